@@ -1,0 +1,83 @@
+// Hashed store of cells keyed by position and layer.
+//
+// A table is a fixed array of bucket heads, each the first cell of a singly
+// linked chain. New cells go to the tail of their chain, a value update keeps
+// the cell where it is, and removal keeps the order of the rest: the cells of
+// one bucket always stand in the order in which they were created. Every walk
+// goes through buckets 0 to n-1 and along each chain from its head. The
+// searcher reports collisions in walk order, so this order is a contract, not
+// an accident of the implementation.
+//
+// Tables are passed as their bucket array together with the bucket count n;
+// every table of the system has n = CELL_BUCKETS.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int CELL_BUCKETS = 1024;
+inline constexpr int32_t LAYER_MARK = -1;  // zone marks, contact offsets, tile keys
+inline constexpr int32_t LAYER_ALL = -2;   // argument only: every layer; never stored
+
+struct Cell {
+    int32_t x;      // column; grows to the right
+    int32_t y;      // row; grows downwards
+    int32_t layer;  // > 0: a generation of one pattern; LAYER_MARK: marks and offsets
+    int32_t value;  // in a pattern layer non-zero means live; other uses say their own
+    Cell* next;     // next cell of the same bucket; nullptr at the tail
+};
+
+// The bucket heads of one table. A value-initialised table (CellTable t{}) is
+// empty. Pass t.bucket and CELL_BUCKETS to the operations below.
+struct CellTable {
+    Cell* bucket[CELL_BUCKETS];
+};
+
+// Bucket of key (x, y, layer): ((x * 1999 + y) * 1999 + layer) in 32-bit
+// wrap-around arithmetic, as its non-negative residue modulo n (0..n-1).
+int cell_hash(int32_t x, int32_t y, int32_t layer, int n);
+
+// The link slot that holds cell (x, y, layer), or the empty slot at the end of
+// its chain (the bucket head when the chain is empty). Never null.
+Cell** cell_find(int32_t x, int32_t y, int32_t layer, Cell* table[], int n);
+
+// The cell (x, y, layer), or null when the table holds no such cell.
+const Cell* cell_lookup(int32_t x, int32_t y, int32_t layer, Cell* const table[], int n);
+
+// Creates cell (x, y, layer, value) in the empty slot `slot` that cell_find
+// returned for that key, which appends it at the tail of its chain.
+Cell* cell_create_at(Cell** slot, int32_t x, int32_t y, int32_t layer, int32_t value);
+
+// Find-or-create (x, y, layer) and set its value; an existing cell keeps its place.
+void cell_put(int32_t x, int32_t y, int32_t layer, int32_t value, Cell* table[], int n);
+
+// Unlinks and frees every cell of `layer`, or every cell for LAYER_ALL.
+// The remaining cells keep their order.
+void cells_clear(int32_t layer, Cell* table[], int n);
+
+// Copies every cell of src, in walk order and whatever its layer, to
+// (x + dx, y + dy) of dst as cell_put does, with the source cell's value.
+// The target layer is `layer`, or the source cell's own layer when layer is -1.
+// src and dst are distinct tables.
+void cells_copy(int32_t dx, int32_t dy, int32_t layer, Cell* dst[], int dst_n,
+                Cell* const src[], int src_n);
+
+struct CellBounds {
+    int32_t min_x, min_y, max_x, max_y;
+};
+
+// Bounding box of every cell of `layer`, whatever its value. An empty layer
+// gives min = INT32_MAX and max = INT32_MIN on both axes (test max_x < min_x).
+CellBounds cells_bounds(Cell* const table[], int n, int32_t layer);
+
+// Population of `layer`: its cells whose value is not 0.
+int32_t cells_count(Cell* const table[], int n, int32_t layer);
+
+// Coordinate arithmetic that wraps instead of overflowing. Readers bound every
+// coordinate far inside the 32-bit range, so these never wrap on real input;
+// they only keep arbitrary table contents free of undefined behaviour.
+inline int32_t coord_add(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t coord_sub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}

@@ -1,0 +1,34 @@
+#include "decimal_scan.h"
+
+namespace {
+
+bool is_space(char c) {
+    // The C locale's white space, as isspace sees it.
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+DecimalScan scan_decimal(const char* text) {
+    const char* p = text;
+    while (is_space(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (*p < '0' || *p > '9') return DecimalScan{DECIMAL_NONE, 0, text};
+    // Accumulate in 64 bits and stop growing once past the range, so that any
+    // run of digits is consumed without overflow.
+    int64_t magnitude = 0;
+    bool too_large = false;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (!too_large) {
+            magnitude = magnitude * 10 + (*p - '0');
+            if (magnitude > 2147483648LL) too_large = true;
+        }
+    }
+    int64_t v = negative ? -magnitude : magnitude;
+    if (too_large || v > INT32_MAX || v < INT32_MIN) return DecimalScan{DECIMAL_OUT_OF_RANGE, 0, p};
+    return DecimalScan{DECIMAL_OK, static_cast<int32_t>(v), p};
+}

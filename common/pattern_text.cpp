@@ -1,0 +1,149 @@
+#include "pattern_text.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "decimal_scan.h"
+#include "fatal.h"
+
+namespace {
+
+// The two numbers of a coordinate line, as "%d %d" would convert them: the
+// space in that format matches any run of white space, also none ("3-4").
+// Returns false unless both convert; stops the program when they do but lie
+// beyond COORD_LIMIT.
+bool scan_coordinates(const char* line, const PatternStream* s, int32_t* x, int32_t* y) {
+    DecimalScan a = scan_decimal(line);
+    if (a.status == DECIMAL_NONE) return false;
+    DecimalScan b = scan_decimal(a.end);
+    if (b.status == DECIMAL_NONE) return false;
+    bool in_range = a.status == DECIMAL_OK && b.status == DECIMAL_OK && a.value >= -COORD_LIMIT &&
+                    a.value <= COORD_LIMIT && b.value >= -COORD_LIMIT && b.value <= COORD_LIMIT;
+    if (!in_range) {
+        fail(1, "%s:%lld: coordinate out of range; coordinates must lie between %d and %d",
+             s->path, static_cast<long long>(s->line), -COORD_LIMIT, COORD_LIMIT);
+    }
+    *x = a.value;
+    *y = b.value;
+    return true;
+}
+
+void put_live(int32_t x, int32_t y, Cell* table[], int n) {
+    cell_put(x, y, 1, 1, table, n);
+}
+
+// Reads a pattern line placed at (0, 0): "!" ends a row, "*" is a live cell,
+// every other character is one dead column. The text ends at the first space.
+void read_pattern_line(const char* line, Cell* table[], int n) {
+    int32_t x = 0;
+    int32_t y = 0;
+    for (const char* p = line; *p != '\0' && *p != ' '; ++p) {
+        if (*p == '!') {
+            ++y;
+            x = 0;
+        } else {
+            if (*p == '*') put_live(x, y, table, n);
+            ++x;
+        }
+    }
+}
+
+// Reads the next piece of at most READ_LINE_SIZE - 1 characters; false at the
+// end of the file or on a read error, which counts as the end.
+bool next_piece(PatternStream* s, char* buffer) {
+    if (fgets(buffer, READ_LINE_SIZE, s->file) == nullptr) return false;
+    if (!s->mid_line) ++s->line;
+    size_t length = strlen(buffer);
+    s->mid_line = length == 0 || buffer[length - 1] != '\n';
+    return true;
+}
+
+}  // namespace
+
+void pattern_close(PatternStream* stream) {
+    fclose(stream->file);
+    delete stream;
+}
+
+PatternStream* pattern_read(const char* path, PatternStream* stream, Cell* table[], int n) {
+    if (stream == nullptr) {
+        if (path == nullptr) {
+            fputs("No files given\n", stdout);
+            output_finish();
+            exit(2);
+        }
+        FILE* file = fopen(path, "r");
+        if (file == nullptr) {
+            printf("Can't open %s\n", path);
+            output_finish();
+            exit(1);
+        }
+        stream = new PatternStream{file, path, 0, false};
+    }
+    cells_clear(LAYER_ALL, table, n);
+
+    char line[READ_LINE_SIZE];
+    if (!next_piece(stream, line)) {
+        pattern_close(stream);
+        return nullptr;
+    }
+    int32_t row = 0;
+    do {
+        if (strchr(line, '!') != nullptr) {
+            read_pattern_line(line, table, n);
+            return stream;
+        }
+        int32_t x = 0;
+        int32_t y = 0;
+        if (scan_coordinates(line, stream, &x, &y)) {
+            put_live(x, y, table, n);
+            continue;
+        }
+        if (row > COORD_LIMIT) {
+            fail(1, "%s:%lld: picture taller than %d rows", stream->path,
+                 static_cast<long long>(stream->line), COORD_LIMIT + 1);
+        }
+        for (int32_t j = 0; line[j] != '\0'; ++j) {
+            if (line[j] == '*') put_live(j, row, table, n);
+        }
+        ++row;
+    } while (next_piece(stream, line));
+    // End of file after at least one line: this is the last pattern. The next
+    // call meets the end at once and closes the stream.
+    return stream;
+}
+
+char* pattern_format(int32_t layer, char* text, Cell* const table[], int n) {
+    CellBounds b = cells_bounds(table, n, layer);
+    if (b.max_x < b.min_x) {
+        strcpy(text, "!");
+        return text;
+    }
+    // Every row costs at least its "!", so at most PATTERN_LINE_LIMIT rows can
+    // be written. Their last live columns come from one walk of the table
+    // instead of a scan across the width of every row, which keeps a pattern
+    // with far-apart cells as cheap as a compact one.
+    int64_t height = static_cast<int64_t>(b.max_y) - b.min_y + 1;
+    int rows = height < PATTERN_LINE_LIMIT ? static_cast<int>(height) : PATTERN_LINE_LIMIT;
+    std::vector<int64_t> last(rows, static_cast<int64_t>(b.min_x) - 1);
+    for (int i = 0; i < n; ++i) {
+        for (const Cell* c = table[i]; c != nullptr; c = c->next) {
+            if (c->layer != layer || c->value == 0) continue;
+            int64_t r = static_cast<int64_t>(c->y) - b.min_y;
+            if (r < rows && c->x > last[r]) last[r] = c->x;
+        }
+    }
+    int k = 0;
+    for (int r = 0; r < rows; ++r) {
+        int32_t y = static_cast<int32_t>(b.min_y + r);
+        for (int64_t x = b.min_x; x <= last[r] && k < PATTERN_LINE_LIMIT; ++x) {
+            const Cell* c = cell_lookup(static_cast<int32_t>(x), y, layer, table, n);
+            text[k++] = c != nullptr && c->value != 0 ? '*' : '.';
+        }
+        text[k++] = '!';
+        if (k >= PATTERN_LINE_LIMIT) break;
+    }
+    text[k] = '\0';
+    return text;
+}

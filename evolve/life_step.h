@@ -1,0 +1,20 @@
+// One generation of Conway's Life (B3/S23) on a layer of a cell table.
+//
+// The per-cell path of the system, for short advances: it works only through
+// the table's own lookups, appending new cells at the tail of their chains in
+// a fixed visiting order, so the order in which the next generation stands in
+// its chains is part of the contract (the searcher's output order rests on it).
+#pragma once
+
+#include <cstdint>
+
+#include "cell_table.h"
+
+// Next state by [state][live neighbours]: birth on 3, survival on 2 or 3.
+// The step knows no other rule: changing the table changes the rule.
+extern const int32_t LIFE_RULE[2][9];
+
+// Builds layer g + 1 from layer g: exactly the live cells of the next
+// generation, each of value 1. Layer g and all other layers stay unchanged;
+// removing layer g is the caller's business. Layer g + 1 must be empty.
+void life_step(int32_t g, Cell* table[], int n);
