@@ -10,7 +10,7 @@
 #   expected_stderr  the whole standard error expected (absent: must be empty)
 #   expected_status  the exit status expected (absent: 0)
 # The binary runs inside the case folder, so arguments name files relative to
-# it; ../../data/... reaches the shared pattern files of tests/data.
+# it.
 set -u
 binary=$1
 case_dir=$2

@@ -1,0 +1,43 @@
+// Assembling the collisions of one contact generation.
+//
+// For every offset of the contact table whose first contact generation is the
+// job's, in the table's walk order, A and B are placed together in `result`
+// (A unshifted, B shifted by minus the offset) and the placement is rendered
+// as its collision line; then the line is printed alone (eval_gen 0) or the
+// collision is evaluated and reported.
+#pragma once
+
+#include <cstdint>
+
+#include "cell_table.h"
+#include "pattern_text.h"
+
+// The two text buffers of a search, rewritten for every collision.
+struct CollisionTexts {
+    char collision_text[PATTERN_TEXT_SIZE];  // pattern line of the assembled collision
+    char result_text[PATTERN_TEXT_SIZE];     // pattern line of what it leaves, or "not_shown"
+};
+
+// One contact generation's work, filled by the run loop and passed by value.
+// The callee owns none of it; it changes only `result` and `texts`.
+struct CollisionJob {
+    int32_t contact_gen;  // only offsets first met at this generation are built
+    int32_t eval_gen;     // 0: print collision lines only; else evaluate at this layer
+    bool delete_a;        // remove A (placed unshifted) before classifying
+    bool delete_b;        // remove B (placed at minus the offset) before classifying
+    bool synch;           // removals use work_a/work_b (true) or pattern_a/pattern_b
+    int32_t gen_after;    // generations run after the removals
+    Cell** pattern_a;     // A as read, layer 1
+    Cell** pattern_b;     // B at the phase searched, in one layer
+    Cell** contacts;      // offsets of A and B at this phase, LAYER_MARK cells
+    Cell** result;        // scratch table, emptied for every collision
+    Cell** work_a;        // eval_gen != 0: A advanced to layer eval_gen only
+    Cell** work_b;        // eval_gen != 0: B advanced to layer eval_gen only, unshifted
+    Cell** test1;         // extra pattern removed, placed like A; null when not asked for
+    Cell** test2;         // extra pattern removed, placed like B; null when not asked for
+    CollisionTexts* texts;
+};
+
+// Builds, prints or evaluates and reports every collision of job.contact_gen.
+// Bare collision lines (eval_gen 0) are not flushed one by one; report lines are.
+void collide_contacts(CollisionJob job);

@@ -1,0 +1,24 @@
+// Contact offsets: the relative placements at which two patterns, each
+// evolving on its own, first come close enough to interact.
+//
+// The zone of a layer is every position in the 3 x 3 square around one of its
+// cells. An offset (dx, dy) is a B zone position minus an A zone position:
+// shifting B by (-dx, -dy) lays the two zones onto each other. A ContactTable
+// is a cell table of LAYER_MARK cells keyed by offset, whose value is the
+// first generation at which the offset was seen. Within a bucket the offsets
+// stand in the order they were first recorded, and the searcher reports the
+// collisions of one generation in that order.
+#pragma once
+
+#include <cstdint>
+
+#include "cell_table.h"
+
+// Marks the zone of `layer` with LAYER_MARK cells of value 1 in the same table,
+// visiting the layer's cells in walk order and each square row by row.
+void zone_mark(int32_t layer, Cell* table[], int n);
+
+// Records, with value g, every offset at which the zones of layer g of the two
+// tables meet and that holds no contact generation yet: A's zone in the outer
+// walk, B's in the inner. Both pattern tables end as they began.
+void contacts_record(int32_t g, Cell* table_a[], Cell* table_b[], Cell* contacts[], int n);

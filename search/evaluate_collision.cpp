@@ -1,0 +1,85 @@
+#include "evaluate_collision.h"
+
+#include <cstring>
+
+#include "life_step.h"
+#include "shifted_cells.h"
+#include "tiles_evolve.h"
+
+namespace {
+
+constexpr int N = CELL_BUCKETS;
+
+// One expected object to take out of the collision.
+struct Removal {
+    bool wanted;
+    Cell* const* table;
+    int32_t dx, dy;
+};
+
+}  // namespace
+
+CollisionOutcome evaluate_collision(const CollisionJob& job, int32_t ox, int32_t oy) {
+    const int32_t gen = job.eval_gen;
+    Cell** result = job.result;
+    const int32_t bx = coord_sub(0, ox);
+    const int32_t by = coord_sub(0, oy);
+
+    tiles_evolve(1, coord_sub(gen, 1), result, N);
+
+    CollisionOutcome outcome{"not_shown", 0, false, 0, 0, 0};
+    // No interaction: the collision is exactly A and B as each became alone.
+    // This compares with the evolved copies whatever synch says.
+    int64_t pr = cells_count(result, N, gen);
+    int64_t pa = cells_count(job.work_a, N, gen);
+    int64_t pb = cells_count(job.work_b, N, gen);
+    if (pr == pa + pb && cells_covered(0, 0, gen, gen, job.work_a, result, N) &&
+        cells_covered(bx, by, gen, gen, job.work_b, result, N)) {
+        outcome.population = static_cast<int32_t>(pr);
+        outcome.period = PERIOD_NONE;
+        return outcome;
+    }
+
+    // The removals, in this order; each later test sees what earlier ones took.
+    const Removal removals[] = {
+        {job.delete_a, job.synch ? job.work_a : job.pattern_a, 0, 0},
+        {job.delete_b, job.synch ? job.work_b : job.pattern_b, bx, by},
+        {job.test1 != nullptr, job.test1, 0, 0},
+        {job.test2 != nullptr, job.test2, bx, by},
+    };
+    for (const Removal& r : removals) {
+        if (!r.wanted) continue;
+        if (cells_covered(r.dx, r.dy, LAYER_ALL, gen, r.table, result, N)) {
+            cells_remove_shifted(r.dx, r.dy, gen, r.table, result, N);
+        } else {
+            outcome.remove_failed = true;
+        }
+    }
+
+    tiles_evolve(gen, job.gen_after, result, N);
+    const int32_t base = coord_add(gen, job.gen_after);
+
+    // The smallest period: layer base against each of its next four
+    // generations, never two later generations with each other.
+    outcome.period = PERIOD_OTHER;
+    for (int32_t j = 1; j <= 4; ++j) {
+        life_step(coord_add(base, j - 1), result, N);
+        int32_t dx = 0;
+        int32_t dy = 0;
+        bool same = cells_same_shifted(base, coord_add(base, j), result, N, &dx, &dy);
+        outcome.dx = dx;
+        outcome.dy = dy;
+        if (same) {
+            outcome.period = j;
+            break;
+        }
+    }
+    if (outcome.period != PERIOD_OTHER) {
+        outcome.result_text = pattern_format(base, job.texts->result_text, result, N);
+    } else {
+        strcpy(job.texts->result_text, "not_shown");
+        outcome.result_text = job.texts->result_text;
+    }
+    outcome.population = cells_count(result, N, base);
+    return outcome;
+}

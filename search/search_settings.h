@@ -1,0 +1,34 @@
+// The collision searcher's settings, read once from the command line.
+//
+// Options are matched as whole, case-sensitive arguments, left to right; an
+// option's arguments are the next one or two arguments taken as they stand,
+// even when they begin with a minus sign; a later occurrence overrides an
+// earlier one. Integer arguments are read as "%d" reads them: an argument
+// that does not begin with a number leaves the setting as it was.
+#pragma once
+
+#include <cstdint>
+
+struct SearchSettings {
+    const char* file_a = nullptr;      // -pat: patterns A
+    const char* file_b = nullptr;      // -pat: patterns B
+    int32_t phases = 1;                // -nph: B as read, then advanced 1, 2, ... generations
+    int32_t contact_first = 5;         // -tc: first contact generation built
+    int32_t contact_last = 5;          // -tc: last; contacts are collected for 1 to this
+    int32_t eval_gen = 0;              // -gen: evaluation generation; 0 prints bare collisions
+    bool delete_a = false;             // -del1: remove A before classifying
+    bool delete_b = false;             // -del2: remove B before classifying
+    bool synch = true;                 // removals use A and B advanced to eval_gen; -nosynch: as placed
+    int32_t gen_after = 0;             // -genafter: generations run after the removals
+    const char* test1_file = nullptr;  // -test1: first pattern removed too, placed like A
+    const char* test2_file = nullptr;  // -test2: first pattern removed too, placed like B
+    int32_t priority = -15;            // -prio: thread priority level; idle by default
+    bool base0 = false;                // -base0: eval_gen counted from 0
+};
+
+// Reads argv[1..argc-1] into settings and into the report filter settings
+// (report_result.h). A bad command line ends the program with status 2 and one
+// line on standard error, before anything is read: an unknown argument
+// ("Unknown option: \"%s\""), an option missing its arguments, an integer out
+// of the 32-bit range, a negative -gen or -genafter, a -filt over 511 characters.
+void search_settings_parse(int argc, char** argv, SearchSettings* settings);

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the project twice and runs every test in both builds: once as a normal
+# release build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+#
+#   bash tests/run_all.sh
+set -eu
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+
+run() {
+    local dir=$1; shift
+    cmake -S . -B "$dir" "$@" > /dev/null
+    cmake --build "$dir" -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+echo "== release build"
+run build -DCMAKE_BUILD_TYPE=Release -DQUARRIX_BENCH=ON
+echo "== sanitizer build (address, undefined)"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARRIX_SANITIZE=ON

@@ -1,0 +1,143 @@
+#include "contacts.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "pattern_text.h"
+
+namespace {
+
+using Offset = std::pair<int32_t, int32_t>;
+
+std::vector<Cell> cells_of(const CellTable& t) {
+    std::vector<Cell> cells;
+    for (int b = 0; b < CELL_BUCKETS; ++b) {
+        for (const Cell* c = t.bucket[b]; c != nullptr; c = c->next) cells.push_back(*c);
+    }
+    return cells;
+}
+
+std::map<Offset, int32_t> contacts_of(const CellTable& t) {
+    std::map<Offset, int32_t> m;
+    for (const Cell& c : cells_of(t)) {
+        EXPECT_EQ(c.layer, LAYER_MARK);
+        m[{c.x, c.y}] = c.value;
+    }
+    return m;
+}
+
+// Every (bx - ax + i, by - ay + j) for live a, b and i, j in -2..2.
+std::set<Offset> brute_force(const std::vector<Offset>& a, const std::vector<Offset>& b) {
+    std::set<Offset> offsets;
+    for (auto [ax, ay] : a)
+        for (auto [bx, by] : b)
+            for (int i = -2; i <= 2; ++i)
+                for (int j = -2; j <= 2; ++j) offsets.insert({bx - ax + i, by - ay + j});
+    return offsets;
+}
+
+struct Tables {
+    CellTable a{}, b{}, contacts{};
+    ~Tables() {
+        cells_clear(LAYER_ALL, a.bucket, CELL_BUCKETS);
+        cells_clear(LAYER_ALL, b.bucket, CELL_BUCKETS);
+        cells_clear(LAYER_ALL, contacts.bucket, CELL_BUCKETS);
+    }
+};
+
+TEST(ContactsRecord, SingleCellsGiveTwentyFiveOffsets) {
+    Tables t;
+    cell_put(3, 4, 2, 1, t.a.bucket, CELL_BUCKETS);
+    cell_put(-1, 7, 2, 1, t.b.bucket, CELL_BUCKETS);
+    contacts_record(2, t.a.bucket, t.b.bucket, t.contacts.bucket, CELL_BUCKETS);
+    std::map<Offset, int32_t> got = contacts_of(t.contacts);
+    ASSERT_EQ(got.size(), 25u);
+    for (int i = -2; i <= 2; ++i)
+        for (int j = -2; j <= 2; ++j) EXPECT_EQ(got[Offset(-4 + i, 3 + j)], 2) << i << "," << j;
+}
+
+TEST(ContactsRecord, EmptySideRecordsNothingAndLeavesNoMarks) {
+    Tables t;
+    cell_put(0, 0, 1, 1, t.a.bucket, CELL_BUCKETS);
+    contacts_record(1, t.a.bucket, t.b.bucket, t.contacts.bucket, CELL_BUCKETS);
+    EXPECT_TRUE(cells_of(t.contacts).empty());
+    std::vector<Cell> left = cells_of(t.a);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].layer, 1);
+}
+
+TEST(ContactsRecord, KeepsTheFirstGenerationAndExistingChainOrder) {
+    Tables t;
+    cell_put(0, 0, 1, 1, t.a.bucket, CELL_BUCKETS);
+    cell_put(0, 0, 1, 1, t.b.bucket, CELL_BUCKETS);
+    contacts_record(1, t.a.bucket, t.b.bucket, t.contacts.bucket, CELL_BUCKETS);
+    std::vector<Cell> first = cells_of(t.contacts);
+    // The same layer again, and a later generation covering the same offsets.
+    contacts_record(1, t.a.bucket, t.b.bucket, t.contacts.bucket, CELL_BUCKETS);
+    cell_put(0, 0, 3, 1, t.a.bucket, CELL_BUCKETS);
+    cell_put(1, 0, 3, 1, t.b.bucket, CELL_BUCKETS);
+    contacts_record(3, t.a.bucket, t.b.bucket, t.contacts.bucket, CELL_BUCKETS);
+    std::vector<Cell> after = cells_of(t.contacts);
+    ASSERT_EQ(after.size(), 30u);  // five new offsets with x = 3
+    size_t k = 0;
+    for (const Cell& c : after) {
+        if (c.x == 3) {
+            EXPECT_EQ(c.value, 3);
+        } else {
+            // Old offsets keep generation 1 and their relative order.
+            while (k < first.size() && !(first[k].x == c.x && first[k].y == c.y)) ++k;
+            ASSERT_LT(k, first.size()) << "offset " << c.x << "," << c.y << " moved";
+            EXPECT_EQ(c.value, 1);
+        }
+    }
+}
+
+// Random pairs of patterns against the brute-force definition of an offset;
+// the pattern tables must come back exactly as they were, order included.
+TEST(ContactsRecord, MatchesBruteForceOnRandomPatterns) {
+    std::mt19937 rng(20261222);
+    for (int round = 0; round < 40; ++round) {
+        Tables t;
+        std::vector<Offset> a, b;
+        int spread = round % 2 == 0 ? 6 : 40;
+        for (int i = 0; i < 1 + round % 7; ++i) {
+            Offset p{static_cast<int32_t>(rng() % spread) - spread / 2,
+                     static_cast<int32_t>(rng() % spread) - spread / 2};
+            cell_put(p.first, p.second, 4, 1, t.a.bucket, CELL_BUCKETS);
+            a.push_back(p);
+        }
+        for (int i = 0; i < 1 + round % 5; ++i) {
+            Offset p{static_cast<int32_t>(rng() % spread), static_cast<int32_t>(rng() % spread)};
+            cell_put(p.first, p.second, 4, 1, t.b.bucket, CELL_BUCKETS);
+            b.push_back(p);
+        }
+        cell_put(100, 100, 9, 1, t.a.bucket, CELL_BUCKETS);  // another layer: ignored
+        std::vector<Cell> before_a = cells_of(t.a), before_b = cells_of(t.b);
+
+        contacts_record(4, t.a.bucket, t.b.bucket, t.contacts.bucket, CELL_BUCKETS);
+
+        char text[PATTERN_TEXT_SIZE];
+        std::string where = std::string("A ") + pattern_format(4, text, t.a.bucket, CELL_BUCKETS);
+        std::set<Offset> expected = brute_force(a, b);
+        std::map<Offset, int32_t> got = contacts_of(t.contacts);
+        EXPECT_EQ(got.size(), expected.size()) << where;
+        for (const Offset& o : expected) {
+            EXPECT_EQ(got[o], 4) << where << " offset " << o.first << "," << o.second;
+        }
+        std::vector<Cell> after_a = cells_of(t.a), after_b = cells_of(t.b);
+        ASSERT_EQ(after_a.size(), before_a.size()) << where;
+        ASSERT_EQ(after_b.size(), before_b.size()) << where;
+        for (size_t i = 0; i < after_a.size(); ++i) {
+            EXPECT_EQ(after_a[i].x, before_a[i].x);
+            EXPECT_EQ(after_a[i].y, before_a[i].y);
+            EXPECT_EQ(after_a[i].layer, before_a[i].layer);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "report_result.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct FilterCase {
+    const char* name;
+    const char* filter;
+    int32_t min, max;
+    CollisionOutcome outcome;
+    const char* line;  // what is printed, "" for nothing
+};
+
+CollisionOutcome periodic(int32_t period, int32_t dx, int32_t dy, bool failed = false) {
+    return CollisionOutcome{"**!**!", 4, failed, period, dx, dy};
+}
+const CollisionOutcome NONE{"not_shown", 9, false, PERIOD_NONE, 0, 0};
+const CollisionOutcome OTHER{"not_shown", 30, false, PERIOD_OTHER, 3, -1};
+const CollisionOutcome OTHER_FAILED{"not_shown", 30, true, PERIOD_OTHER, 0, 0};
+const CollisionOutcome EMPTY{"!", 0, false, 1, 0, 0};
+
+class ReportResult : public testing::TestWithParam<FilterCase> {
+  protected:
+    void SetUp() override { saved_ = {population_min, population_max}; strcpy(saved_filter_, filter); }
+    void TearDown() override {
+        population_min = saved_.first;
+        population_max = saved_.second;
+        strcpy(filter, saved_filter_);
+    }
+
+  private:
+    std::pair<int32_t, int32_t> saved_;
+    char saved_filter_[FILTER_SIZE];
+};
+
+TEST_P(ReportResult, PrintsExactlyWhatTheFilterAdmits) {
+    const FilterCase& c = GetParam();
+    strcpy(filter, c.filter);
+    population_min = c.min;
+    population_max = c.max;
+    testing::internal::CaptureStdout();
+    report_result(c.outcome, "*!");
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportResult,
+    testing::Values(
+        FilterCase{"default_none", "apnf", -1, 8192, NONE, "*! not_shown 9 none\n"},
+        FilterCase{"default_other", "apnf", -1, 8192, OTHER, "*! not_shown 30 other\n"},
+        FilterCase{"default_periodic", "apnf", -1, 8192, periodic(2, -1, 3), "*! **!**! 4 (2,-1,3)\n"},
+        FilterCase{"default_empty_remainder", "apnf", -1, 8192, EMPTY, "*! ! 0 (1,0,0)\n"},
+        FilterCase{"default_failed_hides_period", "apnf", -1, 8192, periodic(1, 0, 0, true),
+                   "*! **!**! 4 remove_failed\n"},
+        FilterCase{"f_alone_prints_nothing", "f", -1, 8192, periodic(1, 0, 0, true), ""},
+        FilterCase{"f_and_a", "af", -1, 8192, OTHER_FAILED, "*! not_shown 30 remove_failed\n"},
+        FilterCase{"failed_needs_f", "ap", -1, 8192, OTHER_FAILED, ""},
+        FilterCase{"n_only_refuses_other", "n", -1, 8192, OTHER, ""},
+        FilterCase{"none_needs_n", "ap", -1, 8192, NONE, ""},
+        FilterCase{"digit_admits_its_period", "2", -1, 8192, periodic(2, 7, 7), "*! **!**! 4 (2,7,7)\n"},
+        FilterCase{"digit_refuses_other_period", "2", -1, 8192, periodic(4, 0, 0), ""},
+        FilterCase{"digit_with_f_admits_failed", "2f", -1, 8192, periodic(2, 0, 0, true),
+                   "*! **!**! 4 remove_failed\n"},
+        FilterCase{"g_diagonal", "g", -1, 8192, periodic(4, 1, 1), "*! **!**! 4 (4,1,1)\n"},
+        FilterCase{"g_orthogonal", "g", -1, 8192, periodic(3, -1, 0), "*! **!**! 4 (3,-1,0)\n"},
+        FilterCase{"g_refuses_still", "g", -1, 8192, periodic(1, 0, 0), ""},
+        FilterCase{"g_refuses_two", "g", -1, 8192, periodic(2, 2, 0), ""},
+        FilterCase{"s_two_by_one", "s", -1, 8192, periodic(4, 2, 1), "*! **!**! 4 (4,2,1)\n"},
+        FilterCase{"s_minus_two", "s", -1, 8192, periodic(4, -2, 2), "*! **!**! 4 (4,-2,2)\n"},
+        FilterCase{"s_refuses_three", "s", -1, 8192, periodic(4, 3, 0), ""},
+        FilterCase{"letters_anywhere", "xx1yy", -1, 8192, periodic(1, 5, 5), "*! **!**! 4 (1,5,5)\n"},
+        FilterCase{"min_inclusive", "apnf", 9, 8192, NONE, "*! not_shown 9 none\n"},
+        FilterCase{"below_min", "apnf", 10, 8192, NONE, ""},
+        FilterCase{"max_inclusive", "apnf", -1, 30, OTHER, "*! not_shown 30 other\n"},
+        FilterCase{"above_max", "apnf", -1, 29, OTHER, ""},
+        FilterCase{"min_zero_admits_empty", "p", 0, 0, EMPTY, "*! ! 0 (1,0,0)\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
