@@ -1,0 +1,53 @@
+#include "decimal_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+struct ScanCase {
+    const char* name;
+    const char* text;
+    DecimalStatus status;
+    int32_t value;
+    int consumed;  // characters up to the end of the digits; 0 when none
+};
+
+class ScanDecimal : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanDecimal, ReadsLikePercentD) {
+    const ScanCase& c = GetParam();
+    DecimalScan s = scan_decimal(c.text);
+    EXPECT_EQ(s.status, c.status);
+    EXPECT_EQ(s.value, c.value);
+    EXPECT_EQ(s.end - c.text, c.consumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ScanDecimal,
+    testing::Values(
+        ScanCase{"plain", "42", DECIMAL_OK, 42, 2}, ScanCase{"zero", "0", DECIMAL_OK, 0, 1},
+        ScanCase{"leading_zeros", "007", DECIMAL_OK, 7, 3},
+        ScanCase{"negative", "-7", DECIMAL_OK, -7, 2}, ScanCase{"plus", "+3", DECIMAL_OK, 3, 2},
+        ScanCase{"white_space_first", " \t\n\v\f\r12", DECIMAL_OK, 12, 8},
+        ScanCase{"text_after", "  -7x", DECIMAL_OK, -7, 4},
+        ScanCase{"stops_at_sign", "3-4", DECIMAL_OK, 3, 1},
+        ScanCase{"stops_at_exponent", "1e5", DECIMAL_OK, 1, 1},
+        ScanCase{"stops_at_hex_mark", "0x10", DECIMAL_OK, 0, 1},
+        ScanCase{"largest", "2147483647", DECIMAL_OK, INT32_MAX, 10},
+        ScanCase{"smallest", "-2147483648", DECIMAL_OK, INT32_MIN, 11},
+        ScanCase{"one_past_largest", "2147483648", DECIMAL_OUT_OF_RANGE, 0, 10},
+        ScanCase{"one_past_smallest", "-2147483649", DECIMAL_OUT_OF_RANGE, 0, 11},
+        ScanCase{"many_digits", "99999999999999999999999 1", DECIMAL_OUT_OF_RANGE, 0, 23},
+        ScanCase{"many_leading_zeros", "000000000000000000001", DECIMAL_OK, 1, 21},
+        ScanCase{"empty", "", DECIMAL_NONE, 0, 0},
+        ScanCase{"blanks_only", "   ", DECIMAL_NONE, 0, 0},
+        ScanCase{"word", "abc", DECIMAL_NONE, 0, 0},
+        ScanCase{"sign_alone", "-", DECIMAL_NONE, 0, 0},
+        ScanCase{"sign_then_blank", "+ 5", DECIMAL_NONE, 0, 0},
+        ScanCase{"two_signs", "--5", DECIMAL_NONE, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,51 @@
+// Laying text lines out as a grid of positioned picture blocks.
+//
+// Every input line becomes one block: a position line "#P <x> <y>", then the
+// line's characters up to its first space, each "!" turned into ".\n" (a row's
+// end shows as one more dead cell and a newline), then an empty line. The
+// text is not interpreted: report lines and stray text are copied the same way.
+// Blocks go from left to right `space` cells apart and a row of blocks wraps
+// to x = 0, `space` further down, once the next x would reach `maxcol`.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// The line buffer, terminating NUL included: a line keeps at most
+// LAYOUT_LINE_SIZE - 1 characters.
+inline constexpr int LAYOUT_LINE_SIZE = 8192;
+
+// One input line without its newline, and without a carriage return just
+// before that newline.
+struct LayoutLine {
+    char text[LAYOUT_LINE_SIZE];  // the kept characters, then a NUL; a NUL read from
+                                  // the input is kept as a character like any other
+    int length;                   // kept characters, 0..LAYOUT_LINE_SIZE - 1
+    bool cut;                     // the line was longer and its tail was discarded
+};
+
+struct LayoutSettings {
+    int32_t space;   // distance between neighbouring block positions, across and down
+    int32_t maxcol;  // a row of blocks wraps once x reaches this
+};
+
+inline constexpr LayoutSettings LAYOUT_DEFAULTS = {50, 500};
+
+// Where the next block goes. 64 bits, so that the position is exact for any
+// 32-bit settings over any number of lines up to 2^32.
+struct LayoutPosition {
+    int64_t x, y;
+};
+
+// Reads the next line of `in` into `line`. A last line without a newline still
+// counts. A line longer than LAYOUT_LINE_SIZE - 1 characters keeps its first
+// LAYOUT_LINE_SIZE - 1 and drops the rest up to its newline, so it is still
+// one line (and one block). False at the end of input, or on a read error.
+bool layout_read_line(FILE* in, LayoutLine* line);
+
+// Prints the block of `line` at position `at`, its closing empty line included.
+void layout_print_block(FILE* out, const LayoutLine& line, LayoutPosition at);
+
+// The position after `at`: `space` further across, or the start of the next
+// row of blocks when that reaches `maxcol` (signed comparison).
+LayoutPosition layout_advance(LayoutPosition at, LayoutSettings settings);

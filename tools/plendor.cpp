@@ -1,0 +1,32 @@
+// plendor: prints the first pattern of every file named on the command line as
+// one pattern line, one line per file, in the order of the arguments. Its
+// output, gathered in a file, is a pattern file of many patterns.
+//
+// Every argument is a file name; there are no options. No arguments print
+// nothing. A file that cannot be opened stops the program after the lines
+// already printed (the reader says so on standard output).
+#include <cstdio>
+
+#include "cell_table.h"
+#include "fatal.h"
+#include "pattern_text.h"
+#include "thread_priority.h"
+
+int main(int argc, char** argv) {
+    fatal_install_handlers();
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+
+    // One table for all files: the reader empties it before every pattern.
+    CellTable table{};
+    char text[PATTERN_TEXT_SIZE];
+    for (int i = 1; i < argc; ++i) {
+        PatternStream* stream = pattern_read(argv[i], nullptr, table.bucket, CELL_BUCKETS);
+        // Only the first pattern is wanted; a null stream was closed already.
+        if (stream != nullptr) pattern_close(stream);
+        printf("%s\n", pattern_format(1, text, table.bucket, CELL_BUCKETS));
+        output_check();
+    }
+    cells_clear(LAYER_ALL, table.bucket, CELL_BUCKETS);
+    output_finish();
+    return 0;
+}
