@@ -1,5 +1,7 @@
 #include "life_step.h"
 
+#include <cstdint>
+
 const int32_t LIFE_RULE[2][9] = {
     {0, 0, 0, 1, 0, 0, 0, 0, 0},
     {0, 0, 1, 1, 0, 0, 0, 0, 0},
@@ -27,7 +29,10 @@ void life_step(int32_t g, Cell* table[], int n) {
                 int32_t y = coord_add(c->y, NEIGHBOUR_DY[i]);
                 Cell** slot = cell_find(x, y, h, table, n);
                 if (*slot != nullptr) {
-                    ++(*slot)->value;
+                    // Counts stop at 8 when layer h started empty, as it must;
+                    // the cap only keeps a stale INT32_MAX from overflowing.
+                    int32_t& count = (*slot)->value;
+                    if (count != INT32_MAX) ++count;
                 } else {
                     cell_create_at(slot, x, y, h, 1);
                 }

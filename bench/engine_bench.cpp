@@ -1,0 +1,127 @@
+// The two evolution engines on the same workloads: repeated life_step calls
+// (each followed by clearing the old layer, as the run loop does) against one
+// tiles_evolve call. Throughput is reported as cell-generations per second:
+// the live cells of every generation that was stepped, summed, so that the
+// figures compare across workloads and engines.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "cell_table.h"
+#include "life_step.h"
+#include "tiles_evolve.h"
+
+namespace {
+
+struct Pos {
+    int32_t x, y;
+};
+
+using Pattern = std::vector<Pos>;
+
+// A block at the origin and a glider heading for it down and to the right, in
+// lanes from well left of the block to well right of it and in two phases of
+// approach: hits, near misses and clean misses.
+std::vector<Pattern> block_glider_collisions() {
+    const Pattern block = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const Pattern glider = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+    std::vector<Pattern> collisions;
+    for (int32_t lane = -8; lane <= 8; ++lane) {
+        for (int32_t distance : {10, 11}) {
+            Pattern p = block;
+            for (Pos g : glider) p.push_back({g.x + lane - distance, g.y - distance});
+            collisions.push_back(p);
+        }
+    }
+    return collisions;
+}
+
+std::vector<Pattern> random_soup_64() {
+    std::mt19937 rng(64);
+    Pattern soup;
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            if (rng() % 100 < 37) soup.push_back({x, y});
+        }
+    }
+    return {soup};
+}
+
+void put_layer_1(const Pattern& p, Cell* table[]) {
+    for (Pos c : p) cell_put(c.x, c.y, 1, 1, table, CELL_BUCKETS);
+}
+
+// Live cells summed over generations 0 to n - 1 of every pattern: the work
+// that n generations step. Measured once with the cell step, outside timing.
+int64_t cell_generations(const std::vector<Pattern>& patterns, int32_t n) {
+    CellTable* t = new CellTable{};
+    int64_t total = 0;
+    for (const Pattern& p : patterns) {
+        put_layer_1(p, t->bucket);
+        for (int32_t g = 1; g <= n; ++g) {
+            total += cells_count(t->bucket, CELL_BUCKETS, g);
+            life_step(g, t->bucket, CELL_BUCKETS);
+            cells_clear(g, t->bucket, CELL_BUCKETS);
+        }
+        cells_clear(LAYER_ALL, t->bucket, CELL_BUCKETS);
+    }
+    delete t;
+    return total;
+}
+
+void run_life_step(benchmark::State& state, const std::vector<Pattern>& patterns) {
+    int32_t n = static_cast<int32_t>(state.range(0));
+    int64_t items = cell_generations(patterns, n);
+    CellTable* t = new CellTable{};
+    for (auto _ : state) {
+        for (const Pattern& p : patterns) {
+            put_layer_1(p, t->bucket);
+            for (int32_t g = 1; g <= n; ++g) {
+                life_step(g, t->bucket, CELL_BUCKETS);
+                cells_clear(g, t->bucket, CELL_BUCKETS);
+            }
+            benchmark::DoNotOptimize(t->bucket[0]);
+            cells_clear(LAYER_ALL, t->bucket, CELL_BUCKETS);
+        }
+    }
+    delete t;
+    state.SetItemsProcessed(state.iterations() * items);
+}
+
+void run_tiles_evolve(benchmark::State& state, const std::vector<Pattern>& patterns) {
+    int32_t n = static_cast<int32_t>(state.range(0));
+    int64_t items = cell_generations(patterns, n);
+    CellTable* t = new CellTable{};
+    for (auto _ : state) {
+        for (const Pattern& p : patterns) {
+            put_layer_1(p, t->bucket);
+            tiles_evolve(1, n, t->bucket, CELL_BUCKETS);
+            benchmark::DoNotOptimize(t->bucket[0]);
+            cells_clear(LAYER_ALL, t->bucket, CELL_BUCKETS);
+        }
+    }
+    delete t;
+    state.SetItemsProcessed(state.iterations() * items);
+}
+
+void BM_LifeStep_BlockGlider(benchmark::State& state) {
+    run_life_step(state, block_glider_collisions());
+}
+void BM_TilesEvolve_BlockGlider(benchmark::State& state) {
+    run_tiles_evolve(state, block_glider_collisions());
+}
+void BM_LifeStep_Soup64(benchmark::State& state) {
+    run_life_step(state, random_soup_64());
+}
+void BM_TilesEvolve_Soup64(benchmark::State& state) {
+    run_tiles_evolve(state, random_soup_64());
+}
+
+}  // namespace
+
+BENCHMARK(BM_LifeStep_BlockGlider)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TilesEvolve_BlockGlider)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LifeStep_Soup64)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TilesEvolve_Soup64)->Arg(1000)->Unit(benchmark::kMillisecond);
