@@ -124,3 +124,13 @@ void search_settings_parse(int argc, char** argv, SearchSettings* settings) {
         i += option->arguments;
     }
 }
+
+void search_settings_finish(SearchSettings* settings) {
+    int64_t eval_gen = settings->eval_gen;
+    if (settings->base0 && eval_gen >= 1) ++eval_gen;
+    // The period search looks up to four generations past eval_gen + gen_after.
+    if (eval_gen != 0 && eval_gen + settings->gen_after + 4 > INT32_MAX) {
+        fail(2, "options \"-gen\" and \"-genafter\" reach past generation %d", INT32_MAX);
+    }
+    settings->eval_gen = static_cast<int32_t>(eval_gen);
+}

@@ -32,3 +32,8 @@ struct SearchSettings {
 // ("Unknown option: \"%s\""), an option missing its arguments, an integer out
 // of the 32-bit range, a negative -gen or -genafter, a -filt over 511 characters.
 void search_settings_parse(int argc, char** argv, SearchSettings* settings);
+
+// Applies -base0 to eval_gen (an eval_gen of 0 stays 0; contact generations
+// stay counted from 1). Ends the program with status 2 when the evaluation
+// would run past the last generation a layer number can hold.
+void search_settings_finish(SearchSettings* settings);

@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""End-to-end speed of quarrix against a baseline commit.
+
+    python3 bench/search_bench.py [--pairs N] [--baseline REV] [--only W2,W3]
+
+Builds the current work tree and the baseline commit side by side in a
+temporary folder (the baseline exported from git), runs a fixed set of searches
+on the shipped examples with both, checks that their standard outputs are
+identical byte for byte, and prints for each search the ratio of the
+baseline's time to the current one: the two builds run interleaved, N pairs,
+and the median of the pair ratios is reported. Peak resident memory of both
+builds is reported too.
+
+Exits 1 when any output differs.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+# The last commit before the speed work: the straightforward searcher.
+BASELINE = "BASELINE_COMMIT"
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LISTS = os.path.join(ROOT, "examples", "lists")
+SMALL = os.path.join(LISTS, "small_objects.txt")
+GLIDER = os.path.join(LISTS, "glider.txt")
+GLIDERS = os.path.join(LISTS, "gliders.txt")
+LATTICE = os.path.join(ROOT, "bench", "data", "block_lattice.txt")
+
+WORKLOADS = [
+    ("W1", "glider x glider, four orientations, wide window, evaluated at 300",
+     ["-pat", GLIDERS, GLIDERS, "-nph", "4", "-tc", "1", "12", "-gen", "300"]),
+    ("W2", "small still lifes and oscillators x glider, both removed, -gen 200",
+     ["-pat", SMALL, GLIDER, "-nph", "4", "-tc", "1", "6", "-gen", "200", "-del1", "-del2"]),
+    ("W3", "the same at -gen 1000 with -genafter 100",
+     ["-pat", SMALL, GLIDER, "-nph", "4", "-tc", "1", "6", "-gen", "1000", "-genafter", "100",
+      "-del1", "-del2"]),
+    ("W4", "a lattice of 144 blocks (576 cells) x glider, -gen 100",
+     ["-pat", LATTICE, GLIDER, "-nph", "4", "-tc", "1", "3", "-gen", "100", "-del1", "-del2"]),
+    ("W5", "small objects x four gliders, collisions listed (-gen 0)",
+     ["-pat", SMALL, GLIDERS, "-nph", "4", "-tc", "1", "8"]),
+]
+
+
+def build(source, build_dir):
+    subprocess.run(["cmake", "-S", source, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
+                    "-DQUARRIX_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build_dir, "-j", str(os.cpu_count() or 2),
+                    "--target", "quarrix"], check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(build_dir, "search", "quarrix")
+
+
+def export_commit(rev, folder):
+    os.makedirs(folder)
+    archive = subprocess.run(["git", "-C", ROOT, "archive", rev], check=True,
+                             stdout=subprocess.PIPE).stdout
+    subprocess.run(["tar", "-x", "-C", folder], input=archive, check=True)
+
+
+def run(binary, args, out_path):
+    """Runs one search; returns (seconds, peak resident KiB)."""
+    with open(out_path, "wb") as out:
+        start = time.perf_counter()
+        proc = subprocess.Popen([binary, "-prio", "0"] + args, stdout=out)
+        _, status, usage = os.wait4(proc.pid, 0)
+        seconds = time.perf_counter() - start
+    if status != 0:
+        sys.exit(f"{binary} {' '.join(args)} failed with status {status}")
+    return seconds, usage.ru_maxrss
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--pairs", type=int, default=3)
+    parser.add_argument("--baseline", default=BASELINE)
+    parser.add_argument("--only", default="")
+    options = parser.parse_args()
+    chosen = [w for w in WORKLOADS if not options.only or w[0] in options.only.split(",")]
+
+    with tempfile.TemporaryDirectory(prefix="quarrix-bench-") as tmp:
+        export_commit(options.baseline, os.path.join(tmp, "baseline-src"))
+        baseline = build(os.path.join(tmp, "baseline-src"), os.path.join(tmp, "baseline-build"))
+        current = build(ROOT, os.path.join(tmp, "current-build"))
+        print(f"baseline {options.baseline[:12]}, current work tree; {options.pairs} pairs each")
+        print(f"{'search':6} {'lines':>7} {'baseline s':>11} {'current s':>10} {'ratio':>7} "
+              f"{'base MiB':>9} {'cur MiB':>8}  identical")
+        differ = False
+        for name, _, args in chosen:
+            base_out = os.path.join(tmp, name + ".baseline")
+            cur_out = os.path.join(tmp, name + ".current")
+            ratios, base_times, cur_times, base_mem, cur_mem = [], [], [], 0, 0
+            for _ in range(options.pairs):
+                bt, bm = run(baseline, args, base_out)
+                ct, cm = run(current, args, cur_out)
+                ratios.append(bt / ct)
+                base_times.append(bt)
+                cur_times.append(ct)
+                base_mem, cur_mem = max(base_mem, bm), max(cur_mem, cm)
+            with open(base_out, "rb") as a, open(cur_out, "rb") as b:
+                base_bytes, cur_bytes = a.read(), b.read()
+            same = base_bytes == cur_bytes
+            differ |= not same
+            lines = base_bytes.count(b"\n")
+            print(f"{name:6} {lines:>7} {statistics.median(base_times):>11.3f} "
+                  f"{statistics.median(cur_times):>10.3f} {statistics.median(ratios):>6.1f}x "
+                  f"{base_mem / 1024:>9.1f} {cur_mem / 1024:>8.1f}  {'yes' if same else 'NO'}")
+        for name, description, _ in chosen:
+            print(f"  {name}: {description}")
+    return 1 if differ else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
