@@ -23,7 +23,7 @@ import tempfile
 import time
 
 # The last commit before the speed work: the straightforward searcher.
-BASELINE = "BASELINE_COMMIT"
+BASELINE = "4273d8f72fabd155d178974ee2289d49433f3773"
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LISTS = os.path.join(ROOT, "examples", "lists")
