@@ -47,8 +47,34 @@ const Cell* cell_lookup(int32_t x, int32_t y, int32_t layer, Cell* const table[]
 // returned for that key, which appends it at the tail of its chain.
 Cell* cell_create_at(Cell** slot, int32_t x, int32_t y, int32_t layer, int32_t value);
 
+// A new cell record, and the return of one that is linked in no chain.
+// Tables are emptied and refilled for every collision, so records are
+// recycled through a list kept by each thread.
+Cell* cell_alloc();
+void cell_free(Cell* cell);
+
 // Find-or-create (x, y, layer) and set its value; an existing cell keeps its place.
 void cell_put(int32_t x, int32_t y, int32_t layer, int32_t value, Cell* table[], int n);
+
+// The first non-empty bucket at or after b, or n when there is none. Walks
+// use it to pass over runs of empty buckets eight at a time; the buckets they
+// visit, and their order, are those of a plain scan.
+inline int cell_bucket_next(Cell* const table[], int n, int b) {
+    while (b < n && (b & 7) != 0) {
+        if (table[b] != nullptr) return b;
+        ++b;
+    }
+    while (b + 8 <= n) {
+        uintptr_t any = reinterpret_cast<uintptr_t>(table[b]) | reinterpret_cast<uintptr_t>(table[b + 1]) |
+                        reinterpret_cast<uintptr_t>(table[b + 2]) | reinterpret_cast<uintptr_t>(table[b + 3]) |
+                        reinterpret_cast<uintptr_t>(table[b + 4]) | reinterpret_cast<uintptr_t>(table[b + 5]) |
+                        reinterpret_cast<uintptr_t>(table[b + 6]) | reinterpret_cast<uintptr_t>(table[b + 7]);
+        if (any != 0) break;
+        b += 8;
+    }
+    while (b < n && table[b] == nullptr) ++b;
+    return b;
+}
 
 // Unlinks and frees every cell of `layer`, or every cell for LAYER_ALL.
 // The remaining cells keep their order.

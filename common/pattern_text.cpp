@@ -127,7 +127,7 @@ char* pattern_format(int32_t layer, char* text, Cell* const table[], int n) {
     int64_t height = static_cast<int64_t>(b.max_y) - b.min_y + 1;
     int rows = height < PATTERN_LINE_LIMIT ? static_cast<int>(height) : PATTERN_LINE_LIMIT;
     std::vector<int64_t> last(rows, static_cast<int64_t>(b.min_x) - 1);
-    for (int i = 0; i < n; ++i) {
+    for (int i = cell_bucket_next(table, n, 0); i < n; i = cell_bucket_next(table, n, i + 1)) {
         for (const Cell* c = table[i]; c != nullptr; c = c->next) {
             if (c->layer != layer || c->value == 0) continue;
             int64_t r = static_cast<int64_t>(c->y) - b.min_y;

@@ -21,7 +21,7 @@ void life_step(int32_t g, Cell* table[], int n) {
     // Counting pass: every layer-g cell adds one to each of its neighbours in
     // layer h, creating them at the tail of their chains. Cells created here
     // may be met later in this walk; their layer is h, so they are skipped.
-    for (int b = 0; b < n; ++b) {
+    for (int b = cell_bucket_next(table, n, 0); b < n; b = cell_bucket_next(table, n, b + 1)) {
         for (const Cell* c = table[b]; c != nullptr; c = c->next) {
             if (c->layer != g) continue;
             for (int i = 0; i < 8; ++i) {
@@ -41,7 +41,7 @@ void life_step(int32_t g, Cell* table[], int n) {
     }
     // Rule pass: keep the candidates the rule makes live, unlink the rest in
     // place so that the survivors keep their order.
-    for (int b = 0; b < n; ++b) {
+    for (int b = cell_bucket_next(table, n, 0); b < n; b = cell_bucket_next(table, n, b + 1)) {
         Cell** slot = &table[b];
         while (*slot != nullptr) {
             Cell* d = *slot;
@@ -57,7 +57,7 @@ void life_step(int32_t g, Cell* table[], int n) {
                 slot = &d->next;
             } else {
                 *slot = d->next;
-                delete d;
+                cell_free(d);
             }
         }
     }

@@ -20,3 +20,9 @@ uint32_t tile_step(Tile& tile);
 // every block once, in walk order, unlinking and freeing each block that came
 // out empty. Afterwards every block has a live cell and every halo is zero.
 void tiles_generation(TileEntry* table[], int n);
+
+// tiles_evolve done the straightforward way: the layer converted to blocks,
+// every generation over the whole block table, the blocks converted back.
+// Same contract as tiles_evolve, which falls back on it where its own result
+// order could differ.
+void tiles_evolve_blocks(int32_t layer, int32_t generations, Cell* table[], int n);

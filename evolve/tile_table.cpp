@@ -24,16 +24,15 @@ BlockPlace block_place(int32_t v) {
     return {(v - within) / 32, within};
 }
 
-// Centring offset for one axis: 16 - (lo + hi) / 2, truncating toward zero.
+}  // namespace
+
 // The sum is taken in 64 bits so that no bounds overflow it; the half always
 // fits in 32 bits, and the final subtraction wraps only for tables no reader
 // can produce.
-int32_t centring_offset(int32_t lo, int32_t hi) {
+int32_t tile_centring_offset(int32_t lo, int32_t hi) {
     int64_t middle = (static_cast<int64_t>(lo) + hi) / 2;
     return coord_sub(16, static_cast<int32_t>(middle));
 }
-
-}  // namespace
 
 TileEntry** tile_find(int32_t tx, int32_t ty, TileEntry* table[], int n) {
     TileEntry** slot = &table[cell_hash(tx, ty, LAYER_MARK, n)];
@@ -58,8 +57,8 @@ TileConversion cells_to_tiles(int32_t layer, Cell* const cells[], int cells_n) {
     CellBounds b = cells_bounds(cells, cells_n, layer);
     TileConversion out{new TileTable{}, 16, 16};
     if (b.max_x < b.min_x) return out;
-    out.ox = centring_offset(b.min_x, b.max_x);
-    out.oy = centring_offset(b.min_y, b.max_y);
+    out.ox = tile_centring_offset(b.min_x, b.max_x);
+    out.oy = tile_centring_offset(b.min_y, b.max_y);
     for (int i = 0; i < cells_n; ++i) {
         for (const Cell* c = cells[i]; c != nullptr; c = c->next) {
             // Dead cells widened the box above but hold no bit.

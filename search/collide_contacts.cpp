@@ -7,17 +7,18 @@
 #include "report_result.h"
 
 void collide_contacts(CollisionJob job) {
-    for (int b = 0; b < CELL_BUCKETS; ++b) {
+    for (int b = cell_bucket_next(job.contacts, CELL_BUCKETS, 0); b < CELL_BUCKETS;
+         b = cell_bucket_next(job.contacts, CELL_BUCKETS, b + 1)) {
         for (const Cell* entry = job.contacts[b]; entry != nullptr; entry = entry->next) {
             if (entry->layer != LAYER_MARK || entry->value != job.contact_gen) continue;
             int32_t ox = entry->x;
             int32_t oy = entry->y;
-            cells_clear(LAYER_ALL, job.result, CELL_BUCKETS);
-            cells_copy(0, 0, 1, job.result, CELL_BUCKETS, job.pattern_a, CELL_BUCKETS);
+            cells_clear(LAYER_ALL, job.result, SCRATCH_BUCKETS);
+            cells_copy(0, 0, 1, job.result, SCRATCH_BUCKETS, job.pattern_a, CELL_BUCKETS);
             // Where a B cell falls on an A cell the cell exists once, with B's value.
-            cells_copy(coord_sub(0, ox), coord_sub(0, oy), 1, job.result, CELL_BUCKETS,
+            cells_copy(coord_sub(0, ox), coord_sub(0, oy), 1, job.result, SCRATCH_BUCKETS,
                        job.pattern_b, CELL_BUCKETS);
-            pattern_format(1, job.texts->collision_text, job.result, CELL_BUCKETS);
+            pattern_format(1, job.texts->collision_text, job.result, SCRATCH_BUCKETS);
             if (job.eval_gen == 0) {
                 printf("%s\n", job.texts->collision_text);
                 output_check();

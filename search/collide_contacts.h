@@ -12,6 +12,14 @@
 #include "cell_table.h"
 #include "pattern_text.h"
 
+// Bucket count of the tables whose cell order nothing printed depends on:
+// `result`, the copies brought to the evaluation generation and the test
+// patterns are only counted, compared, subtracted and rendered. Fewer buckets
+// make walking them cheap; every table whose walk order decides the output
+// order (the patterns, the contact run's copies, the contact table) keeps
+// CELL_BUCKETS.
+inline constexpr int SCRATCH_BUCKETS = 128;
+
 // The two text buffers of a search, rewritten for every collision.
 struct CollisionTexts {
     char collision_text[PATTERN_TEXT_SIZE];  // pattern line of the assembled collision
@@ -20,6 +28,8 @@ struct CollisionTexts {
 
 // One contact generation's work, filled by the run loop and passed by value.
 // The callee owns none of it; it changes only `result` and `texts`.
+// pattern_a, pattern_b and contacts have CELL_BUCKETS buckets, the others
+// SCRATCH_BUCKETS.
 struct CollisionJob {
     int32_t contact_gen;  // only offsets first met at this generation are built
     int32_t eval_gen;     // 0: print collision lines only; else evaluate at this layer

@@ -1,7 +1,10 @@
 #include "contacts.h"
 
+#include <utility>
+#include <vector>
+
 void zone_mark(int32_t layer, Cell* table[], int n) {
-    for (int b = 0; b < n; ++b) {
+    for (int b = cell_bucket_next(table, n, 0); b < n; b = cell_bucket_next(table, n, b + 1)) {
         // Marks created during the walk may be met later in it; their layer is
         // LAYER_MARK, so they are skipped.
         for (const Cell* c = table[b]; c != nullptr; c = c->next) {
@@ -18,20 +21,26 @@ void zone_mark(int32_t layer, Cell* table[], int n) {
 void contacts_record(int32_t g, Cell* table_a[], Cell* table_b[], Cell* contacts[], int n) {
     zone_mark(g, table_a, n);
     zone_mark(g, table_b, n);
-    for (int ba = 0; ba < n; ++ba) {
+    // B's marks in walk order, gathered once: the inner walk of the product
+    // visits exactly these, in this order, for every mark of A.
+    std::vector<std::pair<int32_t, int32_t>> marks_b;
+    for (int b = cell_bucket_next(table_b, n, 0); b < n; b = cell_bucket_next(table_b, n, b + 1)) {
+        for (const Cell* c = table_b[b]; c != nullptr; c = c->next) {
+            if (c->layer == LAYER_MARK) marks_b.emplace_back(c->x, c->y);
+        }
+    }
+    for (int ba = cell_bucket_next(table_a, n, 0); ba < n;
+         ba = cell_bucket_next(table_a, n, ba + 1)) {
         for (const Cell* a = table_a[ba]; a != nullptr; a = a->next) {
             if (a->layer != LAYER_MARK) continue;
-            for (int bb = 0; bb < n; ++bb) {
-                for (const Cell* b = table_b[bb]; b != nullptr; b = b->next) {
-                    if (b->layer != LAYER_MARK) continue;
-                    int32_t dx = coord_sub(b->x, a->x);
-                    int32_t dy = coord_sub(b->y, a->y);
-                    Cell** slot = cell_find(dx, dy, LAYER_MARK, contacts, n);
-                    if (*slot == nullptr) {
-                        cell_create_at(slot, dx, dy, LAYER_MARK, g);
-                    } else if ((*slot)->value == 0) {
-                        (*slot)->value = g;
-                    }
+            for (const auto& [bx, by] : marks_b) {
+                int32_t dx = coord_sub(bx, a->x);
+                int32_t dy = coord_sub(by, a->y);
+                Cell** slot = cell_find(dx, dy, LAYER_MARK, contacts, n);
+                if (*slot == nullptr) {
+                    cell_create_at(slot, dx, dy, LAYER_MARK, g);
+                } else if ((*slot)->value == 0) {
+                    (*slot)->value = g;
                 }
             }
         }

@@ -8,12 +8,13 @@
 
 namespace {
 
-constexpr int N = CELL_BUCKETS;
+constexpr int N = SCRATCH_BUCKETS;
 
 // One expected object to take out of the collision.
 struct Removal {
     bool wanted;
     Cell* const* table;
+    int buckets;
     int32_t dx, dy;
 };
 
@@ -33,8 +34,8 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, int32_t ox, int32_t
     int64_t pr = cells_count(result, N, gen);
     int64_t pa = cells_count(job.work_a, N, gen);
     int64_t pb = cells_count(job.work_b, N, gen);
-    if (pr == pa + pb && cells_covered(0, 0, gen, gen, job.work_a, result, N) &&
-        cells_covered(bx, by, gen, gen, job.work_b, result, N)) {
+    if (pr == pa + pb && cells_covered(0, 0, gen, gen, job.work_a, N, result, N) &&
+        cells_covered(bx, by, gen, gen, job.work_b, N, result, N)) {
         outcome.population = static_cast<int32_t>(pr);
         outcome.period = PERIOD_NONE;
         return outcome;
@@ -42,15 +43,15 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, int32_t ox, int32_t
 
     // The removals, in this order; each later test sees what earlier ones took.
     const Removal removals[] = {
-        {job.delete_a, job.synch ? job.work_a : job.pattern_a, 0, 0},
-        {job.delete_b, job.synch ? job.work_b : job.pattern_b, bx, by},
-        {job.test1 != nullptr, job.test1, 0, 0},
-        {job.test2 != nullptr, job.test2, bx, by},
+        {job.delete_a, job.synch ? job.work_a : job.pattern_a, job.synch ? N : CELL_BUCKETS, 0, 0},
+        {job.delete_b, job.synch ? job.work_b : job.pattern_b, job.synch ? N : CELL_BUCKETS, bx, by},
+        {job.test1 != nullptr, job.test1, N, 0, 0},
+        {job.test2 != nullptr, job.test2, N, bx, by},
     };
     for (const Removal& r : removals) {
         if (!r.wanted) continue;
-        if (cells_covered(r.dx, r.dy, LAYER_ALL, gen, r.table, result, N)) {
-            cells_remove_shifted(r.dx, r.dy, gen, r.table, result, N);
+        if (cells_covered(r.dx, r.dy, LAYER_ALL, gen, r.table, r.buckets, result, N)) {
+            cells_remove_shifted(r.dx, r.dy, gen, r.table, r.buckets, result, N);
         } else {
             outcome.remove_failed = true;
         }

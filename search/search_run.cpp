@@ -8,6 +8,7 @@
 #include "contacts.h"
 #include "life_step.h"
 #include "pattern_text.h"
+#include "tiles_evolve.h"
 
 namespace {
 
@@ -20,46 +21,57 @@ void advance(int32_t g, Cell* table[]) {
 }
 
 // Reads the first pattern of `path` into the table and closes the file.
-void read_first(const char* path, Cell* table[]) {
-    PatternStream* stream = pattern_read(path, nullptr, table, N);
+void read_first(const char* path, Cell* table[], int n) {
+    PatternStream* stream = pattern_read(path, nullptr, table, n);
     if (stream != nullptr) pattern_close(stream);
 }
 
-// The tables of one run, owned by search_run for its whole length.
+// The tables of one run, owned by search_run for its whole length. The
+// contact run works on its own copies of A and B, so that the copies brought
+// to the evaluation generation can be kept: work_a for every B and phase of
+// its A, work_b for every contact generation of its phase. Their cells are
+// only counted, compared and subtracted, so how they were advanced, and the
+// order they stand in, changes nothing.
 struct RunTables {
-    CellTable pattern_a, pattern_b, work_a, work_b, contacts, result, test1, test2;
+    CellTable pattern_a, pattern_b, contact_a, contact_b, work_a, work_b, contacts, result, test1,
+        test2;
 };
 
+// Brings a copy of layer 1 of `pattern` to layer eval_gen of `work`.
+void advance_copy(const CellTable& pattern, int32_t eval_gen, CellTable& work) {
+    cells_clear(LAYER_ALL, work.bucket, SCRATCH_BUCKETS);
+    cells_copy(0, 0, 1, work.bucket, SCRATCH_BUCKETS, pattern.bucket, N);
+    tiles_evolve(1, coord_sub(eval_gen, 1), work.bucket, SCRATCH_BUCKETS);
+}
+
 // One phase of one A and B: the contact run, then every contact generation
-// of the window. Both working tables end empty.
-void search_phase(const SearchSettings& s, RunTables& t, CollisionTexts& texts) {
-    Cell** work_a = t.work_a.bucket;
-    Cell** work_b = t.work_b.bucket;
-    cells_copy(0, 0, -1, work_a, N, t.pattern_a.bucket, N);
-    cells_copy(0, 0, 1, work_b, N, t.pattern_b.bucket, N);
+// of the window. work_a_ready says whether work_a already holds A at eval_gen.
+void search_phase(const SearchSettings& s, RunTables& t, bool* work_a_ready,
+                  CollisionTexts& texts) {
+    Cell** contact_a = t.contact_a.bucket;
+    Cell** contact_b = t.contact_b.bucket;
+    cells_copy(0, 0, -1, contact_a, N, t.pattern_a.bucket, N);
+    cells_copy(0, 0, 1, contact_b, N, t.pattern_b.bucket, N);
     cells_clear(LAYER_ALL, t.contacts.bucket, N);
 
     // Every generation from 1 is recorded whatever contact_first is, so an
     // offset counts for a generation only if its zones did not meet earlier.
     for (int32_t g = 1; g < s.contact_last; ++g) {
-        contacts_record(g, work_a, work_b, t.contacts.bucket, N);
-        advance(g, work_a);
-        advance(g, work_b);
+        contacts_record(g, contact_a, contact_b, t.contacts.bucket, N);
+        advance(g, contact_a);
+        advance(g, contact_b);
     }
     int32_t horizon = s.contact_last >= 2 ? s.contact_last : 1;
-    contacts_record(horizon, work_a, work_b, t.contacts.bucket, N);
+    contacts_record(horizon, contact_a, contact_b, t.contacts.bucket, N);
+    cells_clear(LAYER_ALL, contact_a, N);
+    cells_clear(LAYER_ALL, contact_b, N);
 
+    if (s.eval_gen != 0 && s.contact_first <= s.contact_last) {
+        if (!*work_a_ready) advance_copy(t.pattern_a, s.eval_gen, t.work_a);
+        *work_a_ready = true;
+        advance_copy(t.pattern_b, s.eval_gen, t.work_b);
+    }
     for (int64_t tc = s.contact_first; tc <= s.contact_last; ++tc) {
-        if (s.eval_gen != 0) {
-            cells_clear(LAYER_ALL, work_a, N);
-            cells_clear(LAYER_ALL, work_b, N);
-            cells_copy(0, 0, 1, work_a, N, t.pattern_a.bucket, N);
-            cells_copy(0, 0, 1, work_b, N, t.pattern_b.bucket, N);
-            for (int32_t g = 1; g < s.eval_gen; ++g) {
-                advance(g, work_a);
-                advance(g, work_b);
-            }
-        }
         CollisionJob job{static_cast<int32_t>(tc),
                          s.eval_gen,
                          s.delete_a,
@@ -70,15 +82,13 @@ void search_phase(const SearchSettings& s, RunTables& t, CollisionTexts& texts) 
                          t.pattern_b.bucket,
                          t.contacts.bucket,
                          t.result.bucket,
-                         work_a,
-                         work_b,
+                         t.work_a.bucket,
+                         t.work_b.bucket,
                          s.test1_file != nullptr ? t.test1.bucket : nullptr,
                          s.test2_file != nullptr ? t.test2.bucket : nullptr,
                          &texts};
         collide_contacts(job);
     }
-    cells_clear(LAYER_ALL, work_a, N);
-    cells_clear(LAYER_ALL, work_b, N);
 }
 
 }  // namespace
@@ -90,24 +100,28 @@ void search_run(const SearchSettings& s) {
 
     PatternStream* stream_a = pattern_read(s.file_a, nullptr, t.pattern_a.bucket, N);
     while (stream_a != nullptr) {
+        bool work_a_ready = false;
         PatternStream* stream_b = pattern_read(s.file_b, nullptr, t.pattern_b.bucket, N);
         while (stream_b != nullptr) {
             // Read afresh for every B, so test2 starts again at its first generation.
-            if (s.test1_file != nullptr) read_first(s.test1_file, t.test1.bucket);
-            if (s.test2_file != nullptr) read_first(s.test2_file, t.test2.bucket);
+            if (s.test1_file != nullptr) read_first(s.test1_file, t.test1.bucket, SCRATCH_BUCKETS);
+            if (s.test2_file != nullptr) read_first(s.test2_file, t.test2.bucket, SCRATCH_BUCKETS);
             for (int64_t k = 1; k <= s.phases; ++k) {
-                search_phase(s, t, *texts);
+                search_phase(s, t, &work_a_ready, *texts);
                 int32_t layer = static_cast<int32_t>(k);
                 advance(layer, t.pattern_b.bucket);
-                if (s.test2_file != nullptr) advance(layer, t.test2.bucket);
+                if (s.test2_file != nullptr) {
+                    life_step(layer, t.test2.bucket, SCRATCH_BUCKETS);
+                    cells_clear(layer, t.test2.bucket, SCRATCH_BUCKETS);
+                }
             }
             stream_b = pattern_read(nullptr, stream_b, t.pattern_b.bucket, N);
         }
         stream_a = pattern_read(nullptr, stream_a, t.pattern_a.bucket, N);
     }
 
-    for (CellTable* table : {&t.pattern_a, &t.pattern_b, &t.work_a, &t.work_b, &t.contacts,
-                             &t.result, &t.test1, &t.test2}) {
+    for (CellTable* table : {&t.pattern_a, &t.pattern_b, &t.contact_a, &t.contact_b, &t.work_a,
+                             &t.work_b, &t.contacts, &t.result, &t.test1, &t.test2}) {
         cells_clear(LAYER_ALL, table->bucket, N);
     }
     delete texts;

@@ -9,7 +9,7 @@ bool live_at(int32_t x, int32_t y, int32_t layer, Cell* const table[], int n) {
 
 // Every cell of `layer` moved by (dx, dy) is live in layer `other` of the same table.
 bool layer_within(int32_t layer, int32_t other, int32_t dx, int32_t dy, Cell* const table[], int n) {
-    for (int b = 0; b < n; ++b) {
+    for (int b = cell_bucket_next(table, n, 0); b < n; b = cell_bucket_next(table, n, b + 1)) {
         for (const Cell* c = table[b]; c != nullptr; c = c->next) {
             if (c->layer != layer) continue;
             if (!live_at(coord_add(c->x, dx), coord_add(c->y, dy), other, table, n)) return false;
@@ -21,11 +21,12 @@ bool layer_within(int32_t layer, int32_t other, int32_t dx, int32_t dy, Cell* co
 }  // namespace
 
 bool cells_covered(int32_t dx, int32_t dy, int32_t source_layer, int32_t target_layer,
-                   Cell* const source[], Cell* const target[], int n) {
-    for (int b = 0; b < n; ++b) {
+                   Cell* const source[], int source_n, Cell* const target[], int target_n) {
+    const int n = source_n;
+    for (int b = cell_bucket_next(source, n, 0); b < n; b = cell_bucket_next(source, n, b + 1)) {
         for (const Cell* c = source[b]; c != nullptr; c = c->next) {
             if (source_layer != LAYER_ALL && c->layer != source_layer) continue;
-            if (!live_at(coord_add(c->x, dx), coord_add(c->y, dy), target_layer, target, n)) {
+            if (!live_at(coord_add(c->x, dx), coord_add(c->y, dy), target_layer, target, target_n)) {
                 return false;
             }
         }
@@ -34,14 +35,16 @@ bool cells_covered(int32_t dx, int32_t dy, int32_t source_layer, int32_t target_
 }
 
 void cells_remove_shifted(int32_t dx, int32_t dy, int32_t target_layer, Cell* const source[],
-                          Cell* target[], int n) {
-    for (int b = 0; b < n; ++b) {
+                          int source_n, Cell* target[], int target_n) {
+    const int n = source_n;
+    for (int b = cell_bucket_next(source, n, 0); b < n; b = cell_bucket_next(source, n, b + 1)) {
         for (const Cell* c = source[b]; c != nullptr; c = c->next) {
-            Cell** slot = cell_find(coord_add(c->x, dx), coord_add(c->y, dy), target_layer, target, n);
+            Cell** slot =
+                cell_find(coord_add(c->x, dx), coord_add(c->y, dy), target_layer, target, target_n);
             Cell* found = *slot;
             if (found == nullptr) continue;
             *slot = found->next;
-            delete found;
+            cell_free(found);
         }
     }
 }

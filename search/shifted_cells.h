@@ -11,12 +11,12 @@
 // moved by (dx, dy), is a cell of `target` in target_layer with a value other
 // than 0. Source values are not looked at; an empty selection is covered.
 bool cells_covered(int32_t dx, int32_t dy, int32_t source_layer, int32_t target_layer,
-                   Cell* const source[], Cell* const target[], int n);
+                   Cell* const source[], int source_n, Cell* const target[], int target_n);
 
 // Unlinks from `target` the cell (x + dx, y + dy, target_layer) of every cell
 // of `source`, whatever its layer or value; missing cells are passed over.
 void cells_remove_shifted(int32_t dx, int32_t dy, int32_t target_layer, Cell* const source[],
-                          Cell* target[], int n);
+                          int source_n, Cell* target[], int target_n);
 
 // Whether layer2 is layer1 moved by (dx, dy), where dx and dy are the
 // differences of the two layers' minimum x and minimum y; every cell of each

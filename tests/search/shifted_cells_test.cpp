@@ -21,13 +21,13 @@ TEST(CellsCovered, ShiftLayersAndValues) {
     Table source, target;
     source.put(0, 0, 3).put(1, 0, 3).put(50, 50, 4, 0);
     target.put(5, 7, 2).put(6, 7, 2).put(55, 57, 2, 0);
-    EXPECT_TRUE(cells_covered(5, 7, 3, 2, source.t.bucket, target.t.bucket, N));
-    EXPECT_FALSE(cells_covered(5, 7, 3, 1, source.t.bucket, target.t.bucket, N)) << "other target layer";
-    EXPECT_FALSE(cells_covered(4, 7, 3, 2, source.t.bucket, target.t.bucket, N)) << "wrong shift";
+    EXPECT_TRUE(cells_covered(5, 7, 3, 2, source.t.bucket, N, target.t.bucket, N));
+    EXPECT_FALSE(cells_covered(5, 7, 3, 1, source.t.bucket, N, target.t.bucket, N)) << "other target layer";
+    EXPECT_FALSE(cells_covered(4, 7, 3, 2, source.t.bucket, N, target.t.bucket, N)) << "wrong shift";
     // With every layer, the value-0 source cell must land on a live target cell;
     // the target's value-0 cell does not count as covering it.
-    EXPECT_FALSE(cells_covered(5, 7, LAYER_ALL, 2, source.t.bucket, target.t.bucket, N));
-    EXPECT_TRUE(cells_covered(0, 0, 9, 2, source.t.bucket, target.t.bucket, N)) << "empty selection";
+    EXPECT_FALSE(cells_covered(5, 7, LAYER_ALL, 2, source.t.bucket, N, target.t.bucket, N));
+    EXPECT_TRUE(cells_covered(0, 0, 9, 2, source.t.bucket, N, target.t.bucket, N)) << "empty selection";
 }
 
 TEST(CellsRemoveShifted, RemovesPresentCellsKeepsTheRestInOrder) {
@@ -35,8 +35,8 @@ TEST(CellsRemoveShifted, RemovesPresentCellsKeepsTheRestInOrder) {
     source.put(0, 0, 1).put(3, 3, 8, 0);
     // Three cells of one bucket: keys that differ by (1, 49) share a bucket.
     target.put(10, 10, 5).put(11, 59, 5).put(12, 108, 5).put(13, 13, 5);
-    cells_remove_shifted(11, 59, 5, source.t.bucket, target.t.bucket, N);
-    cells_remove_shifted(10, 10, 5, source.t.bucket, target.t.bucket, N);  // (13, 13) too
+    cells_remove_shifted(11, 59, 5, source.t.bucket, N, target.t.bucket, N);
+    cells_remove_shifted(10, 10, 5, source.t.bucket, N, target.t.bucket, N);  // (13, 13) too
     std::vector<int32_t> left;
     for (int b = 0; b < N; ++b)
         for (const Cell* c = target.t.bucket[b]; c != nullptr; c = c->next) left.push_back(c->x);

@@ -1,0 +1,367 @@
+#include "life_board.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "bit_board.h"
+#include "glider_cycle.h"
+
+namespace {
+
+// Two sets of live cells at least this far apart (in the larger of the x and
+// y distances) evolve on their own for one generation: no cell has live
+// neighbours in both.
+constexpr int64_t APART = 3;
+
+// How often the board is searched for gliders to take off.
+constexpr int64_t EXTRACT_EVERY = 8;
+
+// A glider flying off widens the board's box by a cell every four
+// generations; gliders are looked for again once the box has grown this much
+// beyond where they were last looked for.
+constexpr int64_t EXTRACT_GROWTH = 4;
+
+// Larger boards are not searched for gliders: the search costs more than it
+// can save there.
+constexpr size_t EXTRACT_MAX_CELLS = 4096;
+
+// A glider off the board, placed by the top-left corner of its 3 x 3 box.
+struct FlyingGlider {
+    int phase;
+    int64_t x, y;
+};
+
+CellBox glider_box(const FlyingGlider& g) {
+    return CellBox{g.x, g.y, g.x + 2, g.y + 2};
+}
+
+void glider_cells(const FlyingGlider& g, std::vector<LivePoint>* out) {
+    const uint16_t picture = glider_phases()[g.phase].picture;
+    for (int i = 0; i < 9; ++i) {
+        if ((picture >> i & 1) != 0) out->push_back({g.x + i % 3, g.y + i / 3});
+    }
+}
+
+void glider_advance(FlyingGlider* g, int64_t generations) {
+    const GliderPhase* phases = glider_phases();
+    const int64_t cycles = generations / 4;
+    g->x += cycles * phases[g->phase].sx;
+    g->y += cycles * phases[g->phase].sy;
+    for (int64_t i = 0; i < generations % 4; ++i) {
+        const GliderPhase& p = phases[g->phase];
+        g->x += p.dx;
+        g->y += p.dy;
+        g->phase = p.next;
+    }
+}
+
+bool box_empty(const CellBox& b) {
+    return b.min_x > b.max_x;
+}
+
+// The larger of the x and y gaps between two boxes: every cell of one is at
+// least this far from every cell of the other.
+int64_t gap(const CellBox& a, const CellBox& b) {
+    return std::max({a.min_x - b.max_x, b.min_x - a.max_x, a.min_y - b.max_y, b.min_y - a.max_y});
+}
+
+CellBox box_union(const CellBox& a, const CellBox& b) {
+    if (box_empty(a)) return b;
+    if (box_empty(b)) return a;
+    return CellBox{std::min(a.min_x, b.min_x), std::min(a.min_y, b.min_y),
+                   std::max(a.max_x, b.max_x), std::max(a.max_y, b.max_y)};
+}
+
+// True when the glider is at least APART from the fixed box `still` along an
+// axis on which it flies away from it: its box never moves back, so the gap
+// never shrinks.
+bool flies_clear(const FlyingGlider& g, const CellBox& still) {
+    if (box_empty(still)) return true;
+    const GliderPhase& p = glider_phases()[g.phase];
+    const CellBox b = glider_box(g);
+    return (p.sx > 0 && b.min_x - still.max_x >= APART) ||
+           (p.sx < 0 && still.min_x - b.max_x >= APART) ||
+           (p.sy > 0 && b.min_y - still.max_y >= APART) || (p.sy < 0 && still.min_y - b.max_y >= APART);
+}
+
+// Whether the gap between boxes lo (nearer the origin along the axis) and hi
+// can never fall below APART, given the two speeds along it (+1 or -1).
+// Flying apart, the gap never shrinks; flying the same way, the boxes move at
+// different phases and the gap can dip by one.
+bool axis_clear(int64_t lo_max, int lo_speed, int64_t hi_min, int hi_speed) {
+    const int64_t g = hi_min - lo_max;
+    if (hi_speed > lo_speed) return g >= APART;
+    if (hi_speed == lo_speed) return g >= APART + 1;
+    return false;
+}
+
+// True when two gliders can never come within reach of each other.
+bool pair_clear(const FlyingGlider& a, const FlyingGlider& b) {
+    const GliderPhase& pa = glider_phases()[a.phase];
+    const GliderPhase& pb = glider_phases()[b.phase];
+    const CellBox ba = glider_box(a), bb = glider_box(b);
+    return axis_clear(ba.max_x, pa.sx, bb.min_x, pb.sx) || axis_clear(bb.max_x, pb.sx, ba.min_x, pa.sx) ||
+           axis_clear(ba.max_y, pa.sy, bb.min_y, pb.sy) || axis_clear(bb.max_y, pb.sy, ba.min_y, pa.sy);
+}
+
+struct Run {
+    BitBoard board;
+    std::vector<FlyingGlider> gliders;
+    // Hashes of the last generations of the board since anything was last
+    // taken off or put back: a ring of MAX_JUMP_PERIOD + 1, hashes[(newest -
+    // i) mod size] the generation i back, `remembered` of them valid.
+    uint64_t hashes[MAX_JUMP_PERIOD + 1];
+    int newest = 0;
+    int remembered = 0;
+    // Once the board is found to repeat: its period, and the box of all its
+    // generations over one period. 0 until then.
+    int period = 0;
+    CellBox cycle{1, 1, 0, 0};
+    // The board's box when gliders were last looked for. A glider flying
+    // off widens the box, so while it stays inside this one there is none.
+    CellBox searched{1, 1, 0, 0};
+};
+
+uint64_t hash_back(const Run& run, int i) {
+    return run.hashes[(run.newest - i + MAX_JUMP_PERIOD + 1) % (MAX_JUMP_PERIOD + 1)];
+}
+
+// Puts back every glider that is within reach of the board or of another
+// glider, so that the next generation sees it. Returns whether any was.
+bool bring_back_near(Run* run) {
+    if (run->gliders.empty()) return false;
+    const size_t n = run->gliders.size();
+    const CellBox board = board_box(run->board);
+    auto near_board = [&](size_t i) {
+        return !box_empty(board) && gap(board, glider_box(run->gliders[i])) < APART;
+    };
+    auto near_pair = [&](size_t i, size_t j) {
+        return gap(glider_box(run->gliders[i]), glider_box(run->gliders[j])) < APART;
+    };
+    bool any = false;
+    for (size_t i = 0; i < n && !any; ++i) {
+        any = near_board(i);
+        for (size_t j = i + 1; j < n && !any; ++j) any = near_pair(i, j);
+    }
+    if (!any) return false;
+    std::vector<bool> back(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        if (near_board(i)) back[i] = true;
+        for (size_t j = i + 1; j < n; ++j) {
+            if (near_pair(i, j)) back[i] = back[j] = true;
+        }
+    }
+    std::vector<LivePoint> cells;
+    std::vector<FlyingGlider> kept;
+    for (size_t i = 0; i < n; ++i) {
+        if (back[i]) {
+            glider_cells(run->gliders[i], &cells);
+        } else {
+            kept.push_back(run->gliders[i]);
+        }
+    }
+    if (cells.empty()) return false;
+    board_add(&run->board, cells);
+    run->gliders.swap(kept);
+    return true;
+}
+
+// Groups live cells that are within two of each other (in the larger of the
+// x and y distances), transitively. pts is sorted by row, then column.
+std::vector<int> clusters(const std::vector<LivePoint>& pts) {
+    std::vector<int> parent(pts.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    auto root = [&](int i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    auto join = [&](size_t a, size_t b) { parent[root(static_cast<int>(a))] = root(static_cast<int>(b)); };
+    // Each cell is joined with the cells before it within reach: in its own
+    // row and in the two rows above. Within a row the columns rise, so one
+    // cursor per row above only moves forward.
+    size_t row_begin = 0;
+    size_t above[2] = {0, 0};      // first cell of the row one and two above
+    size_t above_end[2] = {0, 0};  // one past its last cell
+    int64_t above_y[2] = {INT64_MIN, INT64_MIN};
+    for (size_t i = 0; i < pts.size(); ++i) {
+        if (i > 0 && pts[i].y != pts[i - 1].y) {
+            // A new row: the rows above are the previous row and the one before it.
+            const size_t prev_begin = row_begin;
+            row_begin = i;
+            above[1] = above[0], above_end[1] = above_end[0], above_y[1] = above_y[0];
+            above[0] = prev_begin, above_end[0] = i, above_y[0] = pts[i - 1].y;
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (pts[i].y - above_y[k] > 2) continue;
+            size_t& j = above[k];
+            while (j < above_end[k] && pts[j].x < pts[i].x - 2) ++j;
+            for (size_t m = j; m < above_end[k] && pts[m].x <= pts[i].x + 2; ++m) join(m, i);
+        }
+        for (size_t m = i; m-- > row_begin && pts[m].x >= pts[i].x - 2;) join(m, i);
+    }
+    std::vector<int> label(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) label[i] = root(static_cast<int>(i));
+    return label;
+}
+
+// Takes off the board every glider that stands apart from the rest of it and
+// flies away from it. Returns whether any was.
+bool take_off_gliders(Run* run) {
+    const CellBox all = board_box(run->board);
+    const CellBox& seen = run->searched;
+    if (!box_empty(seen) && all.min_x > seen.min_x - EXTRACT_GROWTH &&
+        all.min_y > seen.min_y - EXTRACT_GROWTH && all.max_x < seen.max_x + EXTRACT_GROWTH &&
+        all.max_y < seen.max_y + EXTRACT_GROWTH) {
+        return false;
+    }
+    run->searched = all;
+    std::vector<LivePoint> pts;
+    board_points(run->board, &pts);
+    if (pts.size() < 5 || pts.size() > EXTRACT_MAX_CELLS) return false;
+
+    std::vector<int> label = clusters(pts);
+    std::vector<int> size(pts.size(), 0);
+    for (int l : label) ++size[l];
+    // The gliders among the groups, and the box of everything else: each
+    // glider that flies clear of that box leaves. Gliders are checked
+    // against each other, and against any that stay, before every generation.
+    std::vector<FlyingGlider> found;
+    std::vector<int> found_label;
+    CellBox rest{1, 1, 0, 0};
+    for (size_t root = 0; root < pts.size(); ++root) {
+        if (label[root] != static_cast<int>(root)) continue;
+        CellBox g{1, 1, 0, 0};
+        if (size[root] == 5) {
+            for (size_t i = 0; i < pts.size(); ++i) {
+                if (label[i] == static_cast<int>(root)) g = box_union(g, CellBox{pts[i].x, pts[i].y, pts[i].x, pts[i].y});
+            }
+        }
+        int phase = -1;
+        if (size[root] == 5 && g.max_x - g.min_x == 2 && g.max_y - g.min_y == 2) {
+            uint16_t picture = 0;
+            for (size_t i = 0; i < pts.size(); ++i) {
+                if (label[i] != static_cast<int>(root)) continue;
+                picture |= static_cast<uint16_t>(1u << (3 * (pts[i].y - g.min_y) + (pts[i].x - g.min_x)));
+            }
+            phase = glider_phase_of(picture);
+        }
+        if (phase >= 0) {
+            found.push_back(FlyingGlider{phase, g.min_x, g.min_y});
+            found_label.push_back(static_cast<int>(root));
+        }
+    }
+    for (size_t i = 0; i < pts.size(); ++i) {
+        if (std::find(found_label.begin(), found_label.end(), label[i]) == found_label.end()) {
+            rest = box_union(rest, CellBox{pts[i].x, pts[i].y, pts[i].x, pts[i].y});
+        }
+    }
+    std::vector<LivePoint> taken;
+    for (const FlyingGlider& glider : found) {
+        if (!flies_clear(glider, rest)) continue;
+        run->gliders.push_back(glider);
+        glider_cells(glider, &taken);
+    }
+    if (taken.empty()) return false;
+    board_remove(&run->board, taken);
+    run->searched = board_box(run->board);
+    return true;
+}
+
+// With the board repeating itself every `period` generations, true when no
+// glider can ever come within reach of the board or of another glider.
+bool all_clear(const Run& run) {
+    const CellBox& cycle = run.cycle;
+    for (size_t i = 0; i < run.gliders.size(); ++i) {
+        if (!flies_clear(run.gliders[i], cycle)) return false;
+        for (size_t j = i + 1; j < run.gliders.size(); ++j) {
+            if (!pair_clear(run.gliders[i], run.gliders[j])) return false;
+        }
+    }
+    return true;
+}
+
+// The period of the board, 0 when it is not yet known to repeat. A hash equal
+// to one p generations back is only a hint; p more generations of a copy
+// prove it.
+int board_period(Run* run) {
+    if (run->period > 0) return run->period;
+    for (int p = 1; p <= MAX_JUMP_PERIOD && p < run->remembered; ++p) {
+        if (hash_back(*run, 0) != hash_back(*run, p)) continue;
+        BitBoard copy = run->board;
+        CellBox cycle = board_box(copy);
+        for (int i = 1; i < p; ++i) {
+            board_step(&copy);
+            cycle = box_union(cycle, board_box(copy));
+        }
+        board_step(&copy);
+        if (boards_equal(copy, run->board)) {
+            run->period = p;
+            run->cycle = cycle;
+            return p;
+        }
+    }
+    return 0;
+}
+
+void remember(Run* run) {
+    run->newest = (run->newest + 1) % (MAX_JUMP_PERIOD + 1);
+    run->hashes[run->newest] = run->board.hash;
+    if (run->remembered < MAX_JUMP_PERIOD + 1) ++run->remembered;
+}
+
+void forget(Run* run) {
+    run->remembered = 0;
+    run->period = 0;
+}
+
+}  // namespace
+
+bool board_evolve(std::vector<LivePoint>* cells, int64_t generations) {
+    if (generations <= 0) return true;
+    if (cells->empty()) return true;
+    // Cells spread wider than a board may cover go to the block engine before
+    // any board is made for them.
+    CellBox spread{(*cells)[0].x, (*cells)[0].y, (*cells)[0].x, (*cells)[0].y};
+    for (const LivePoint& p : *cells) spread = box_union(spread, CellBox{p.x, p.y, p.x, p.y});
+    if ((spread.max_y - spread.min_y + 1) * ((spread.max_x - spread.min_x) / 64 + 2) > BOARD_MAX_WINDOW) {
+        return false;
+    }
+    Run run;
+    board_add(&run.board, *cells);
+    remember(&run);
+    for (int64_t t = 0; t < generations;) {
+        if (bring_back_near(&run)) {
+            forget(&run);
+            remember(&run);
+        }
+        board_step(&run.board);
+        for (FlyingGlider& g : run.gliders) glider_advance(&g, 1);
+        ++t;
+        if (board_window(run.board) > BOARD_MAX_WINDOW) {
+            // Gliders flown apart are the usual cause: take them off first.
+            run.searched = CellBox{1, 1, 0, 0};
+            take_off_gliders(&run);
+            forget(&run);
+            if (board_window(run.board) > BOARD_MAX_WINDOW) return false;
+        }
+        if (t == generations) break;
+        remember(&run);
+        const int period = board_period(&run);
+        if (period > 0 && all_clear(run)) {
+            // The board repeats with `period` and nothing will ever reach it:
+            // run it on to the same phase of its cycle, move the gliders on.
+            const int64_t left = generations - t;
+            for (int64_t i = 0; i < left % period; ++i) board_step(&run.board);
+            for (FlyingGlider& g : run.gliders) glider_advance(&g, left);
+            break;
+        }
+        if (t % EXTRACT_EVERY == 0 && take_off_gliders(&run)) {
+            forget(&run);
+            remember(&run);
+        }
+    }
+    cells->clear();
+    board_points(run.board, cells);
+    for (const FlyingGlider& g : run.gliders) glider_cells(g, cells);
+    return true;
+}

@@ -1,0 +1,48 @@
+// Exact Life (B3/S23) on a finite set of live cells, fast for the small
+// collisions the searcher evaluates: a reaction that settles into still lifes
+// and oscillators while gliders fly off.
+//
+// Private to evolve/: tiles_evolve runs it and writes the result back in the
+// block engine's order.
+//
+// How it is fast, and why it stays exact:
+// - The cells live in a dense board of 64-bit words that covers only the
+//   live part plus a margin, and grows when the live part reaches the margin.
+//   A generation computes only the live rows and words and their rim.
+// - A glider whose 3 x 3 box is at least 3 cells from everything else evolves
+//   on its own for one generation, since no cell then has live neighbours of
+//   both. Such a glider, once it has left the reaction and flies away from it,
+//   is taken off the board and moved by its known four-generation cycle;
+//   before every generation its distance to the board and to the other gliders
+//   taken off is checked again, and it is put back where it is then when
+//   anything comes within reach.
+// - When the board repeats a generation of at most MAX_JUMP_PERIOD before,
+//   with nothing taken off or put back in between, it repeats forever as long
+//   as no glider comes near it. When every glider flies away from the board's
+//   cycle and from every other glider, nothing can come near again, and the run
+//   jumps to its last generation: the board at the same phase of its cycle,
+//   each glider moved on by its cycle.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct LivePoint {
+    int64_t x, y;
+};
+
+// The longest period of the board for which a run jumps to its end.
+inline constexpr int MAX_JUMP_PERIOD = 6;
+
+// The most words of the board's live part, rows times words, that a
+// generation computes. A pattern whose live parts spread further apart than
+// this (things flying apart that are not gliders, or a very large pattern)
+// is left to the block engine, whose cost follows the occupied blocks.
+inline constexpr int64_t BOARD_MAX_WINDOW = int64_t{1} << 14;
+
+// Replaces `cells` (any order, no duplicates) by exactly the live cells
+// `generations` generations later; none run when generations <= 0. The result
+// is in no particular order. Returns false, leaving `cells` unspecified, when
+// the live part outgrew BOARD_MAX_WINDOW. Coordinates are those of the input;
+// the caller keeps them far enough inside the 64-bit range (within 2^40, say).
+bool board_evolve(std::vector<LivePoint>* cells, int64_t generations);

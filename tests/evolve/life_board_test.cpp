@@ -1,0 +1,584 @@
+#include "life_board.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cell_fixtures.h"
+#include "life_step.h"
+
+namespace {
+
+// A live cell in the board's 64-bit coordinates, comparable as a value.
+struct Pt {
+    int64_t x, y;
+    friend bool operator==(const Pt&, const Pt&) = default;
+    friend auto operator<=>(const Pt&, const Pt&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Pt& p) {
+    return os << "(" << p.x << ", " << p.y << ")";
+}
+
+using Cells = std::vector<Pt>;
+
+Cells sorted_cells(Cells cells) {
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+// The live cells of a picture, "*" live and anything else dead, with its top
+// left character at (x0, y0). Sorted, as every expectation below is.
+Cells drawn(std::initializer_list<const char*> rows, int64_t x0 = 0, int64_t y0 = 0) {
+    Cells cells;
+    int64_t y = y0;
+    for (const char* row : rows) {
+        for (int64_t i = 0; row[i] != '\0'; ++i) {
+            if (row[i] == '*') cells.push_back({x0 + i, y});
+        }
+        ++y;
+    }
+    return sorted_cells(cells);
+}
+
+Cells moved(Cells cells, int64_t dx, int64_t dy) {
+    for (Pt& p : cells) p = {p.x + dx, p.y + dy};
+    return cells;
+}
+
+Cells joined(std::initializer_list<Cells> parts) {
+    Cells all;
+    for (const Cells& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return sorted_cells(all);
+}
+
+// How a failing start looks: its top left corner and its pattern line.
+std::string shown(const Cells& cells) {
+    if (cells.empty()) return "(empty)";
+    Pt corner = cells.front();
+    for (const Pt& p : cells) corner = {std::min(corner.x, p.x), std::min(corner.y, p.y)};
+    std::vector<Pos> local;
+    for (const Pt& p : cells) {
+        local.push_back({static_cast<int32_t>(p.x - corner.x), static_cast<int32_t>(p.y - corner.y)});
+    }
+    std::ostringstream os;
+    os << "pattern at " << corner << ": " << pattern_line(local);
+    return os.str();
+}
+
+// board_evolve on a copy of `start`, sorted, or nothing when it gave up. A
+// cell reported twice is a fault of its own, reported here.
+std::optional<Cells> attempted(const Cells& start, int64_t generations) {
+    std::vector<LivePoint> board;
+    for (const Pt& p : start) board.push_back({p.x, p.y});
+    if (!board_evolve(&board, generations)) return std::nullopt;
+    Cells result;
+    for (const LivePoint& p : board) result.push_back({p.x, p.y});
+    result = sorted_cells(result);
+    EXPECT_EQ(std::adjacent_find(result.begin(), result.end()), result.end())
+        << "a cell reported twice after " << generations << " generations of " << shown(start);
+    return result;
+}
+
+// The same for starts small enough for the board, where giving up is a fault.
+Cells evolved(const Cells& start, int64_t generations) {
+    std::optional<Cells> result = attempted(start, generations);
+    if (!result) {
+        ADD_FAILURE() << "board_evolve gave up after " << generations << " generations of "
+                      << shown(start);
+        return {};
+    }
+    return *result;
+}
+
+// --- The reference: one generation by brute force ---------------------------
+
+// Neighbour counts in an open-addressed table keyed by the position relative
+// to a fixed base cell, so that 64-bit positions pack into one word. Plain
+// loops rather than a sort or a node-based map: the long runs below must stay
+// quick in a debug build with sanitizers.
+struct CountSlot {
+    uint64_t key;
+    bool used;
+    bool live;
+    uint8_t count;
+};
+
+uint64_t packed(const Pt& p, const Pt& base) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(p.x - base.x)) << 32 |
+           static_cast<uint32_t>(p.y - base.y);
+}
+
+Pt unpacked(uint64_t key, const Pt& base) {
+    return {base.x + static_cast<int32_t>(key >> 32), base.y + static_cast<int32_t>(key & 0xffffffffu)};
+}
+
+CountSlot& slot_of(std::vector<CountSlot>& slots, uint64_t key) {
+    const size_t mask = slots.size() - 1;
+    size_t i = (key * 0x9E3779B97F4A7C15ull) >> 32 & mask;
+    while (slots[i].used && slots[i].key != key) i = (i + 1) & mask;
+    slots[i].used = true;
+    slots[i].key = key;
+    return slots[i];
+}
+
+Cells reference_step(const Cells& live, const Pt& base) {
+    size_t capacity = 64;
+    while (capacity < live.size() * 18) capacity *= 2;
+    std::vector<CountSlot> slots(capacity);
+    for (const Pt& p : live) slot_of(slots, packed(p, base)).live = true;
+    for (const Pt& p : live) {
+        for (int64_t dy = -1; dy <= 1; ++dy) {
+            for (int64_t dx = -1; dx <= 1; ++dx) {
+                if (dx != 0 || dy != 0) ++slot_of(slots, packed({p.x + dx, p.y + dy}, base)).count;
+            }
+        }
+    }
+    Cells next;
+    for (const CountSlot& s : slots) {
+        if (s.count == 3 || (s.live && s.count == 2)) next.push_back(unpacked(s.key, base));
+    }
+    return next;
+}
+
+// `start` after n generations of the reference, sorted. The base is the first
+// cell: everything a test runs stays within 2^31 of it.
+Cells reference(const Cells& start, int64_t n) {
+    if (start.empty()) return {};
+    const Pt base = start.front();
+    Cells live = start;
+    for (int64_t g = 0; g < n; ++g) live = reference_step(live, base);
+    return sorted_cells(live);
+}
+
+// Gliders of a settled pattern: groups of five cells with nothing else within
+// two cells that stand one cell further along a diagonal four generations on.
+int glider_count(const Cells& cells) {
+    const Cells later = reference(cells, 4);
+    const std::set<Pt> later_set(later.begin(), later.end());
+    std::set<Pt> left(cells.begin(), cells.end());
+    int gliders = 0;
+    while (!left.empty()) {
+        Cells group = {*left.begin()};
+        left.erase(left.begin());
+        for (size_t i = 0; i < group.size(); ++i) {
+            for (int64_t dy = -2; dy <= 2; ++dy) {
+                for (int64_t dx = -2; dx <= 2; ++dx) {
+                    auto it = left.find({group[i].x + dx, group[i].y + dy});
+                    if (it == left.end()) continue;
+                    group.push_back(*it);
+                    left.erase(it);
+                }
+            }
+        }
+        if (group.size() != 5) continue;
+        for (int64_t dx : {-1, 1}) {
+            for (int64_t dy : {-1, 1}) {
+                bool moved_on = std::all_of(group.begin(), group.end(), [&](const Pt& p) {
+                    return later_set.count({p.x + dx, p.y + dy}) == 1;
+                });
+                if (moved_on) ++gliders;
+            }
+        }
+    }
+    return gliders;
+}
+
+// --- Patterns -----------------------------------------------------------------
+
+const Cells GLIDER_SE = drawn({".*", "..*", "***"});  // moves (+1, +1) every 4 generations
+const Cells GLIDER_NW = drawn({"***", "*", ".*"});    // (-1, -1)
+const Cells GLIDER_NE = drawn({"***", "..*", ".*"});  // (+1, -1)
+const Cells GLIDER_SW = drawn({".*", "*", "***"});    // (-1, +1)
+const Cells LWSS_W = drawn({".*..*", "*....", "*...*", "****."});  // (-2, 0) every 4
+const Cells LWSS_E = drawn({"*..*.", "....*", "*...*", ".****"});  // (+2, 0) every 4
+const Cells BLOCK = drawn({"**", "**"});
+const Cells BLINKER = drawn({"***"});
+const Cells R_PENTOMINO = drawn({".**", "**.", ".*."});
+const Cells ACORN = drawn({".*.....", "...*...", "**..***"});
+const Cells DIEHARD = drawn({"......*.", "**......", ".*...***"});
+const Cells PULSAR = drawn({"..***...***..",
+                            ".............",
+                            "*....*.*....*",
+                            "*....*.*....*",
+                            "*....*.*....*",
+                            "..***...***..",
+                            ".............",
+                            "..***...***..",
+                            "*....*.*....*",
+                            "*....*.*....*",
+                            "*....*.*....*",
+                            ".............",
+                            "..***...***.."});
+const Cells TEN_IN_A_ROW = drawn({"**********"});  // becomes a pentadecathlon, period 15
+
+// --- The reference itself ---------------------------------------------------------
+
+TEST(LifeBoardReference, AgreesWithTheCellTableStep) {
+    // Everything below trusts the reference, so it is checked first against
+    // the system's own per-cell step.
+    std::mt19937 rng(41);
+    Cells start;
+    for (int64_t y = 0; y < 16; ++y) {
+        for (int64_t x = 0; x < 16; ++x) {
+            if (rng() % 100 < 40) start.push_back({x - 8, y - 3});
+        }
+    }
+    TestTable t;
+    for (const Pt& p : start) {
+        cell_put(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), 1, 1, t.b(), CELL_BUCKETS);
+    }
+    Cells live = sorted_cells(start);
+    for (int32_t g = 1; g <= 120; ++g) {
+        life_step(g, t.b(), CELL_BUCKETS);
+        cells_clear(g, t.b(), CELL_BUCKETS);
+        live = reference(live, 1);
+        Cells stepped;
+        for (const Pos& p : layer_cells(t.b(), CELL_BUCKETS, g + 1)) stepped.push_back({p.x, p.y});
+        ASSERT_EQ(live, sorted_cells(stepped)) << "generation " << g << " of " << shown(start);
+    }
+}
+
+// --- Soups --------------------------------------------------------------------------
+
+struct SoupCase {
+    const char* name;
+    int64_t width, height;
+    unsigned density;  // percent of live cells
+    int64_t x, y;      // top left corner
+    uint32_t seed;
+    int64_t generations;  // the last count compared
+};
+
+// Test names, not bytes, in listings.
+void PrintTo(const SoupCase& c, std::ostream* os) { *os << c.name; }
+
+Cells soup(const SoupCase& c) {
+    std::mt19937 rng(c.seed);
+    Cells cells;
+    for (int64_t j = 0; j < c.height; ++j) {
+        for (int64_t i = 0; i < c.width; ++i) {
+            if (rng() % 100 < c.density) cells.push_back({c.x + i, c.y + j});
+        }
+    }
+    // Any order: the board must not depend on being given sorted cells.
+    std::shuffle(cells.begin(), cells.end(), rng);
+    return cells;
+}
+
+class LifeBoardSoup : public testing::TestWithParam<SoupCase> {};
+
+TEST_P(LifeBoardSoup, MatchesTheReferenceAtEveryCheckpoint) {
+    const SoupCase& c = GetParam();
+    const Cells start = soup(c);
+    const int64_t checkpoints[] = {0, 1, 2, 3, 4, 5, 7, 8, 13, 21, 34, 55, 89, 144, 233, 300, 377};
+    Cells live = sorted_cells(start);
+    int64_t g = 0;
+    for (int64_t n : checkpoints) {
+        if (n > c.generations) break;
+        live = reference(live, n - g);
+        g = n;
+        ASSERT_EQ(evolved(start, n), live) << shown(start) << ", n = " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Soups, LifeBoardSoup,
+    testing::Values(SoupCase{"Tiny4x4", 4, 4, 60, 0, 0, 1, 377},
+                    SoupCase{"Dense8x8", 8, 8, 70, -3, -3, 2, 377},
+                    SoupCase{"Half10x10", 10, 10, 50, 5, -9, 3, 377},
+                    SoupCase{"Sparse16x16", 16, 16, 15, -8, -8, 4, 377},
+                    SoupCase{"Mid20x20", 20, 20, 37, 0, 0, 5, 377},
+                    SoupCase{"Wide32x8", 32, 8, 40, -16, 100, 6, 377},
+                    SoupCase{"Tall6x40", 6, 40, 45, 63, -20, 7, 377},
+                    SoupCase{"Mid32x32", 32, 32, 33, -17, -15, 8, 300},
+                    SoupCase{"Big40x40", 40, 40, 35, -20, -20, 9, 300},
+                    SoupCase{"Dense40x40", 40, 40, 60, 11, 13, 10, 233},
+                    SoupCase{"Far50M", 24, 24, 37, 50000000, 50000000, 11, 377},
+                    SoupCase{"FarNegative50M", 28, 20, 40, -50000014, -49999990, 12, 377},
+                    SoupCase{"FarMixedSigns", 16, 16, 45, 49999995, -50000003, 13, 377},
+                    SoupCase{"AcrossZero", 12, 12, 50, -6, -6, 14, 377},
+                    SoupCase{"BeyondInt32", 20, 20, 40, 1000000000000, -1000000000000, 15, 300}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Things that move ------------------------------------------------------------
+
+struct MoverCase {
+    const char* name;
+    Cells cells;
+    int64_t dx, dy;  // move per four generations
+    Pt at;           // where the run starts
+};
+
+void PrintTo(const MoverCase& c, std::ostream* os) { *os << c.name; }
+
+class LifeBoardMover : public testing::TestWithParam<MoverCase> {};
+
+TEST_P(LifeBoardMover, IsExactlyWhereItsCycleTakesIt) {
+    // 2000 generations are 500 periods; the three generations after it check
+    // the phase as well as the place.
+    const MoverCase& c = GetParam();
+    const Cells start = moved(c.cells, c.at.x, c.at.y);
+    for (int64_t n = 2000; n < 2004; ++n) {
+        const Cells expected = moved(reference(start, n % 4), n / 4 * c.dx, n / 4 * c.dy);
+        EXPECT_EQ(evolved(start, n), expected) << c.name << " after " << n << " generations";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ships, LifeBoardMover,
+    testing::Values(MoverCase{"GliderSouthEast", GLIDER_SE, 1, 1, {0, 0}},
+                    MoverCase{"GliderNorthWest", GLIDER_NW, -1, -1, {0, 0}},
+                    MoverCase{"GliderNorthEast", GLIDER_NE, 1, -1, {0, 0}},
+                    MoverCase{"GliderSouthWest", GLIDER_SW, -1, 1, {0, 0}},
+                    MoverCase{"GliderFarNegative", GLIDER_NW, -1, -1, {-50000000, -50000000}},
+                    MoverCase{"GliderFarPositive", GLIDER_SE, 1, 1, {50000000, 49999999}},
+                    MoverCase{"LwssWest", LWSS_W, -2, 0, {0, 0}},
+                    MoverCase{"LwssEastFar", LWSS_E, 2, 0, {-50000000, 50000000}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Scenarios against the reference ---------------------------------------------
+
+struct Scenario {
+    const char* name;
+    std::vector<Cells> parts;     // the start is their union
+    std::vector<int64_t> ends;    // generation counts compared, ascending
+    bool parts_meet;              // the parts interact before the last end
+};
+
+void PrintTo(const Scenario& c, std::ostream* os) { *os << c.name; }
+
+class LifeBoardScenario : public testing::TestWithParam<Scenario> {};
+
+TEST_P(LifeBoardScenario, MatchesTheReference) {
+    const Scenario& c = GetParam();
+    Cells start;
+    for (const Cells& part : c.parts) start = joined({start, part});
+
+    Cells live = start;
+    int64_t g = 0;
+    for (int64_t n : c.ends) {
+        live = reference(live, n - g);
+        g = n;
+        EXPECT_EQ(evolved(start, n), live) << c.name << " after " << n << " generations";
+    }
+
+    // The fixture must show what it is named for: parts that meet end
+    // differently from the parts run apart, parts that pass do not.
+    if (c.parts.size() < 2) return;
+    Cells apart;
+    for (const Cells& part : c.parts) apart = joined({apart, reference(part, g)});
+    if (c.parts_meet) {
+        EXPECT_NE(live, apart) << "the parts of " << c.name << " no longer meet";
+    } else {
+        EXPECT_EQ(live, apart) << "the parts of " << c.name << " interact";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flights, LifeBoardScenario,
+    testing::Values(
+        // Gliders that fly some 800 generations before they meet.
+        Scenario{"GlidersHeadOnLeaveDebris", {GLIDER_SE, moved(GLIDER_NW, 803, 798)},
+                 {1000, 1700, 2000}, true},
+        Scenario{"GlidersHeadOnAnnihilate", {GLIDER_SE, moved(GLIDER_NW, 800, 800)},
+                 {1500, 1700, 2001}, true},
+        Scenario{"GlidersCrossAtRightAngles", {GLIDER_SE, moved(GLIDER_NE, 0, 799)},
+                 {1000, 1700, 2000}, true},
+        Scenario{"GlidersCrossIntoABeehive", {GLIDER_SE, moved(GLIDER_NE, -3, 798)},
+                 {1700, 2002}, true},
+        Scenario{"GlidersFlyInParallel", {GLIDER_SE, moved(GLIDER_SE, -6, 2)},
+                 {1000, 2001}, false},
+        // A glider that flies some 600 generations into a block.
+        Scenario{"GliderDestroyedByBlock", {GLIDER_SE, moved(BLOCK, 594, 600)},
+                 {2000, 2600, 2601}, true},
+        Scenario{"GliderAndBlockReact", {GLIDER_SE, moved(BLOCK, 596, 600)},
+                 {2400, 2600, 3001}, true},
+        Scenario{"GliderAndBlockAnnihilate", {GLIDER_SE, moved(BLOCK, 600, 600)},
+                 {2600}, true},
+        Scenario{"GliderGrazesBlock", {GLIDER_SE, moved(BLOCK, 606, 600)}, {2000, 2600}, false},
+        Scenario{"GliderHitsBlockBehindBlinker",
+                 {GLIDER_SE, moved(BLINKER, -8, -8), moved(BLOCK, 596, 600)},
+                 {2600, 2601}, true},
+        Scenario{"GliderHitsBlockNearFar",
+                 {moved(GLIDER_SE, -50000000, -50000000), moved(BLOCK, -49999406, -49999400)},
+                 {2600}, true},
+        // A lightweight spaceship never settles; it runs into a glider that
+        // has long left.
+        Scenario{"LwssHitsFlyingGlider", {GLIDER_SE, moved(LWSS_W, 897, 300)},
+                 {1000, 1600, 1601}, true},
+        // A reaction that settles into still lifes and blinkers while its
+        // gliders fly off, one of which hits a block some 500 cells away.
+        Scenario{"RPentomino", {R_PENTOMINO}, {1102, 1103, 1500, 2000, 2001}, false},
+        Scenario{"RPentominoGliderHitsBlock", {R_PENTOMINO, moved(BLOCK, 563, -585)},
+                 {2000, 2700}, true},
+        Scenario{"RPentominoBesidePulsar", {R_PENTOMINO, moved(PULSAR, -170, 150)},
+                 {1500, 1501, 1502, 1503, 1504, 1505}, false},
+        // A period above the longest the board jumps over.
+        Scenario{"PentadecathlonAndGlider", {TEN_IN_A_ROW, moved(GLIDER_SE, 12, 6)},
+                 {1000, 2999, 3007}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Jumps over a periodic remainder ------------------------------------------------
+
+struct Flyer {
+    Cells cells;
+    int64_t dx, dy;  // move per four generations
+};
+
+struct JumpCase {
+    const char* name;
+    Cells ash;                   // oscillators that stay
+    int64_t period;              // the ash's period
+    std::vector<Flyer> gliders;  // fly away from the ash and from each other
+    std::vector<int64_t> ends;
+};
+
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
+
+class LifeBoardJump : public testing::TestWithParam<JumpCase> {};
+
+TEST_P(LifeBoardJump, LandsOnThePhaseOfTheEnd) {
+    const JumpCase& c = GetParam();
+    Cells start = c.ash;
+    for (const Flyer& f : c.gliders) start = joined({start, f.cells});
+    auto expected = [&](int64_t n) {
+        Cells cells = reference(c.ash, n % c.period);
+        for (const Flyer& f : c.gliders) {
+            cells = joined({cells, moved(reference(f.cells, n % 4), n / 4 * f.dx, n / 4 * f.dy)});
+        }
+        return cells;
+    };
+    // The gliders leave without touching anything.
+    ASSERT_EQ(reference(start, 120), expected(120)) << c.name;
+
+    for (int64_t n : c.ends) EXPECT_EQ(evolved(start, n), expected(n)) << c.name << ", n = " << n;
+}
+
+// Every phase of a period 6 remainder against a glider's period 4, then far out.
+const std::vector<int64_t> JUMP_ENDS = {100,  999,  1000,  1001,  1002,   1003,   1004,
+                                        1005, 1006, 1007,  1008,  1009,   1010,   1011,
+                                        4001, 4002, 60003, 60004, 999999, 1000000, 1000001};
+
+INSTANTIATE_TEST_SUITE_P(
+    Remainders, LifeBoardJump,
+    testing::Values(
+        JumpCase{"BlinkerAndGlider", BLINKER, 2, {{moved(GLIDER_SE, 4, 3), 1, 1}}, JUMP_ENDS},
+        JumpCase{"PulsarAndGlider", PULSAR, 3, {{moved(GLIDER_NE, 15, -5), 1, -1}}, JUMP_ENDS},
+        JumpCase{"BlinkerPulsarAndGlider", joined({PULSAR, moved(BLINKER, -8, 6)}), 6,
+                 {{moved(GLIDER_SW, -4, 16), -1, 1}}, JUMP_ENDS},
+        JumpCase{"BlockAndTwoGliders", BLOCK, 1,
+                 {{moved(GLIDER_NW, -6, -6), -1, -1}, {moved(GLIDER_SE, 5, 5), 1, 1}}, JUMP_ENDS},
+        JumpCase{"BlinkerAndFourGliders", moved(BLINKER, 0, 1), 2,
+                 {{moved(GLIDER_NW, -6, -6), -1, -1},
+                  {moved(GLIDER_SE, 6, 6), 1, 1},
+                  {moved(GLIDER_NE, 6, -6), 1, -1},
+                  {moved(GLIDER_SW, -6, 6), -1, 1}},
+                 JUMP_ENDS},
+        JumpCase{"FarBlinkerAndGlider", moved(BLINKER, -50000000, 50000000), 2,
+                 {{moved(GLIDER_NW, -50000005, 49999995), -1, -1}}, JUMP_ENDS}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Small cases --------------------------------------------------------------------
+
+TEST(LifeBoard, NoGenerationsLeaveTheCells) {
+    const Cells start = soup({"", 12, 12, 40, -5, 7, 21, 0});
+    for (int64_t n : {0, -1, -1000}) {
+        EXPECT_EQ(evolved(start, n), sorted_cells(start)) << "n = " << n;
+    }
+}
+
+TEST(LifeBoard, EmptyStaysEmpty) {
+    for (int64_t n : {-1, 0, 1, 2, 1000}) EXPECT_TRUE(evolved({}, n).empty()) << "n = " << n;
+}
+
+TEST(LifeBoard, DiehardDiesOutAfter130Generations) {
+    EXPECT_EQ(evolved(DIEHARD, 129), reference(DIEHARD, 129));
+    EXPECT_FALSE(evolved(DIEHARD, 129).empty());
+    for (int64_t n : {130, 131, 500, 100000}) EXPECT_TRUE(evolved(DIEHARD, n).empty()) << "n = " << n;
+    EXPECT_TRUE(evolved(moved(DIEHARD, -50000000, -50000000), 130).empty());
+}
+
+TEST(LifeBoard, LoneCellsDieAtOnce) {
+    const Cells scattered = {{0, 0}, {5, 5}, {-40, 3}, {2, 0}};
+    EXPECT_TRUE(evolved(scattered, 1).empty());
+    EXPECT_TRUE(evolved(scattered, 7).empty());
+}
+
+// --- Starts too wide for the board ----------------------------------------------------
+
+TEST(LifeBoard, GivesUpOrIsExactOnWidelySpreadCells) {
+    // Still lifes and oscillators far apart: the board may give up, but must
+    // neither give a wrong answer nor try to cover the whole box.
+    for (int64_t d : {3000, 1000000, 1000000000}) {
+        const Cells start = joined({BLINKER, moved(BLINKER, d, d), moved(BLOCK, -d, d)});
+        for (int64_t n : {1, 2, 7}) {
+            const std::optional<Cells> result = attempted(start, n);
+            const Cells expected = joined({reference(BLINKER, n), moved(reference(BLINKER, n), d, d),
+                                           moved(BLOCK, -d, d)});
+            if (result) {
+                EXPECT_EQ(*result, expected) << "d = " << d << ", n = " << n;
+            }
+        }
+    }
+}
+
+TEST(LifeBoard, GivesUpOrIsExactOnShipsFlyingApart) {
+    // Spaceships that are not gliders stay on the board, which then spreads.
+    const Cells start = joined({LWSS_W, moved(LWSS_E, 10, 0)});
+    for (int64_t n : {400, 4000, 40000}) {
+        const std::optional<Cells> result = attempted(start, n);
+        const Cells expected =
+            joined({moved(reference(LWSS_W, n % 4), -n / 4 * 2, 0),
+                    moved(reference(moved(LWSS_E, 10, 0), n % 4), n / 4 * 2, 0)});
+        if (result) {
+            EXPECT_EQ(*result, expected) << "n = " << n;
+        }
+    }
+}
+
+// --- Known facts -----------------------------------------------------------------------
+
+TEST(LifeBoard, RPentominoSettlesAt116WithSixGliders) {
+    EXPECT_EQ(evolved(R_PENTOMINO, 1102).size(), 118u);
+    EXPECT_EQ(evolved(R_PENTOMINO, 1103).size(), 116u);
+    const Cells at2000 = evolved(R_PENTOMINO, 2000);
+    EXPECT_EQ(at2000.size(), 116u);
+    EXPECT_EQ(glider_count(at2000), 6);
+    EXPECT_EQ(evolved(R_PENTOMINO, 10000).size(), 116u);
+}
+
+TEST(LifeBoard, AcornSettlesAt633WithThirteenGliders) {
+    EXPECT_EQ(evolved(ACORN, 5205).size(), 635u);
+    const Cells settled = evolved(ACORN, 5206);
+    EXPECT_EQ(settled.size(), 633u);
+    const Cells at6000 = evolved(ACORN, 6000);
+    EXPECT_EQ(at6000.size(), 633u);
+    EXPECT_EQ(glider_count(at6000), 13);
+    // The last 794 generations by the reference, from the settled pattern.
+    EXPECT_EQ(at6000, reference(settled, 794));
+    // Stopping on the way changes nothing, also when the second run starts
+    // with gliders already far out.
+    EXPECT_EQ(evolved(evolved(ACORN, 1000), 5000), at6000);
+}
+
+TEST(LifeBoard, AcornMatchesTheReferenceWhileItGrows) {
+    Cells live = ACORN;
+    int64_t g = 0;
+    for (int64_t n : {100, 400, 700, 1000}) {
+        live = reference(live, n - g);
+        g = n;
+        EXPECT_EQ(evolved(ACORN, n), live) << "n = " << n;
+    }
+}
+
+}  // namespace
