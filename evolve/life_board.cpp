@@ -192,7 +192,7 @@ std::vector<int> clusters(const std::vector<LivePoint>& pts) {
             above[0] = prev_begin, above_end[0] = i, above_y[0] = pts[i - 1].y;
         }
         for (int k = 0; k < 2; ++k) {
-            if (pts[i].y - above_y[k] > 2) continue;
+            if (above_y[k] < pts[i].y - 2) continue;
             size_t& j = above[k];
             while (j < above_end[k] && pts[j].x < pts[i].x - 2) ++j;
             for (size_t m = j; m < above_end[k] && pts[m].x <= pts[i].x + 2; ++m) join(m, i);

@@ -18,7 +18,7 @@
 // make walking them cheap; every table whose walk order decides the output
 // order (the patterns, the contact run's copies, the contact table) keeps
 // CELL_BUCKETS.
-inline constexpr int SCRATCH_BUCKETS = 128;
+inline constexpr int SCRATCH_BUCKETS = 256;
 
 // The two text buffers of a search, rewritten for every collision.
 struct CollisionTexts {

@@ -535,11 +535,14 @@ TEST(LifeBoard, GivesUpOrIsExactOnWidelySpreadCells) {
 TEST(LifeBoard, GivesUpOrIsExactOnShipsFlyingApart) {
     // Spaceships that are not gliders stay on the board, which then spreads.
     const Cells start = joined({LWSS_W, moved(LWSS_E, 10, 0)});
+    auto expected_at = [&](int64_t n) {
+        return joined({moved(reference(LWSS_W, n % 4), -n / 4 * 2, 0),
+                       moved(reference(moved(LWSS_E, 10, 0), n % 4), n / 4 * 2, 0)});
+    };
+    ASSERT_EQ(reference(start, 41), expected_at(41)) << "the ships touch";
     for (int64_t n : {400, 4000, 40000}) {
         const std::optional<Cells> result = attempted(start, n);
-        const Cells expected =
-            joined({moved(reference(LWSS_W, n % 4), -n / 4 * 2, 0),
-                    moved(reference(moved(LWSS_E, 10, 0), n % 4), n / 4 * 2, 0)});
+        const Cells expected = expected_at(n);
         if (result) {
             EXPECT_EQ(*result, expected) << "n = " << n;
         }
