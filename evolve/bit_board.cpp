@@ -17,6 +17,8 @@ const uint64_t* row_of(const std::vector<uint64_t>& buffer, const BitBoard& b, i
     return buffer.data() + static_cast<size_t>(r) * b.words;
 }
 
+void rehash(BitBoard* b);
+
 // A region of the plane in rows and plane words (x / 64).
 struct PlaneRegion {
     int64_t r0, r1, w0, w1;
@@ -51,6 +53,10 @@ void reserve(BitBoard* b, PlaneRegion need) {
     grown.words = static_cast<int>(width + 2 * pad_words);
     grown.cells.assign(static_cast<size_t>(grown.rows) * grown.words, 0);
     grown.spare.assign(grown.cells.size(), 0);
+    grown.row_hash.assign(grown.rows, 0);
+    grown.spare_row_hash.assign(grown.rows, 0);
+    grown.changed.assign(grown.rows, 0);
+    grown.spare_changed.assign(grown.rows, 0);
     if (!board_empty(*b)) {
         const int dr = static_cast<int>(b->y0 - grown.y0);
         const int dw = static_cast<int>(word_x0 - grown.x0 / 64);
@@ -65,6 +71,7 @@ void reserve(BitBoard* b, PlaneRegion need) {
         grown.live_w1 = b->live_w1 + dw;
     }
     *b = std::move(grown);
+    rehash(b);
 }
 
 // Recomputes the exact live bounds within rows r0..r1 and words w0..w1, which
@@ -118,19 +125,39 @@ inline uint64_t word_hash(uint64_t v, int64_t plane_row, int64_t plane_word) {
     return z ^ (z >> 31);
 }
 
+// Recomputes the hashes of every live row, and marks every live row changed:
+// after cells were set or cleared by hand, no row may be copied on.
 void rehash(BitBoard* b) {
     uint64_t h = 0;
     const int64_t word_x0 = b->x0 / 64;
+    for (int r = b->changed_r0; r <= b->changed_r1; ++r) b->changed[r] = 0;
     for (int r = b->live_r0; r <= b->live_r1; ++r) {
         const uint64_t* row = row_of(b->cells, *b, r);
+        uint64_t rh = 0;
         for (int w = b->live_w0; w <= b->live_w1; ++w) {
-            if (row[w] != 0) h += word_hash(row[w], b->y0 + r, word_x0 + w);
+            if (row[w] != 0) rh += word_hash(row[w], b->y0 + r, word_x0 + w);
         }
+        b->row_hash[r] = rh;
+        b->changed[r] = 1;
+        h += rh;
     }
+    b->changed_r0 = b->live_r0;
+    b->changed_r1 = b->live_r1;
     b->hash = h;
 }
 
 }  // namespace
+
+bool board_live(const BitBoard& b, int64_t x, int64_t y) {
+    if (board_empty(b)) return false;
+    const int64_t r = y - b.y0;
+    const int64_t column = x - b.x0;
+    if (r < b.live_r0 || r > b.live_r1 || column < 64 * static_cast<int64_t>(b.live_w0) ||
+        column >= 64 * (static_cast<int64_t>(b.live_w1) + 1)) {
+        return false;
+    }
+    return (row_of(b.cells, b, static_cast<int>(r))[column / 64] >> (column % 64) & 1) != 0;
+}
 
 void board_add(BitBoard* b, const std::vector<LivePoint>& points) {
     if (points.empty()) return;
@@ -172,8 +199,13 @@ void board_remove(BitBoard* b, const std::vector<LivePoint>& points) {
         const int64_t column = p.x - b->x0;
         row_of(b->cells, *b, static_cast<int>(r))[w] &= ~(uint64_t{1} << (column % 64));
     }
+    const int old_r0 = b->live_r0, old_r1 = b->live_r1;
     rebound(b, b->live_r0, b->live_r1, b->live_w0, b->live_w1);
     rehash(b);
+    // Rows emptied here changed too.
+    for (int r = old_r0; r <= old_r1; ++r) b->changed[r] = 1;
+    b->changed_r0 = std::min(b->changed_r0, old_r0);
+    b->changed_r1 = std::max(b->changed_r1, old_r1);
 }
 
 void board_step(BitBoard* b) {
@@ -202,25 +234,58 @@ void board_step(BitBoard* b) {
     }
     int nr0 = r1 + 1, nr1 = r0 - 1, nw0 = w1 + 1, nw1 = w0 - 1;
     uint64_t hash = 0;
+    // Rows outside the window neither were nor become live: unchanged.
+    for (int r = b->spare_changed_r0; r <= b->spare_changed_r1; ++r) b->spare_changed[r] = 0;
+    const uint8_t* was_changed = b->changed.data();
     for (int r = r0; r <= r1; ++r) {
         const uint64_t* above = row_of(b->cells, *b, r - 1);
         const uint64_t* here = row_of(b->cells, *b, r);
         const uint64_t* below = row_of(b->cells, *b, r + 1);
         uint64_t* out = row_of(b->spare, *b, r);
-        for (int w = w0; w <= w1; ++w) {
-            const uint64_t v = next_word(above[w - 1], above[w], above[w + 1], here[w - 1], here[w],
-                                         here[w + 1], below[w - 1], below[w], below[w + 1]);
-            out[w] = v;
-            if (v != 0) {
-                hash += word_hash(v, b->y0 + r, word_x0 + w);
-                nr0 = std::min(nr0, r);
-                nr1 = std::max(nr1, r);
-                nw0 = std::min(nw0, w);
-                nw1 = std::max(nw1, w);
+        uint64_t row_bits = 0;
+        if ((was_changed[r - 1] | was_changed[r] | was_changed[r + 1]) == 0) {
+            // The three rows are as they were a generation ago, so this row
+            // comes out as it is now.
+            for (int w = w0; w <= w1; ++w) {
+                out[w] = here[w];
+                row_bits |= here[w];
+                if (here[w] != 0) {
+                    nw0 = std::min(nw0, w);
+                    nw1 = std::max(nw1, w);
+                }
             }
+            b->spare_row_hash[r] = b->row_hash[r];
+            b->spare_changed[r] = 0;
+        } else {
+            uint64_t rh = 0, differs = 0;
+            for (int w = w0; w <= w1; ++w) {
+                const uint64_t v = next_word(above[w - 1], above[w], above[w + 1], here[w - 1], here[w],
+                                             here[w + 1], below[w - 1], below[w], below[w + 1]);
+                out[w] = v;
+                differs |= v ^ here[w];
+                row_bits |= v;
+                if (v != 0) {
+                    rh += word_hash(v, b->y0 + r, word_x0 + w);
+                    nw0 = std::min(nw0, w);
+                    nw1 = std::max(nw1, w);
+                }
+            }
+            b->spare_row_hash[r] = rh;
+            b->spare_changed[r] = differs != 0 ? 1 : 0;
+        }
+        if (row_bits != 0) {
+            nr0 = std::min(nr0, r);
+            nr1 = std::max(nr1, r);
+            hash += b->spare_row_hash[r];
         }
     }
     std::swap(b->cells, b->spare);
+    std::swap(b->row_hash, b->spare_row_hash);
+    std::swap(b->changed, b->spare_changed);
+    std::swap(b->changed_r0, b->spare_changed_r0);
+    std::swap(b->changed_r1, b->spare_changed_r1);
+    b->changed_r0 = r0;
+    b->changed_r1 = r1;
     b->hash = hash;
     b->spare_r0 = b->live_r0, b->spare_r1 = b->live_r1;
     b->spare_w0 = b->live_w0, b->spare_w1 = b->live_w1;

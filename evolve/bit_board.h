@@ -23,8 +23,15 @@ struct BitBoard {
     int live_r0 = 0, live_r1 = -1, live_w0 = 0, live_w1 = -1;  // empty: r0 > r1
     int spare_r0 = 0, spare_r1 = -1, spare_w0 = 0, spare_w1 = -1;
     // A hash of the live cells and their places in the plane, kept by every
-    // operation: equal boards have equal hashes.
+    // operation: equal boards have equal hashes. It is the sum of the rows'.
     uint64_t hash = 0;
+    std::vector<uint64_t> row_hash, spare_row_hash;
+    // Whether each row of `cells` differs from the generation before; a row
+    // whose neighbourhood did not change is copied, not computed. Rows
+    // outside changed_r0..changed_r1 are unchanged.
+    std::vector<uint8_t> changed, spare_changed;
+    int changed_r0 = 0, changed_r1 = -1;
+    int spare_changed_r0 = 0, spare_changed_r1 = -1;
 };
 
 struct CellBox {
@@ -40,6 +47,9 @@ inline int64_t board_window(const BitBoard& b) {
     return board_empty(b) ? 0
                           : static_cast<int64_t>(b.live_r1 - b.live_r0 + 1) * (b.live_w1 - b.live_w0 + 1);
 }
+
+// Whether the cell (x, y) is live.
+bool board_live(const BitBoard& board, int64_t x, int64_t y);
 
 // Sets the live cells of `points` (duplicates allowed), growing the board as
 // needed.

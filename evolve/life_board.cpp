@@ -13,8 +13,10 @@ namespace {
 // neighbours in both.
 constexpr int64_t APART = 3;
 
-// How often the board is searched for gliders to take off.
-constexpr int64_t EXTRACT_EVERY = 8;
+// How often the corners of the board's box are looked at for a glider flying
+// off, and how often the whole board is searched for gliders.
+constexpr int64_t CORNERS_EVERY = 4;
+constexpr int64_t EXTRACT_EVERY = 32;
 
 // A glider flying off widens the board's box by a cell every four
 // generations; gliders are looked for again once the box has grown this much
@@ -267,6 +269,46 @@ bool take_off_gliders(Run* run) {
     return true;
 }
 
+// Takes off a glider that stands alone in a corner of the board's box and
+// flies out of it: the glider flying furthest that way ends up there. Cheap
+// enough to try often; take_off_gliders finds the others. Returns whether
+// one was taken off.
+bool take_off_corner_glider(Run* run) {
+    const CellBox all = board_box(run->board);
+    if (box_empty(all) || all.max_x - all.min_x < 2 || all.max_y - all.min_y < 2) return false;
+    const GliderPhase* phases = glider_phases();
+    for (int corner = 0; corner < 4; ++corner) {
+        const int sx = corner % 2 == 0 ? 1 : -1, sy = corner < 2 ? 1 : -1;
+        const int64_t gx = sx > 0 ? all.max_x - 2 : all.min_x;
+        const int64_t gy = sy > 0 ? all.max_y - 2 : all.min_y;
+        uint16_t picture = 0;
+        for (int i = 0; i < 9; ++i) {
+            if (board_live(run->board, gx + i % 3, gy + i / 3)) picture |= static_cast<uint16_t>(1u << i);
+        }
+        const int phase = glider_phase_of(picture);
+        if (phase < 0 || phases[phase].sx != sx || phases[phase].sy != sy) continue;
+        // Nothing else within two cells of its box, inside the board's box.
+        bool alone = true;
+        for (int64_t dy = -2; dy <= 4 && alone; ++dy) {
+            for (int64_t dx = -2; dx <= 4 && alone; ++dx) {
+                if (dx >= 0 && dx <= 2 && dy >= 0 && dy <= 2) continue;
+                alone = !board_live(run->board, gx + dx, gy + dy);
+            }
+        }
+        if (!alone) continue;
+        const FlyingGlider glider{phase, gx, gy};
+        std::vector<LivePoint> cells;
+        glider_cells(glider, &cells);
+        board_remove(&run->board, cells);
+        if (flies_clear(glider, board_box(run->board))) {
+            run->gliders.push_back(glider);
+            return true;
+        }
+        board_add(&run->board, cells);
+    }
+    return false;
+}
+
 // With the board repeating itself every `period` generations, true when no
 // glider can ever come within reach of the board or of another glider.
 bool all_clear(const Run& run) {
@@ -355,7 +397,8 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations) {
             for (FlyingGlider& g : run.gliders) glider_advance(&g, left);
             break;
         }
-        if (t % EXTRACT_EVERY == 0 && take_off_gliders(&run)) {
+        if ((t % CORNERS_EVERY == 0 && take_off_corner_glider(&run)) ||
+            (t % EXTRACT_EVERY == 0 && take_off_gliders(&run))) {
             forget(&run);
             remember(&run);
         }

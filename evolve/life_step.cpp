@@ -1,6 +1,9 @@
 #include "life_step.h"
 
 #include <cstdint>
+#include <vector>
+
+#include "position_index.h"
 
 const int32_t LIFE_RULE[2][9] = {
     {0, 0, 0, 1, 0, 0, 0, 0, 0},
@@ -16,7 +19,7 @@ constexpr int NEIGHBOUR_DY[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 
 }  // namespace
 
-void life_step(int32_t g, Cell* table[], int n) {
+void life_step_cell_by_cell(int32_t g, Cell* table[], int n) {
     int32_t h = coord_add(g, 1);
     // Counting pass: every layer-g cell adds one to each of its neighbours in
     // layer h, creating them at the tail of their chains. Cells created here
@@ -60,5 +63,53 @@ void life_step(int32_t g, Cell* table[], int n) {
                 cell_free(d);
             }
         }
+    }
+}
+
+// The same passes with the counting done in a position index instead of the
+// table: every new layer-h cell is still appended at the tail of its chain, in
+// the order its position was first counted, and only the ones the rule keeps
+// are ever made. Cells that the table's own passes would make and then unlink
+// again never reach it, so the chains end exactly as they would.
+void life_step(int32_t g, Cell* table[], int n) {
+    const int32_t h = coord_add(g, 1);
+    std::vector<const Cell*> live;
+    for (int b = cell_bucket_next(table, n, 0); b < n; b = cell_bucket_next(table, n, b + 1)) {
+        for (const Cell* c = table[b]; c != nullptr; c = c->next) {
+            if (c->layer == g) live.push_back(c);
+            if (c->layer == h) {
+                life_step_cell_by_cell(g, table, n);
+                return;
+            }
+        }
+    }
+    if (live.empty()) return;
+
+    PositionIndex index;
+    position_index_reset(&index, 9 * live.size());
+    std::vector<int32_t> counts;
+    std::vector<int8_t> states;
+    std::vector<int32_t> counted;  // numbers of the counted positions, in order of first count
+    auto number_of = [&](int32_t x, int32_t y) {
+        bool added = false;
+        const int32_t k = position_index_put(&index, x, y, &added);
+        if (added) {
+            counts.push_back(0);
+            states.push_back(0);
+        }
+        return k;
+    };
+    for (const Cell* c : live) {
+        if (c->value != 0) states[number_of(c->x, c->y)] = 1;
+        for (int i = 0; i < 8; ++i) {
+            const int32_t k = number_of(coord_add(c->x, NEIGHBOUR_DX[i]), coord_add(c->y, NEIGHBOUR_DY[i]));
+            if (counts[k]++ == 0) counted.push_back(k);
+        }
+    }
+    for (int32_t k : counted) {
+        const int count = counts[k] <= 8 ? counts[k] : 0;
+        if (LIFE_RULE[states[k]][count] == 0) continue;
+        const IndexedPosition& p = index.positions[k];
+        cell_create_at(cell_find(p.x, p.y, h, table, n), p.x, p.y, h, 1);
     }
 }

@@ -18,3 +18,9 @@ extern const int32_t LIFE_RULE[2][9];
 // generation, each of value 1. Layer g and all other layers stay unchanged;
 // removing layer g is the caller's business. Layer g + 1 must be empty.
 void life_step(int32_t g, Cell* table[], int n);
+
+// The same step done the plain way, both passes over the table itself: every
+// neighbour position found or created in the table, then the candidates the
+// rule does not keep unlinked again. It leaves the table exactly as life_step
+// does, which uses it when layer g + 1 is not empty; tests compare the two.
+void life_step_cell_by_cell(int32_t g, Cell* table[], int n);

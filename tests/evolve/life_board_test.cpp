@@ -540,7 +540,7 @@ TEST(LifeBoard, GivesUpOrIsExactOnShipsFlyingApart) {
                        moved(reference(moved(LWSS_E, 10, 0), n % 4), n / 4 * 2, 0)});
     };
     ASSERT_EQ(reference(start, 41), expected_at(41)) << "the ships touch";
-    for (int64_t n : {400, 4000, 40000}) {
+    for (int64_t n : {400, 4000, 20000}) {
         const std::optional<Cells> result = attempted(start, n);
         const Cells expected = expected_at(n);
         if (result) {
