@@ -230,7 +230,7 @@ void board_step(BitBoard* b) {
     // clear them, then write the new generation over the window.
     for (int r = b->spare_r0; r <= b->spare_r1; ++r) {
         uint64_t* row = row_of(b->spare, *b, r);
-        std::memset(row + b->spare_w0, 0, sizeof(uint64_t) * (b->spare_w1 - b->spare_w0 + 1));
+        for (int w = b->spare_w0; w <= b->spare_w1; ++w) row[w] = 0;
     }
     int nr0 = r1 + 1, nr1 = r0 - 1, nw0 = w1 + 1, nw1 = w0 - 1;
     uint64_t hash = 0;
