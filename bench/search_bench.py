@@ -62,16 +62,27 @@ def export_commit(rev, folder):
     subprocess.run(["tar", "-x", "-C", folder], input=archive, check=True)
 
 
-def run(binary, args, out_path):
-    """Runs one search; returns (seconds, peak resident KiB)."""
+# GNU time reports the peak resident memory of the search itself; the
+# resource usage of a child forked from Python would count Python's pages.
+GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+
+
+def run(binary, args, out_path, mem_path):
+    """Runs one search; returns (seconds, peak resident KiB or 0 when unknown)."""
+    command = [binary, "-prio", "0"] + args
+    if GNU_TIME:
+        command = [GNU_TIME, "-f", "%M", "-o", mem_path] + command
     with open(out_path, "wb") as out:
         start = time.perf_counter()
-        proc = subprocess.Popen([binary, "-prio", "0"] + args, stdout=out)
-        _, status, usage = os.wait4(proc.pid, 0)
+        status = subprocess.run(command, stdout=out).returncode
         seconds = time.perf_counter() - start
     if status != 0:
         sys.exit(f"{binary} {' '.join(args)} failed with status {status}")
-    return seconds, usage.ru_maxrss
+    peak = 0
+    if GNU_TIME:
+        with open(mem_path) as f:
+            peak = int(f.read().split()[-1])
+    return seconds, peak
 
 
 def main():
@@ -89,14 +100,16 @@ def main():
         print(f"baseline {options.baseline[:12]}, current work tree; {options.pairs} pairs each")
         print(f"{'search':6} {'lines':>7} {'baseline s':>11} {'current s':>10} {'ratio':>7} "
               f"{'base MiB':>9} {'cur MiB':>8}  identical")
+        if not GNU_TIME:
+            print("(no /usr/bin/time: peak memory not measured; apt-get install time)")
         differ = False
         for name, _, args in chosen:
             base_out = os.path.join(tmp, name + ".baseline")
             cur_out = os.path.join(tmp, name + ".current")
             ratios, base_times, cur_times, base_mem, cur_mem = [], [], [], 0, 0
             for _ in range(options.pairs):
-                bt, bm = run(baseline, args, base_out)
-                ct, cm = run(current, args, cur_out)
+                bt, bm = run(baseline, args, base_out, base_out + ".mem")
+                ct, cm = run(current, args, cur_out, cur_out + ".mem")
                 ratios.append(bt / ct)
                 base_times.append(bt)
                 cur_times.append(ct)

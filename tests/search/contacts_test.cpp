@@ -140,4 +140,71 @@ TEST(ContactsRecord, MatchesBruteForceOnRandomPatterns) {
     }
 }
 
+// The plain form of zone marking and contact recording: every square position
+// and every pair of marks looked up in the table itself.
+void zone_mark_plain(int32_t layer, Cell* table[], int n) {
+    for (int b = 0; b < n; ++b) {
+        for (const Cell* c = table[b]; c != nullptr; c = c->next) {
+            if (c->layer != layer) continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) cell_put(c->x + dx, c->y + dy, LAYER_MARK, 1, table, n);
+        }
+    }
+}
+
+void contacts_record_plain(int32_t g, Cell* a[], Cell* b[], Cell* contacts[], int n) {
+    zone_mark_plain(g, a, n);
+    zone_mark_plain(g, b, n);
+    for (int i = 0; i < n; ++i)
+        for (const Cell* ma = a[i]; ma != nullptr; ma = ma->next) {
+            if (ma->layer != LAYER_MARK) continue;
+            for (int j = 0; j < n; ++j)
+                for (const Cell* mb = b[j]; mb != nullptr; mb = mb->next) {
+                    if (mb->layer != LAYER_MARK) continue;
+                    Cell** slot = cell_find(mb->x - ma->x, mb->y - ma->y, LAYER_MARK, contacts, n);
+                    if (*slot == nullptr) {
+                        cell_create_at(slot, mb->x - ma->x, mb->y - ma->y, LAYER_MARK, g);
+                    } else if ((*slot)->value == 0) {
+                        (*slot)->value = g;
+                    }
+                }
+        }
+    cells_clear(LAYER_MARK, a, n);
+    cells_clear(LAYER_MARK, b, n);
+}
+
+// Contact order is output order: the table's chains must come out exactly as
+// the plain product leaves them, over several generations, also for patterns
+// spread wide enough that many offsets share a bucket.
+TEST(ContactsRecord, ChainsMatchThePlainProduct) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 12; ++round) {
+        Tables fast, plain;
+        const int spread = round % 3 == 0 ? 60 : 10;
+        for (int g = 1; g <= 3; ++g) {
+            for (int i = 0; i < 2 + round % 5; ++i) {
+                cell_put(static_cast<int32_t>(rng() % spread), static_cast<int32_t>(rng() % spread), g, 1,
+                         fast.a.bucket, CELL_BUCKETS);
+                cell_put(static_cast<int32_t>(rng() % 7), static_cast<int32_t>(rng() % 7), g, 1, fast.b.bucket,
+                         CELL_BUCKETS);
+            }
+        }
+        cells_copy(0, 0, -1, plain.a.bucket, CELL_BUCKETS, fast.a.bucket, CELL_BUCKETS);
+        cells_copy(0, 0, -1, plain.b.bucket, CELL_BUCKETS, fast.b.bucket, CELL_BUCKETS);
+        cell_put(3, 3, LAYER_MARK, 0, fast.contacts.bucket, CELL_BUCKETS);  // an offset of generation 0
+        cell_put(3, 3, LAYER_MARK, 0, plain.contacts.bucket, CELL_BUCKETS);
+        for (int g = 1; g <= 3; ++g) {
+            contacts_record(g, fast.a.bucket, fast.b.bucket, fast.contacts.bucket, CELL_BUCKETS);
+            contacts_record_plain(g, plain.a.bucket, plain.b.bucket, plain.contacts.bucket, CELL_BUCKETS);
+        }
+        std::vector<Cell> got = cells_of(fast.contacts), want = cells_of(plain.contacts);
+        ASSERT_EQ(got.size(), want.size()) << "round " << round;
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_TRUE(got[i].x == want[i].x && got[i].y == want[i].y && got[i].value == want[i].value)
+                << "round " << round << ", contact " << i << ": " << got[i].x << "," << got[i].y << " gen "
+                << got[i].value << ", expected " << want[i].x << "," << want[i].y << " gen " << want[i].value;
+        }
+    }
+}
+
 }  // namespace
