@@ -55,8 +55,12 @@ void reserve(BitBoard* b, PlaneRegion need) {
     grown.spare.assign(grown.cells.size(), 0);
     grown.row_hash.assign(grown.rows, 0);
     grown.spare_row_hash.assign(grown.rows, 0);
-    grown.changed.assign(grown.rows, 0);
-    grown.spare_changed.assign(grown.rows, 0);
+    grown.row_first.assign(grown.rows, 1);
+    grown.row_last.assign(grown.rows, 0);
+    grown.spare_row_first.assign(grown.rows, 1);
+    grown.spare_row_last.assign(grown.rows, 0);
+    grown.changed.assign(grown.rows, 1);
+    grown.spare_changed.assign(grown.rows, 1);
     if (!board_empty(*b)) {
         const int dr = static_cast<int>(b->y0 - grown.y0);
         const int dw = static_cast<int>(word_x0 - grown.x0 / 64);
@@ -125,25 +129,32 @@ inline uint64_t word_hash(uint64_t v, int64_t plane_row, int64_t plane_word) {
     return z ^ (z >> 31);
 }
 
-// Recomputes the hashes of every live row, and marks every live row changed:
-// after cells were set or cleared by hand, no row may be copied on.
+// Recomputes the per-row records of the current buffer from its cells and the
+// board's hash, and stops rows from being carried over until the flags are
+// sound again: after cells were set or cleared by hand.
 void rehash(BitBoard* b) {
     uint64_t h = 0;
     const int64_t word_x0 = b->x0 / 64;
-    for (int r = b->changed_r0; r <= b->changed_r1; ++r) b->changed[r] = 0;
+    for (int r = 0; r < b->rows; ++r) {
+        b->row_hash[r] = 0;
+        b->row_first[r] = 1;
+        b->row_last[r] = 0;
+        b->changed[r] = 1;
+    }
     for (int r = b->live_r0; r <= b->live_r1; ++r) {
         const uint64_t* row = row_of(b->cells, *b, r);
         uint64_t rh = 0;
         for (int w = b->live_w0; w <= b->live_w1; ++w) {
-            if (row[w] != 0) rh += word_hash(row[w], b->y0 + r, word_x0 + w);
+            if (row[w] == 0) continue;
+            rh += word_hash(row[w], b->y0 + r, word_x0 + w);
+            if (b->row_first[r] > b->row_last[r]) b->row_first[r] = w;
+            b->row_last[r] = w;
         }
         b->row_hash[r] = rh;
-        b->changed[r] = 1;
         h += rh;
     }
-    b->changed_r0 = b->live_r0;
-    b->changed_r1 = b->live_r1;
     b->hash = h;
+    b->fresh = 2;
 }
 
 }  // namespace
@@ -199,13 +210,8 @@ void board_remove(BitBoard* b, const std::vector<LivePoint>& points) {
         const int64_t column = p.x - b->x0;
         row_of(b->cells, *b, static_cast<int>(r))[w] &= ~(uint64_t{1} << (column % 64));
     }
-    const int old_r0 = b->live_r0, old_r1 = b->live_r1;
     rebound(b, b->live_r0, b->live_r1, b->live_w0, b->live_w1);
     rehash(b);
-    // Rows emptied here changed too.
-    for (int r = old_r0; r <= old_r1; ++r) b->changed[r] = 1;
-    b->changed_r0 = std::min(b->changed_r0, old_r0);
-    b->changed_r1 = std::max(b->changed_r1, old_r1);
 }
 
 void board_step(BitBoard* b) {
@@ -226,66 +232,70 @@ void board_step(BitBoard* b) {
     const int w0 = b->live_w0 - (left_edge != 0 ? 1 : 0);
     const int w1 = b->live_w1 + (right_edge != 0 ? 1 : 0);
 
-    // The spare buffer holds the generation before last within its bounds:
-    // clear them, then write the new generation over the window.
+    // The spare buffer holds the generation before last. Rows of it outside
+    // the window become empty; rows inside are computed, or kept where they
+    // already hold the next generation.
+    uint8_t* spare_changed = b->spare_changed.data();
     for (int r = b->spare_r0; r <= b->spare_r1; ++r) {
+        if (r >= r0 && r <= r1) continue;
         uint64_t* row = row_of(b->spare, *b, r);
         for (int w = b->spare_w0; w <= b->spare_w1; ++w) row[w] = 0;
+        spare_changed[r] = 1;
+        b->spare_row_hash[r] = 0;
+        b->spare_row_first[r] = 1;
+        b->spare_row_last[r] = 0;
     }
+    const bool may_keep = b->fresh == 0;
+    const uint8_t* was_changed = b->changed.data();
     int nr0 = r1 + 1, nr1 = r0 - 1, nw0 = w1 + 1, nw1 = w0 - 1;
     uint64_t hash = 0;
-    // Rows outside the window neither were nor become live: unchanged.
-    for (int r = b->spare_changed_r0; r <= b->spare_changed_r1; ++r) b->spare_changed[r] = 0;
-    const uint8_t* was_changed = b->changed.data();
     for (int r = r0; r <= r1; ++r) {
-        const uint64_t* above = row_of(b->cells, *b, r - 1);
-        const uint64_t* here = row_of(b->cells, *b, r);
-        const uint64_t* below = row_of(b->cells, *b, r + 1);
-        uint64_t* out = row_of(b->spare, *b, r);
-        uint64_t row_bits = 0;
-        if ((was_changed[r - 1] | was_changed[r] | was_changed[r + 1]) == 0) {
-            // The three rows are as they were a generation ago, so this row
-            // comes out as it is now.
-            for (int w = w0; w <= w1; ++w) {
-                out[w] = here[w];
-                row_bits |= here[w];
-                if (here[w] != 0) {
-                    nw0 = std::min(nw0, w);
-                    nw1 = std::max(nw1, w);
-                }
-            }
-            b->spare_row_hash[r] = b->row_hash[r];
-            b->spare_changed[r] = 0;
+        if (may_keep && (was_changed[r - 1] | was_changed[r] | was_changed[r + 1]) == 0) {
+            // Rows r - 1 to r + 1 are as they were two generations ago, so
+            // row r comes out as it was then: as the spare buffer holds it.
+            spare_changed[r] = 0;
         } else {
-            uint64_t rh = 0, differs = 0;
+            const uint64_t* above = row_of(b->cells, *b, r - 1);
+            const uint64_t* here = row_of(b->cells, *b, r);
+            const uint64_t* below = row_of(b->cells, *b, r + 1);
+            uint64_t* out = row_of(b->spare, *b, r);
+            uint64_t differs = 0;
+            // Words the old row held beyond the window are cleared.
+            if (r >= b->spare_r0 && r <= b->spare_r1) {
+                for (int w = b->spare_w0; w < w0; ++w) differs |= out[w], out[w] = 0;
+                for (int w = w1 + 1; w <= b->spare_w1; ++w) differs |= out[w], out[w] = 0;
+            }
+            uint64_t rh = 0;
+            int first = 1, last = 0;
             for (int w = w0; w <= w1; ++w) {
                 const uint64_t v = next_word(above[w - 1], above[w], above[w + 1], here[w - 1], here[w],
                                              here[w + 1], below[w - 1], below[w], below[w + 1]);
+                differs |= v ^ out[w];
                 out[w] = v;
-                differs |= v ^ here[w];
-                row_bits |= v;
                 if (v != 0) {
                     rh += word_hash(v, b->y0 + r, word_x0 + w);
-                    nw0 = std::min(nw0, w);
-                    nw1 = std::max(nw1, w);
+                    if (first > last) first = w;
+                    last = w;
                 }
             }
+            spare_changed[r] = differs != 0 ? 1 : 0;
             b->spare_row_hash[r] = rh;
-            b->spare_changed[r] = differs != 0 ? 1 : 0;
+            b->spare_row_first[r] = first;
+            b->spare_row_last[r] = last;
         }
-        if (row_bits != 0) {
+        if (b->spare_row_first[r] <= b->spare_row_last[r]) {
+            hash += b->spare_row_hash[r];
             nr0 = std::min(nr0, r);
             nr1 = std::max(nr1, r);
-            hash += b->spare_row_hash[r];
+            nw0 = std::min(nw0, b->spare_row_first[r]);
+            nw1 = std::max(nw1, b->spare_row_last[r]);
         }
     }
     std::swap(b->cells, b->spare);
     std::swap(b->row_hash, b->spare_row_hash);
+    std::swap(b->row_first, b->spare_row_first);
+    std::swap(b->row_last, b->spare_row_last);
     std::swap(b->changed, b->spare_changed);
-    std::swap(b->changed_r0, b->spare_changed_r0);
-    std::swap(b->changed_r1, b->spare_changed_r1);
-    b->changed_r0 = r0;
-    b->changed_r1 = r1;
     b->hash = hash;
     b->spare_r0 = b->live_r0, b->spare_r1 = b->live_r1;
     b->spare_w0 = b->live_w0, b->spare_w1 = b->live_w1;
@@ -294,6 +304,7 @@ void board_step(BitBoard* b) {
     } else {
         b->live_r0 = nr0, b->live_r1 = nr1, b->live_w0 = nw0, b->live_w1 = nw1;
     }
+    if (b->fresh > 0) --b->fresh;
 }
 
 void board_points(const BitBoard& b, std::vector<LivePoint>* out) {

@@ -22,16 +22,20 @@ struct BitBoard {
     std::vector<uint64_t> spare; // the other buffer; zero outside spare_* bounds
     int live_r0 = 0, live_r1 = -1, live_w0 = 0, live_w1 = -1;  // empty: r0 > r1
     int spare_r0 = 0, spare_r1 = -1, spare_w0 = 0, spare_w1 = -1;
-    // A hash of the live cells and their places in the plane, kept by every
-    // operation: equal boards have equal hashes. It is the sum of the rows'.
+    // A hash of the live cells and their places in the plane: equal boards
+    // have equal hashes. It is the sum of the rows' hashes.
     uint64_t hash = 0;
+    // For each row of each buffer: its hash, its first and last live word
+    // (first > last when empty), and whether it differs from the generation
+    // two before it. A row whose three rows around it did not change over two
+    // generations comes out as it was two generations before, which is what
+    // the spare buffer already holds there: it is neither computed nor written.
     std::vector<uint64_t> row_hash, spare_row_hash;
-    // Whether each row of `cells` differs from the generation before; a row
-    // whose neighbourhood did not change is copied, not computed. Rows
-    // outside changed_r0..changed_r1 are unchanged.
+    std::vector<int32_t> row_first, row_last, spare_row_first, spare_row_last;
     std::vector<uint8_t> changed, spare_changed;
-    int changed_r0 = 0, changed_r1 = -1;
-    int spare_changed_r0 = 0, spare_changed_r1 = -1;
+    // Generations still to run before the flags can be trusted again, after
+    // the board was made, regrown or changed by hand.
+    int fresh = 2;
 };
 
 struct CellBox {
