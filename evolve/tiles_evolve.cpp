@@ -1,10 +1,10 @@
 #include "tiles_evolve.h"
 
 #include <algorithm>
-#include <tuple>
 #include <vector>
 
 #include "life_board.h"
+#include "position_index.h"
 #include "tile_step.h"
 #include "tile_table.h"
 
@@ -29,12 +29,10 @@ namespace {
 // wrap; such layers keep its exact arithmetic.
 constexpr int64_t FAR = int64_t{1} << 29;
 
-// One live cell of the result, placed in the block engine's frame.
-struct Placed {
-    int bucket;      // the block's bucket in a block table
+// One block of the result in the block engine's frame.
+struct ResultBlock {
+    int bucket;      // its bucket in a block table
     int32_t tx, ty;  // the block
-    int column, row; // the cell within the block
-    int32_t x, y;    // the cell
 };
 
 bool far_box(int64_t min_x, int64_t min_y, int64_t max_x, int64_t max_y) {
@@ -72,8 +70,11 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
         return;
     }
 
-    std::vector<Placed> placed;
-    placed.reserve(cells.size());
+    // The result gathered into its blocks: one 32 x 32 picture each.
+    PositionIndex block_index;
+    position_index_reset(&block_index, cells.size() / 8 + 4);
+    std::vector<ResultBlock> blocks;          // by block number
+    std::vector<uint32_t> block_rows;    // 32 row words a block, bit c the column c
     for (const LivePoint& p : cells) {
         if (far_box(p.x, p.y, p.x, p.y)) {
             tiles_evolve_blocks(layer, generations, table, n);
@@ -82,23 +83,35 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
         const int64_t sx = p.x + ox, sy = p.y + oy;
         // Arithmetic shifts and masks: the floor and the non-negative residue.
         const int32_t tx = static_cast<int32_t>(sx >> 5), ty = static_cast<int32_t>(sy >> 5);
-        placed.push_back(Placed{cell_hash(tx, ty, LAYER_MARK, TILE_BUCKETS), tx, ty,
-                                static_cast<int>(sx & 31), static_cast<int>(sy & 31),
-                                static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
+        bool added = false;
+        const int32_t k = position_index_put(&block_index, tx, ty, &added);
+        if (added) {
+            blocks.push_back(ResultBlock{cell_hash(tx, ty, LAYER_MARK, TILE_BUCKETS), tx, ty});
+            block_rows.resize(block_rows.size() + 32, 0);
+        }
+        block_rows[32 * static_cast<size_t>(k) + (sy & 31)] |= uint32_t{1} << (sx & 31);
     }
-    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-        return std::tie(a.bucket, a.tx, a.ty, b.column, a.row) <
-               std::tie(b.bucket, b.tx, b.ty, a.column, b.row);
-    });
-    for (size_t i = 1; i < placed.size(); ++i) {
-        const Placed& a = placed[i - 1];
-        const Placed& b = placed[i];
-        if (a.bucket == b.bucket && (a.tx != b.tx || a.ty != b.ty)) {
+    std::vector<int32_t> order(blocks.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return blocks[a].bucket < blocks[b].bucket; });
+    for (size_t i = 1; i < order.size(); ++i) {
+        if (blocks[order[i - 1]].bucket == blocks[order[i]].bucket) {
             tiles_evolve_blocks(layer, generations, table, n);
             return;
         }
     }
     cells_clear(layer, table, n);
     const int32_t target = coord_add(layer, generations);
-    for (const Placed& p : placed) cell_put(p.x, p.y, target, 1, table, n);
+    for (int32_t k : order) {
+        const ResultBlock& block = blocks[k];
+        const uint32_t* rows = &block_rows[32 * static_cast<size_t>(k)];
+        const int64_t left = 32 * static_cast<int64_t>(block.tx) - ox;
+        const int64_t top = 32 * static_cast<int64_t>(block.ty) - oy;
+        for (int column = 31; column >= 0; --column) {
+            for (int row = 0; row < 32; ++row) {
+                if ((rows[row] >> column & 1) == 0) continue;
+                cell_put(static_cast<int32_t>(left + column), static_cast<int32_t>(top + row), target, 1, table, n);
+            }
+        }
+    }
 }

@@ -12,13 +12,17 @@
 #include "cell_table.h"
 #include "pattern_text.h"
 
-// Bucket count of the tables whose cell order nothing printed depends on:
-// `result`, the copies brought to the evaluation generation and the test
-// patterns are only counted, compared, subtracted and rendered. Fewer buckets
-// make walking them cheap; every table whose walk order decides the output
+// The tables whose cell order nothing printed depends on (`result`, the
+// copies brought to the evaluation generation and the test patterns) are only
+// counted, compared, subtracted and rendered, so they may use fewer buckets:
+// walking them is then cheap. Every table whose walk order decides the output
 // order (the patterns, the contact run's copies, the contact table) keeps
 // CELL_BUCKETS.
-inline constexpr int SCRATCH_BUCKETS = 256;
+inline constexpr int SCRATCH_BUCKETS_MIN = 128;
+
+// Buckets for the scratch tables of a collision of patterns with `cells`
+// cells in all: a few cells a chain, at most CELL_BUCKETS.
+int scratch_buckets(int64_t cells);
 
 // The two text buffers of a search, rewritten for every collision.
 struct CollisionTexts {
@@ -29,7 +33,7 @@ struct CollisionTexts {
 // One contact generation's work, filled by the run loop and passed by value.
 // The callee owns none of it; it changes only `result` and `texts`.
 // pattern_a, pattern_b and contacts have CELL_BUCKETS buckets, the others
-// SCRATCH_BUCKETS.
+// scratch_buckets.
 struct CollisionJob {
     int32_t contact_gen;  // only offsets first met at this generation are built
     int32_t eval_gen;     // 0: print collision lines only; else evaluate at this layer
@@ -46,6 +50,7 @@ struct CollisionJob {
     Cell** test1;         // extra pattern removed, placed like A; null when not asked for
     Cell** test2;         // extra pattern removed, placed like B; null when not asked for
     CollisionTexts* texts;
+    int scratch_buckets;  // bucket count of result, work_a, work_b, test1 and test2
 };
 
 // Builds, prints or evaluates and reports every collision of job.contact_gen.

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int N = SCRATCH_BUCKETS;
-
 // One expected object to take out of the collision.
 struct Removal {
     bool wanted;
@@ -21,6 +19,7 @@ struct Removal {
 }  // namespace
 
 CollisionOutcome evaluate_collision(const CollisionJob& job, int32_t ox, int32_t oy) {
+    const int N = job.scratch_buckets;
     const int32_t gen = job.eval_gen;
     Cell** result = job.result;
     const int32_t bx = coord_sub(0, ox);

@@ -38,15 +38,15 @@ struct RunTables {
 };
 
 // Brings a copy of layer 1 of `pattern` to layer eval_gen of `work`.
-void advance_copy(const CellTable& pattern, int32_t eval_gen, CellTable& work) {
-    cells_clear(LAYER_ALL, work.bucket, SCRATCH_BUCKETS);
-    cells_copy(0, 0, 1, work.bucket, SCRATCH_BUCKETS, pattern.bucket, N);
-    tiles_evolve(1, coord_sub(eval_gen, 1), work.bucket, SCRATCH_BUCKETS);
+void advance_copy(const CellTable& pattern, int32_t eval_gen, CellTable& work, int buckets) {
+    cells_clear(LAYER_ALL, work.bucket, buckets);
+    cells_copy(0, 0, 1, work.bucket, buckets, pattern.bucket, N);
+    tiles_evolve(1, coord_sub(eval_gen, 1), work.bucket, buckets);
 }
 
 // One phase of one A and B: the contact run, then every contact generation
 // of the window. work_a_ready says whether work_a already holds A at eval_gen.
-void search_phase(const SearchSettings& s, RunTables& t, bool* work_a_ready,
+void search_phase(const SearchSettings& s, RunTables& t, bool* work_a_ready, int scratch,
                   CollisionTexts& texts) {
     Cell** contact_a = t.contact_a.bucket;
     Cell** contact_b = t.contact_b.bucket;
@@ -67,9 +67,9 @@ void search_phase(const SearchSettings& s, RunTables& t, bool* work_a_ready,
     cells_clear(LAYER_ALL, contact_b, N);
 
     if (s.eval_gen != 0 && s.contact_first <= s.contact_last) {
-        if (!*work_a_ready) advance_copy(t.pattern_a, s.eval_gen, t.work_a);
+        if (!*work_a_ready) advance_copy(t.pattern_a, s.eval_gen, t.work_a, scratch);
         *work_a_ready = true;
-        advance_copy(t.pattern_b, s.eval_gen, t.work_b);
+        advance_copy(t.pattern_b, s.eval_gen, t.work_b, scratch);
     }
     for (int64_t tc = s.contact_first; tc <= s.contact_last; ++tc) {
         CollisionJob job{static_cast<int32_t>(tc),
@@ -86,7 +86,8 @@ void search_phase(const SearchSettings& s, RunTables& t, bool* work_a_ready,
                          t.work_b.bucket,
                          s.test1_file != nullptr ? t.test1.bucket : nullptr,
                          s.test2_file != nullptr ? t.test2.bucket : nullptr,
-                         &texts};
+                         &texts,
+                         scratch};
         collide_contacts(job);
     }
 }
@@ -98,21 +99,32 @@ void search_run(const SearchSettings& s) {
     CollisionTexts* texts = new CollisionTexts{};
     RunTables& t = *tables;
 
+    int scratch = 0;  // bucket count the scratch tables were last filled with
     PatternStream* stream_a = pattern_read(s.file_a, nullptr, t.pattern_a.bucket, N);
     while (stream_a != nullptr) {
         bool work_a_ready = false;
+        const int64_t cells_a = cells_count(t.pattern_a.bucket, N, 1);
         PatternStream* stream_b = pattern_read(s.file_b, nullptr, t.pattern_b.bucket, N);
         while (stream_b != nullptr) {
+            const int wanted = scratch_buckets(cells_a + cells_count(t.pattern_b.bucket, N, 1));
+            if (wanted != scratch) {
+                // Tables filled with another bucket count are emptied whole.
+                for (CellTable* table : {&t.work_a, &t.work_b, &t.result, &t.test1, &t.test2}) {
+                    cells_clear(LAYER_ALL, table->bucket, N);
+                }
+                work_a_ready = false;
+                scratch = wanted;
+            }
             // Read afresh for every B, so test2 starts again at its first generation.
-            if (s.test1_file != nullptr) read_first(s.test1_file, t.test1.bucket, SCRATCH_BUCKETS);
-            if (s.test2_file != nullptr) read_first(s.test2_file, t.test2.bucket, SCRATCH_BUCKETS);
+            if (s.test1_file != nullptr) read_first(s.test1_file, t.test1.bucket, scratch);
+            if (s.test2_file != nullptr) read_first(s.test2_file, t.test2.bucket, scratch);
             for (int64_t k = 1; k <= s.phases; ++k) {
-                search_phase(s, t, &work_a_ready, *texts);
+                search_phase(s, t, &work_a_ready, scratch, *texts);
                 int32_t layer = static_cast<int32_t>(k);
                 advance(layer, t.pattern_b.bucket);
                 if (s.test2_file != nullptr) {
-                    life_step(layer, t.test2.bucket, SCRATCH_BUCKETS);
-                    cells_clear(layer, t.test2.bucket, SCRATCH_BUCKETS);
+                    life_step(layer, t.test2.bucket, scratch);
+                    cells_clear(layer, t.test2.bucket, scratch);
                 }
             }
             stream_b = pattern_read(nullptr, stream_b, t.pattern_b.bucket, N);
