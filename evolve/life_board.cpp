@@ -15,8 +15,8 @@ constexpr int64_t APART = 3;
 
 // How often the corners of the board's box are looked at for a glider flying
 // off, and how often the whole board is searched for gliders.
-constexpr int64_t CORNERS_EVERY = 4;
-constexpr int64_t EXTRACT_EVERY = 32;
+constexpr int64_t CORNERS_EVERY = 8;
+constexpr int64_t EXTRACT_EVERY = 64;
 
 // A glider flying off widens the board's box by a cell every four
 // generations; gliders are looked for again once the box has grown this much
