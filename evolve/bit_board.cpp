@@ -319,15 +319,6 @@ void board_points(const BitBoard& b, std::vector<LivePoint>* out) {
     }
 }
 
-int64_t board_population(const BitBoard& b) {
-    int64_t count = 0;
-    for (int r = b.live_r0; r <= b.live_r1; ++r) {
-        const uint64_t* row = row_of(b.cells, b, r);
-        for (int w = b.live_w0; w <= b.live_w1; ++w) count += __builtin_popcountll(row[w]);
-    }
-    return count;
-}
-
 CellBox board_box(const BitBoard& b) {
     if (board_empty(b)) return CellBox{1, 1, 0, 0};
     uint64_t first = 0, last = 0;

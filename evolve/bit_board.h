@@ -68,8 +68,6 @@ void board_step(BitBoard* board);
 // Appends every live cell to `out`, row by row.
 void board_points(const BitBoard& board, std::vector<LivePoint>* out);
 
-int64_t board_population(const BitBoard& board);
-
 // The exact bounding box of the live cells.
 CellBox board_box(const BitBoard& board);
 
