@@ -121,12 +121,13 @@ inline uint64_t next_word(uint64_t a_l, uint64_t a, uint64_t a_r, uint64_t b_l, 
 
 // One live word's share of a board's hash: a sum of these over the live
 // words, so that it does not depend on the order they are visited in.
+// A hash is only ever a hint (equal boards are proven equal by stepping), so
+// a light mix is enough.
 inline uint64_t word_hash(uint64_t v, int64_t plane_row, int64_t plane_word) {
-    uint64_t z = v ^ (static_cast<uint64_t>(plane_row) * 0x9e3779b97f4a7c15ull) ^
-                 (static_cast<uint64_t>(plane_word) * 0xc2b2ae3d27d4eb4full);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
+    const uint64_t z = (v ^ (static_cast<uint64_t>(plane_row) * 0x9e3779b97f4a7c15ull +
+                             static_cast<uint64_t>(plane_word) * 0xc2b2ae3d27d4eb4full)) *
+                       0xbf58476d1ce4e5b9ull;
+    return z ^ (z >> 29);
 }
 
 // Recomputes the per-row records of the current buffer from its cells and the
