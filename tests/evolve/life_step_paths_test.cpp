@@ -68,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"DenseFullTable", CELL_BUCKETS, 16, 45, -8, -8},
                     StepCase{"OneChain", 1, 7, 40, 3, -2},
                     StepCase{"FewBuckets", 7, 14, 35, 100, -300},
-                    StepCase{"FarAway", CELL_BUCKETS, 10, 40, 50000000, -50000000}),
+                    StepCase{"FarAway", CELL_BUCKETS, 10, 40, 50000000, -50000000},
+                    // Wider than the counting grid: the position index counts.
+                    StepCase{"WideSparse", CELL_BUCKETS, 300, 1, -150, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With layer g + 1 not empty its cells' values are counts to start from; the
