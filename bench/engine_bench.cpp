@@ -71,33 +71,28 @@ int64_t cell_generations(const std::vector<Pattern>& patterns, int32_t n) {
     return total;
 }
 
-void run_life_step(benchmark::State& state, const std::vector<Pattern>& patterns) {
-    int32_t n = static_cast<int32_t>(state.range(0));
-    int64_t items = cell_generations(patterns, n);
-    CellTable* t = new CellTable{};
-    for (auto _ : state) {
-        for (const Pattern& p : patterns) {
-            put_layer_1(p, t->bucket);
-            for (int32_t g = 1; g <= n; ++g) {
-                life_step(g, t->bucket, CELL_BUCKETS);
-                cells_clear(g, t->bucket, CELL_BUCKETS);
-            }
-            benchmark::DoNotOptimize(t->bucket[0]);
-            cells_clear(LAYER_ALL, t->bucket, CELL_BUCKETS);
-        }
+// Layer 1 of the table advanced to layer 1 + n, one way or the other.
+using Engine = void (*)(int32_t n, Cell* table[]);
+
+void by_life_step(int32_t n, Cell* table[]) {
+    for (int32_t g = 1; g <= n; ++g) {
+        life_step(g, table, CELL_BUCKETS);
+        cells_clear(g, table, CELL_BUCKETS);
     }
-    delete t;
-    state.SetItemsProcessed(state.iterations() * items);
 }
 
-void run_tiles_evolve(benchmark::State& state, const std::vector<Pattern>& patterns) {
+void by_tiles_evolve(int32_t n, Cell* table[]) {
+    tiles_evolve(1, n, table, CELL_BUCKETS);
+}
+
+void run_engine(benchmark::State& state, const std::vector<Pattern>& patterns, Engine engine) {
     int32_t n = static_cast<int32_t>(state.range(0));
     int64_t items = cell_generations(patterns, n);
     CellTable* t = new CellTable{};
     for (auto _ : state) {
         for (const Pattern& p : patterns) {
             put_layer_1(p, t->bucket);
-            tiles_evolve(1, n, t->bucket, CELL_BUCKETS);
+            engine(n, t->bucket);
             benchmark::DoNotOptimize(t->bucket[0]);
             cells_clear(LAYER_ALL, t->bucket, CELL_BUCKETS);
         }
@@ -107,16 +102,16 @@ void run_tiles_evolve(benchmark::State& state, const std::vector<Pattern>& patte
 }
 
 void BM_LifeStep_BlockGlider(benchmark::State& state) {
-    run_life_step(state, block_glider_collisions());
+    run_engine(state, block_glider_collisions(), by_life_step);
 }
 void BM_TilesEvolve_BlockGlider(benchmark::State& state) {
-    run_tiles_evolve(state, block_glider_collisions());
+    run_engine(state, block_glider_collisions(), by_tiles_evolve);
 }
 void BM_LifeStep_Soup64(benchmark::State& state) {
-    run_life_step(state, random_soup_64());
+    run_engine(state, random_soup_64(), by_life_step);
 }
 void BM_TilesEvolve_Soup64(benchmark::State& state) {
-    run_tiles_evolve(state, random_soup_64());
+    run_engine(state, random_soup_64(), by_tiles_evolve);
 }
 
 }  // namespace

@@ -15,9 +15,9 @@ namespace {
 constexpr int N = CELL_BUCKETS;
 
 // Advances the single generation held in layer g to layer g + 1.
-void advance(int32_t g, Cell* table[]) {
-    life_step(g, table, N);
-    cells_clear(g, table, N);
+void advance(int32_t g, Cell* table[], int n) {
+    life_step(g, table, n);
+    cells_clear(g, table, n);
 }
 
 // Reads the first pattern of `path` into the table and closes the file.
@@ -58,8 +58,8 @@ void search_phase(const SearchSettings& s, RunTables& t, bool* work_a_ready, int
     // offset counts for a generation only if its zones did not meet earlier.
     for (int32_t g = 1; g < s.contact_last; ++g) {
         contacts_record(g, contact_a, contact_b, t.contacts.bucket, N);
-        advance(g, contact_a);
-        advance(g, contact_b);
+        advance(g, contact_a, N);
+        advance(g, contact_b, N);
     }
     int32_t horizon = s.contact_last >= 2 ? s.contact_last : 1;
     contacts_record(horizon, contact_a, contact_b, t.contacts.bucket, N);
@@ -121,11 +121,8 @@ void search_run(const SearchSettings& s) {
             for (int64_t k = 1; k <= s.phases; ++k) {
                 search_phase(s, t, &work_a_ready, scratch, *texts);
                 int32_t layer = static_cast<int32_t>(k);
-                advance(layer, t.pattern_b.bucket);
-                if (s.test2_file != nullptr) {
-                    life_step(layer, t.test2.bucket, scratch);
-                    cells_clear(layer, t.test2.bucket, scratch);
-                }
+                advance(layer, t.pattern_b.bucket, N);
+                if (s.test2_file != nullptr) advance(layer, t.test2.bucket, scratch);
             }
             stream_b = pattern_read(nullptr, stream_b, t.pattern_b.bucket, N);
         }
