@@ -10,34 +10,32 @@ int64_t floor_div(int64_t a, int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-uint64_t* row_of(std::vector<uint64_t>& buffer, const BitBoard& b, int r) {
-    return buffer.data() + static_cast<size_t>(r) * b.words;
+uint64_t* column_of(std::vector<uint64_t>& buffer, const BitBoard& b, int w) {
+    return buffer.data() + static_cast<size_t>(w) * b.rows;
 }
-const uint64_t* row_of(const std::vector<uint64_t>& buffer, const BitBoard& b, int r) {
-    return buffer.data() + static_cast<size_t>(r) * b.words;
+const uint64_t* column_of(const std::vector<uint64_t>& buffer, const BitBoard& b, int w) {
+    return buffer.data() + static_cast<size_t>(w) * b.rows;
 }
 
-void rehash(BitBoard* b);
-
-// A region of the plane in rows and plane words (x / 64).
+// A region of the plane in rows and plane columns (x / 64).
 struct PlaneRegion {
     int64_t r0, r1, w0, w1;
 };
 
-// Makes the board cover `need` with at least two zero rows and two zero words
-// around it, so that a generation can read one row and one word beyond its
-// rim without leaving the buffers. Regrows (keeping the live cells) when the
-// current layout does not.
+// Makes the board cover `need` with at least two zero rows and two zero
+// columns around it, so that a generation can read one row and one column
+// beyond its rim without leaving the buffers. Regrows (keeping the live
+// cells) when the current layout does not.
 void reserve(BitBoard* b, PlaneRegion need) {
-    const int64_t word_x0 = b->x0 / 64;
+    const int64_t column_x0 = b->x0 / 64;
     if (!board_empty(*b)) {
         need.r0 = std::min(need.r0, b->y0 + b->live_r0);
         need.r1 = std::max(need.r1, b->y0 + b->live_r1);
-        need.w0 = std::min(need.w0, word_x0 + b->live_w0);
-        need.w1 = std::max(need.w1, word_x0 + b->live_w1);
+        need.w0 = std::min(need.w0, column_x0 + b->live_w0);
+        need.w1 = std::max(need.w1, column_x0 + b->live_w1);
     }
     if (b->rows > 0 && need.r0 - b->y0 >= 2 && need.r1 - b->y0 <= b->rows - 3 &&
-        need.w0 - word_x0 >= 2 && need.w1 - word_x0 <= b->words - 3) {
+        need.w0 - column_x0 >= 2 && need.w1 - column_x0 <= b->words - 3) {
         return;
     }
     // Room to grow in every direction, so that a pattern that keeps growing
@@ -45,29 +43,32 @@ void reserve(BitBoard* b, PlaneRegion need) {
     const int64_t height = need.r1 - need.r0 + 1;
     const int64_t width = need.w1 - need.w0 + 1;
     const int64_t pad_rows = 8 + height / 2;
-    const int64_t pad_words = 2 + width / 2;
+    const int64_t pad_columns = 2 + width / 2;
     BitBoard grown;
-    grown.x0 = (need.w0 - pad_words) * 64;
+    grown.x0 = (need.w0 - pad_columns) * 64;
     grown.y0 = need.r0 - pad_rows;
     grown.rows = static_cast<int>(height + 2 * pad_rows);
-    grown.words = static_cast<int>(width + 2 * pad_words);
+    grown.words = static_cast<int>(width + 2 * pad_columns);
     grown.cells.assign(static_cast<size_t>(grown.rows) * grown.words, 0);
     grown.spare.assign(grown.cells.size(), 0);
-    grown.row_hash.assign(grown.rows, 0);
-    grown.spare_row_hash.assign(grown.rows, 0);
-    grown.row_first.assign(grown.rows, 1);
-    grown.row_last.assign(grown.rows, 0);
-    grown.spare_row_first.assign(grown.rows, 1);
-    grown.spare_row_last.assign(grown.rows, 0);
-    grown.changed.assign(grown.rows, 1);
-    grown.spare_changed.assign(grown.rows, 1);
+    grown.first.assign(grown.words, 1);
+    grown.last.assign(grown.words, 0);
+    grown.bits.assign(grown.words, 0);
+    grown.spare_first.assign(grown.words, 1);
+    grown.spare_last.assign(grown.words, 0);
+    grown.spare_bits.assign(grown.words, 0);
     if (!board_empty(*b)) {
         const int dr = static_cast<int>(b->y0 - grown.y0);
-        const int dw = static_cast<int>(word_x0 - grown.x0 / 64);
-        for (int r = b->live_r0; r <= b->live_r1; ++r) {
-            const uint64_t* from = row_of(b->cells, *b, r);
-            uint64_t* to = row_of(grown.cells, grown, r + dr);
-            for (int w = b->live_w0; w <= b->live_w1; ++w) to[w + dw] = from[w];
+        const int dw = static_cast<int>(column_x0 - grown.x0 / 64);
+        for (int w = b->live_w0; w <= b->live_w1; ++w) {
+            const int to = w + dw;
+            if (b->first[w] > b->last[w]) continue;
+            const uint64_t* from = column_of(b->cells, *b, w);
+            uint64_t* into = column_of(grown.cells, grown, to);
+            for (int r = b->first[w]; r <= b->last[w]; ++r) into[r + dr] = from[r];
+            grown.first[to] = b->first[w] + dr;
+            grown.last[to] = b->last[w] + dr;
+            grown.bits[to] = b->bits[w];
         }
         grown.live_r0 = b->live_r0 + dr;
         grown.live_r1 = b->live_r1 + dr;
@@ -75,22 +76,32 @@ void reserve(BitBoard* b, PlaneRegion need) {
         grown.live_w1 = b->live_w1 + dw;
     }
     *b = std::move(grown);
-    rehash(b);
 }
 
-// Recomputes the exact live bounds within rows r0..r1 and words w0..w1, which
-// must contain every live cell.
-void rebound(BitBoard* b, int r0, int r1, int w0, int w1) {
-    int nr0 = r1 + 1, nr1 = r0 - 1, nw0 = w1 + 1, nw1 = w0 - 1;
-    for (int r = r0; r <= r1; ++r) {
-        const uint64_t* row = row_of(b->cells, *b, r);
-        for (int w = w0; w <= w1; ++w) {
-            if (row[w] == 0) continue;
-            nr0 = std::min(nr0, r);
-            nr1 = std::max(nr1, r);
-            nw0 = std::min(nw0, w);
-            nw1 = std::max(nw1, w);
-        }
+// Recomputes column w's first and last live row and the OR of its words,
+// knowing that its live cells lie within rows r0..r1.
+void rescan_column(BitBoard* b, int w, int r0, int r1) {
+    const uint64_t* column = column_of(b->cells, *b, w);
+    int first = r0;
+    while (first <= r1 && column[first] == 0) ++first;
+    int last = r1;
+    while (last >= first && column[last] == 0) --last;
+    uint64_t bits = 0;
+    for (int r = first; r <= last; ++r) bits |= column[r];
+    b->first[w] = first <= last ? first : 1;
+    b->last[w] = first <= last ? last : 0;
+    b->bits[w] = bits;
+}
+
+// The live bounds from the columns' records, within columns w0..w1.
+void rebound(BitBoard* b, int w0, int w1) {
+    int nr0 = b->rows, nr1 = -1, nw0 = w1 + 1, nw1 = w0 - 1;
+    for (int w = w0; w <= w1; ++w) {
+        if (b->first[w] > b->last[w]) continue;
+        nr0 = std::min(nr0, b->first[w]);
+        nr1 = std::max(nr1, b->last[w]);
+        nw0 = std::min(nw0, w);
+        nw1 = std::max(nw1, w);
     }
     if (nr0 > nr1) {
         b->live_r0 = 0, b->live_r1 = -1, b->live_w0 = 0, b->live_w1 = -1;
@@ -99,63 +110,76 @@ void rebound(BitBoard* b, int r0, int r1, int w0, int w1) {
     }
 }
 
-// The next state of one word of 64 cells from the three rows around it (a
-// above, c below), each with the words to its left (_l) and right (_r).
-// Bit i of the west word is the cell left of bit i, of the east word the cell
-// to its right. Two-bit sums of each row's neighbours are added in bit planes:
-// the count is 2 or 3 exactly when the twos plane holds exactly one carry.
-inline uint64_t next_word(uint64_t a_l, uint64_t a, uint64_t a_r, uint64_t b_l, uint64_t b,
-                          uint64_t b_r, uint64_t c_l, uint64_t c, uint64_t c_r) {
-    const uint64_t aw = (a << 1) | (a_l >> 63), ae = (a >> 1) | (a_r << 63);
-    const uint64_t bw = (b << 1) | (b_l >> 63), be = (b >> 1) | (b_r << 63);
-    const uint64_t cw = (c << 1) | (c_l >> 63), ce = (c >> 1) | (c_r << 63);
-    const uint64_t t0 = aw ^ a ^ ae, t1 = (aw & a) | (ae & (aw ^ a));  // row above: 0..3
-    const uint64_t m0 = bw ^ be, m1 = bw & be;                          // own row, self excluded: 0..2
-    const uint64_t u0 = cw ^ c ^ ce, u1 = (cw & c) | (ce & (cw ^ c));  // row below: 0..3
-    const uint64_t ones = t0 ^ m0 ^ u0;
-    const uint64_t carry = (t0 & m0) | (u0 & (t0 ^ m0));
+// Four words of a column at a time: with AVX2 one register, otherwise two.
+// They go in and out of the helpers below by reference only, and the helpers
+// are always inlined, into the AVX2 and the plain build of step_column alike:
+// no call passes such a vector by value, whose calling convention differs
+// between the two.
+typedef uint64_t Words4 __attribute__((vector_size(32)));
+#define BOARD_INLINE inline __attribute__((always_inline))
+
+BOARD_INLINE void load4(Words4* v, const uint64_t* p) {
+    std::memcpy(v, p, sizeof *v);
+}
+
+BOARD_INLINE void store4(uint64_t* p, const Words4& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The next state of 64 cells (or four times 64) from the three rows around
+// them (a above, c below), each with its words in the column to the left
+// (_l) and to the right (_r). The west word holds each cell's left
+// neighbour, the east word its right one. Two-bit sums of each row's
+// neighbours are added in bit planes: the count is 2 or 3 exactly when the
+// twos plane holds exactly one carry.
+template <typename W>
+BOARD_INLINE void next_words(W* out, const W& a_l, const W& a, const W& a_r, const W& b_l,
+                             const W& b, const W& b_r, const W& c_l, const W& c, const W& c_r) {
+    const W aw = (a << 1) | (a_l >> 63), ae = (a >> 1) | (a_r << 63);
+    const W bw = (b << 1) | (b_l >> 63), be = (b >> 1) | (b_r << 63);
+    const W cw = (c << 1) | (c_l >> 63), ce = (c >> 1) | (c_r << 63);
+    const W t0 = aw ^ a ^ ae, t1 = (aw & a) | (ae & (aw ^ a));  // row above: 0..3
+    const W m0 = bw ^ be, m1 = bw & be;                          // own row, self excluded: 0..2
+    const W u0 = cw ^ c ^ ce, u1 = (cw & c) | (ce & (cw ^ c));  // row below: 0..3
+    const W ones = t0 ^ m0 ^ u0;
+    const W carry = (t0 & m0) | (u0 & (t0 ^ m0));
     // count = ones + 2 (t1 + m1 + u1 + carry); 2 or 3 iff exactly one of the four.
-    const uint64_t exactly_one = (t1 ^ m1 ^ u1 ^ carry) & ~((t1 & m1) | (u1 & carry));
-    return exactly_one & (ones | b);
+    const W exactly_one = (t1 ^ m1 ^ u1 ^ carry) & ~((t1 & m1) | (u1 & carry));
+    *out = exactly_one & (ones | b);
 }
 
-// One live word's share of a board's hash: a sum of these over the live
-// words, so that it does not depend on the order they are visited in.
-// A hash is only ever a hint (equal boards are proven equal by stepping), so
-// a light mix is enough.
-inline uint64_t word_hash(uint64_t v, int64_t plane_row, int64_t plane_word) {
-    const uint64_t z = (v ^ (static_cast<uint64_t>(plane_row) * 0x9e3779b97f4a7c15ull +
-                             static_cast<uint64_t>(plane_word) * 0xc2b2ae3d27d4eb4full)) *
-                       0xbf58476d1ce4e5b9ull;
-    return z ^ (z >> 29);
-}
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define BOARD_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define BOARD_CLONES
+#endif
 
-// Recomputes the per-row records of the current buffer from its cells and the
-// board's hash, and stops rows from being carried over until the flags are
-// sound again: after cells were set or cleared by hand.
-void rehash(BitBoard* b) {
-    uint64_t h = 0;
-    const int64_t word_x0 = b->x0 / 64;
-    for (int r = 0; r < b->rows; ++r) {
-        b->row_hash[r] = 0;
-        b->row_first[r] = 1;
-        b->row_last[r] = 0;
-        b->changed[r] = 1;
+// Rows a..b of the next generation of the column `mid` into `out`, from the
+// columns beside it; reads rows a - 1 .. b + 1. Returns the OR of the words
+// written.
+BOARD_CLONES
+uint64_t step_column(const uint64_t* left, const uint64_t* mid, const uint64_t* right,
+                     uint64_t* out, int a, int b) {
+    Words4 any = {0, 0, 0, 0};
+    int r = a;
+    for (; r + 3 <= b; r += 4) {
+        Words4 al, am, ar, bl, bm, br, cl, cm, cr, v;
+        load4(&al, left + r - 1), load4(&am, mid + r - 1), load4(&ar, right + r - 1);
+        load4(&bl, left + r), load4(&bm, mid + r), load4(&br, right + r);
+        load4(&cl, left + r + 1), load4(&cm, mid + r + 1), load4(&cr, right + r + 1);
+        next_words(&v, al, am, ar, bl, bm, br, cl, cm, cr);
+        store4(out + r, v);
+        any |= v;
     }
-    for (int r = b->live_r0; r <= b->live_r1; ++r) {
-        const uint64_t* row = row_of(b->cells, *b, r);
-        uint64_t rh = 0;
-        for (int w = b->live_w0; w <= b->live_w1; ++w) {
-            if (row[w] == 0) continue;
-            rh += word_hash(row[w], b->y0 + r, word_x0 + w);
-            if (b->row_first[r] > b->row_last[r]) b->row_first[r] = w;
-            b->row_last[r] = w;
-        }
-        b->row_hash[r] = rh;
-        h += rh;
+    uint64_t bits = any[0] | any[1] | any[2] | any[3];
+    for (; r <= b; ++r) {
+        uint64_t v;
+        next_words(&v, left[r - 1], mid[r - 1], right[r - 1], left[r], mid[r], right[r],
+                   left[r + 1], mid[r + 1], right[r + 1]);
+        out[r] = v;
+        bits |= v;
     }
-    b->hash = h;
-    b->fresh = 2;
+    return bits;
 }
 
 }  // namespace
@@ -168,7 +192,23 @@ bool board_live(const BitBoard& b, int64_t x, int64_t y) {
         column >= 64 * (static_cast<int64_t>(b.live_w1) + 1)) {
         return false;
     }
-    return (row_of(b.cells, b, static_cast<int>(r))[column / 64] >> (column % 64) & 1) != 0;
+    return (column_of(b.cells, b, static_cast<int>(column / 64))[r] >> (column % 64) & 1) != 0;
+}
+
+uint64_t board_row_bits(const BitBoard& b, int64_t x, int64_t y, int n) {
+    if (board_empty(b)) return 0;
+    const int64_t r = y - b.y0;
+    if (r < b.live_r0 || r > b.live_r1) return 0;
+    // The two columns holding cells x .. x + n - 1, read as one 128-bit span.
+    const int64_t w = floor_div(x - b.x0, 64);
+    const int shift = static_cast<int>(x - b.x0 - 64 * w);
+    auto word = [&](int64_t column) -> uint64_t {
+        if (column < b.live_w0 || column > b.live_w1) return 0;
+        return column_of(b.cells, b, static_cast<int>(column))[r];
+    };
+    const uint64_t low = word(w), high = word(w + 1);
+    const uint64_t span = shift == 0 ? low : (low >> shift) | (high << (64 - shift));
+    return span & ((uint64_t{1} << n) - 1);
 }
 
 void board_add(BitBoard* b, const std::vector<LivePoint>& points) {
@@ -182,137 +222,108 @@ void board_add(BitBoard* b, const std::vector<LivePoint>& points) {
         need.w1 = std::max(need.w1, floor_div(p.x, 64));
     }
     reserve(b, need);
-    const int64_t word_x0 = b->x0 / 64;
     for (const LivePoint& p : points) {
         const int r = static_cast<int>(p.y - b->y0);
         const int64_t column = p.x - b->x0;
-        row_of(b->cells, *b, r)[column / 64] |= uint64_t{1} << (column % 64);
+        const int w = static_cast<int>(column / 64);
+        const uint64_t bit = uint64_t{1} << (column % 64);
+        column_of(b->cells, *b, w)[r] |= bit;
+        if (b->first[w] > b->last[w]) {
+            b->first[w] = r, b->last[w] = r;
+        } else {
+            b->first[w] = std::min(b->first[w], r);
+            b->last[w] = std::max(b->last[w], r);
+        }
+        b->bits[w] |= bit;
     }
-    const int r0 = static_cast<int>(need.r0 - b->y0), r1 = static_cast<int>(need.r1 - b->y0);
-    const int w0 = static_cast<int>(need.w0 - word_x0), w1 = static_cast<int>(need.w1 - word_x0);
-    if (board_empty(*b)) {
-        b->live_r0 = r0, b->live_r1 = r1, b->live_w0 = w0, b->live_w1 = w1;
-    } else {
-        b->live_r0 = std::min(b->live_r0, r0);
-        b->live_r1 = std::max(b->live_r1, r1);
-        b->live_w0 = std::min(b->live_w0, w0);
-        b->live_w1 = std::max(b->live_w1, w1);
-    }
-    rehash(b);
+    const int64_t column_x0 = b->x0 / 64;
+    const int w0 = static_cast<int>(need.w0 - column_x0), w1 = static_cast<int>(need.w1 - column_x0);
+    rebound(b, board_empty(*b) ? w0 : std::min(w0, b->live_w0), board_empty(*b) ? w1 : std::max(w1, b->live_w1));
 }
 
 void board_remove(BitBoard* b, const std::vector<LivePoint>& points) {
     if (board_empty(*b)) return;
-    const int64_t word_x0 = b->x0 / 64;
+    const int64_t column_x0 = b->x0 / 64;
     for (const LivePoint& p : points) {
         const int64_t r = p.y - b->y0;
-        const int64_t w = floor_div(p.x, 64) - word_x0;
+        const int64_t w = floor_div(p.x, 64) - column_x0;
         if (r < b->live_r0 || r > b->live_r1 || w < b->live_w0 || w > b->live_w1) continue;
         const int64_t column = p.x - b->x0;
-        row_of(b->cells, *b, static_cast<int>(r))[w] &= ~(uint64_t{1} << (column % 64));
+        column_of(b->cells, *b, static_cast<int>(w))[r] &= ~(uint64_t{1} << (column % 64));
     }
-    rebound(b, b->live_r0, b->live_r1, b->live_w0, b->live_w1);
-    rehash(b);
+    for (int w = b->live_w0; w <= b->live_w1; ++w) {
+        if (b->first[w] <= b->last[w]) rescan_column(b, w, b->first[w], b->last[w]);
+    }
+    rebound(b, b->live_w0, b->live_w1);
 }
 
 void board_step(BitBoard* b) {
     if (board_empty(*b)) return;
     reserve(b, PlaneRegion{b->y0 + b->live_r0, b->y0 + b->live_r1, b->x0 / 64 + b->live_w0,
                            b->x0 / 64 + b->live_w1});
-    const int64_t word_x0 = b->x0 / 64;
 
-    // The rim words beside the live words can only be born into from the
-    // live words' edge bits; without any, the window stays within the words.
-    uint64_t left_edge = 0, right_edge = 0;
-    for (int r = b->live_r0; r <= b->live_r1; ++r) {
-        const uint64_t* row = row_of(b->cells, *b, r);
-        left_edge |= row[b->live_w0] & 1;
-        right_edge |= row[b->live_w1] >> 63;
-    }
-    const int r0 = b->live_r0 - 1, r1 = b->live_r1 + 1;
-    const int w0 = b->live_w0 - (left_edge != 0 ? 1 : 0);
-    const int w1 = b->live_w1 + (right_edge != 0 ? 1 : 0);
+    // Cells can be born in the column beside the live ones only next to
+    // their edge bits.
+    const int w0 = b->live_w0 - ((b->bits[b->live_w0] & 1) != 0 ? 1 : 0);
+    const int w1 = b->live_w1 + ((b->bits[b->live_w1] >> 63) != 0 ? 1 : 0);
 
-    // The spare buffer holds the generation before last. Rows of it outside
-    // the window become empty; rows inside are computed, or kept where they
-    // already hold the next generation.
-    uint8_t* spare_changed = b->spare_changed.data();
-    for (int r = b->spare_r0; r <= b->spare_r1; ++r) {
-        if (r >= r0 && r <= r1) continue;
-        uint64_t* row = row_of(b->spare, *b, r);
-        for (int w = b->spare_w0; w <= b->spare_w1; ++w) row[w] = 0;
-        spare_changed[r] = 1;
-        b->spare_row_hash[r] = 0;
-        b->spare_row_first[r] = 1;
-        b->spare_row_last[r] = 0;
+    // The spare buffer holds the generation before last: its columns outside
+    // w0..w1 become empty, and every column is cleared where the old cells
+    // lie outside the rows computed.
+    for (int w = 0; w < b->words; ++w) {
+        if ((w >= w0 && w <= w1) || b->spare_first[w] > b->spare_last[w]) continue;
+        uint64_t* column = column_of(b->spare, *b, w);
+        for (int r = b->spare_first[w]; r <= b->spare_last[w]; ++r) column[r] = 0;
+        b->spare_first[w] = 1, b->spare_last[w] = 0, b->spare_bits[w] = 0;
     }
-    const bool may_keep = b->fresh == 0;
-    const uint8_t* was_changed = b->changed.data();
-    int nr0 = r1 + 1, nr1 = r0 - 1, nw0 = w1 + 1, nw1 = w0 - 1;
-    uint64_t hash = 0;
-    for (int r = r0; r <= r1; ++r) {
-        if (may_keep && (was_changed[r - 1] | was_changed[r] | was_changed[r + 1]) == 0) {
-            // Rows r - 1 to r + 1 are as they were two generations ago, so
-            // row r comes out as it was then: as the spare buffer holds it.
-            spare_changed[r] = 0;
+    int nr0 = b->rows, nr1 = -1, nw0 = w1 + 1, nw1 = w0 - 1;
+    for (int w = w0; w <= w1; ++w) {
+        // The rows that can hold a live cell: one beyond the live rows of
+        // this column and of the neighbour columns whose edge bit touches it.
+        int lo = b->rows, hi = -1;
+        if (b->first[w] <= b->last[w]) lo = b->first[w], hi = b->last[w];
+        if ((b->bits[w - 1] >> 63) != 0) lo = std::min(lo, b->first[w - 1]), hi = std::max(hi, b->last[w - 1]);
+        if ((b->bits[w + 1] & 1) != 0) lo = std::min(lo, b->first[w + 1]), hi = std::max(hi, b->last[w + 1]);
+        uint64_t* out = column_of(b->spare, *b, w);
+        const int old_first = b->spare_first[w], old_last = b->spare_last[w];
+        uint64_t bits = 0;
+        if (lo <= hi) {
+            --lo, ++hi;
+            for (int r = old_first; r <= old_last && r < lo; ++r) out[r] = 0;
+            for (int r = std::max(old_first, hi + 1); r <= old_last; ++r) out[r] = 0;
+            bits = step_column(column_of(b->cells, *b, w - 1), column_of(b->cells, *b, w),
+                               column_of(b->cells, *b, w + 1), out, lo, hi);
         } else {
-            const uint64_t* above = row_of(b->cells, *b, r - 1);
-            const uint64_t* here = row_of(b->cells, *b, r);
-            const uint64_t* below = row_of(b->cells, *b, r + 1);
-            uint64_t* out = row_of(b->spare, *b, r);
-            uint64_t differs = 0;
-            // Words the old row held beyond the window are cleared.
-            if (r >= b->spare_r0 && r <= b->spare_r1) {
-                for (int w = b->spare_w0; w < w0; ++w) differs |= out[w], out[w] = 0;
-                for (int w = w1 + 1; w <= b->spare_w1; ++w) differs |= out[w], out[w] = 0;
-            }
-            uint64_t rh = 0;
-            int first = 1, last = 0;
-            for (int w = w0; w <= w1; ++w) {
-                const uint64_t v = next_word(above[w - 1], above[w], above[w + 1], here[w - 1], here[w],
-                                             here[w + 1], below[w - 1], below[w], below[w + 1]);
-                differs |= v ^ out[w];
-                out[w] = v;
-                if (v != 0) {
-                    rh += word_hash(v, b->y0 + r, word_x0 + w);
-                    if (first > last) first = w;
-                    last = w;
-                }
-            }
-            spare_changed[r] = differs != 0 ? 1 : 0;
-            b->spare_row_hash[r] = rh;
-            b->spare_row_first[r] = first;
-            b->spare_row_last[r] = last;
+            for (int r = old_first; r <= old_last; ++r) out[r] = 0;
         }
-        if (b->spare_row_first[r] <= b->spare_row_last[r]) {
-            hash += b->spare_row_hash[r];
-            nr0 = std::min(nr0, r);
-            nr1 = std::max(nr1, r);
-            nw0 = std::min(nw0, b->spare_row_first[r]);
-            nw1 = std::max(nw1, b->spare_row_last[r]);
+        b->spare_bits[w] = bits;
+        if (bits == 0) {
+            b->spare_first[w] = 1, b->spare_last[w] = 0;
+            continue;
         }
+        while (out[lo] == 0) ++lo;
+        while (out[hi] == 0) --hi;
+        b->spare_first[w] = lo, b->spare_last[w] = hi;
+        nr0 = std::min(nr0, lo);
+        nr1 = std::max(nr1, hi);
+        nw0 = std::min(nw0, w);
+        nw1 = std::max(nw1, w);
     }
     std::swap(b->cells, b->spare);
-    std::swap(b->row_hash, b->spare_row_hash);
-    std::swap(b->row_first, b->spare_row_first);
-    std::swap(b->row_last, b->spare_row_last);
-    std::swap(b->changed, b->spare_changed);
-    b->hash = hash;
-    b->spare_r0 = b->live_r0, b->spare_r1 = b->live_r1;
-    b->spare_w0 = b->live_w0, b->spare_w1 = b->live_w1;
+    std::swap(b->first, b->spare_first);
+    std::swap(b->last, b->spare_last);
+    std::swap(b->bits, b->spare_bits);
     if (nr0 > nr1) {
         b->live_r0 = 0, b->live_r1 = -1, b->live_w0 = 0, b->live_w1 = -1;
     } else {
         b->live_r0 = nr0, b->live_r1 = nr1, b->live_w0 = nw0, b->live_w1 = nw1;
     }
-    if (b->fresh > 0) --b->fresh;
 }
 
 void board_points(const BitBoard& b, std::vector<LivePoint>* out) {
     for (int r = b.live_r0; r <= b.live_r1; ++r) {
-        const uint64_t* row = row_of(b.cells, b, r);
         for (int w = b.live_w0; w <= b.live_w1; ++w) {
-            for (uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
+            for (uint64_t bits = column_of(b.cells, b, w)[r]; bits != 0; bits &= bits - 1) {
                 out->push_back({b.x0 + 64 * static_cast<int64_t>(w) + __builtin_ctzll(bits),
                                 b.y0 + r});
             }
@@ -322,29 +333,41 @@ void board_points(const BitBoard& b, std::vector<LivePoint>* out) {
 
 CellBox board_box(const BitBoard& b) {
     if (board_empty(b)) return CellBox{1, 1, 0, 0};
-    uint64_t first = 0, last = 0;
-    for (int r = b.live_r0; r <= b.live_r1; ++r) {
-        const uint64_t* row = row_of(b.cells, b, r);
-        first |= row[b.live_w0];
-        last |= row[b.live_w1];
-    }
-    return CellBox{b.x0 + 64 * static_cast<int64_t>(b.live_w0) + __builtin_ctzll(first),
+    return CellBox{b.x0 + 64 * static_cast<int64_t>(b.live_w0) + __builtin_ctzll(b.bits[b.live_w0]),
                    b.y0 + b.live_r0,
-                   b.x0 + 64 * static_cast<int64_t>(b.live_w1) + 63 - __builtin_clzll(last),
+                   b.x0 + 64 * static_cast<int64_t>(b.live_w1) + 63 - __builtin_clzll(b.bits[b.live_w1]),
                    b.y0 + b.live_r1};
 }
 
-bool boards_equal(const BitBoard& a, const BitBoard& b) {
-    if (board_empty(a) || board_empty(b)) return board_empty(a) && board_empty(b);
-    const int rows = a.live_r1 - a.live_r0 + 1, words = a.live_w1 - a.live_w0 + 1;
-    if (a.y0 + a.live_r0 != b.y0 + b.live_r0 || b.live_r1 - b.live_r0 + 1 != rows ||
-        a.x0 / 64 + a.live_w0 != b.x0 / 64 + b.live_w0 || b.live_w1 - b.live_w0 + 1 != words) {
+void board_snapshot(const BitBoard& b, BoardSnapshot* s) {
+    if (board_empty(b)) {
+        s->height = 0, s->width = 0;
+        s->words.clear();
+        return;
+    }
+    s->row0 = b.y0 + b.live_r0;
+    s->column0 = b.x0 / 64 + b.live_w0;
+    s->height = b.live_r1 - b.live_r0 + 1;
+    s->width = b.live_w1 - b.live_w0 + 1;
+    s->words.resize(static_cast<size_t>(s->height) * s->width);
+    for (int i = 0; i < s->width; ++i) {
+        std::memcpy(s->words.data() + static_cast<size_t>(i) * s->height,
+                    column_of(b.cells, b, b.live_w0 + i) + b.live_r0, sizeof(uint64_t) * s->height);
+    }
+}
+
+bool board_matches(const BitBoard& b, const BoardSnapshot& s) {
+    if (board_empty(b)) return s.height == 0;
+    if (s.height != b.live_r1 - b.live_r0 + 1 || s.width != b.live_w1 - b.live_w0 + 1 ||
+        s.row0 != b.y0 + b.live_r0 || s.column0 != b.x0 / 64 + b.live_w0) {
         return false;
     }
-    for (int r = 0; r < rows; ++r) {
-        const uint64_t* ra = row_of(a.cells, a, a.live_r0 + r) + a.live_w0;
-        const uint64_t* rb = row_of(b.cells, b, b.live_r0 + r) + b.live_w0;
-        if (std::memcmp(ra, rb, sizeof(uint64_t) * words) != 0) return false;
+    for (int i = 0; i < s.width; ++i) {
+        if (std::memcmp(s.words.data() + static_cast<size_t>(i) * s.height,
+                        column_of(b.cells, b, b.live_w0 + i) + b.live_r0,
+                        sizeof(uint64_t) * s.height) != 0) {
+            return false;
+        }
     }
     return true;
 }

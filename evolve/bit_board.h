@@ -1,13 +1,16 @@
 // A dense board of live cells, 64 to a word, that covers the live part of a
 // pattern plus a margin. Private to evolve/ (the engine behind tiles_evolve).
 //
-// Layout: row r, word w, bit i is the cell (x0 + 64 w + i, y0 + r); bit 0 is
-// the leftmost of its word. x0 is always a multiple of 64, so a word keeps its
-// place in the plane (x0 / 64 + w) when the board grows.
+// Layout: the board is a row of columns, each 64 cells wide; column w, row r
+// is the word at w * rows + r, and its bit i is the cell (x0 + 64 w + i,
+// y0 + r); bit 0 is the leftmost. A column's rows lie next to each other, so
+// a generation runs down a column several rows at a time. x0 is always a
+// multiple of 64, so a column keeps its place in the plane (x0 / 64 + w) when
+// the board grows.
 //
-// The live bounds (rows live_r0..live_r1, words live_w0..live_w1) are exact:
-// the first and last row and word that hold a live cell. Every word outside
-// them is zero in `cells`.
+// For every column the board keeps its first and last live row and the OR of
+// its words; the live bounds (rows live_r0..live_r1, columns live_w0..live_w1)
+// are exact. Every word outside a column's first..last rows is zero.
 #pragma once
 
 #include <cstdint>
@@ -16,37 +19,34 @@
 #include "life_board.h"
 
 struct BitBoard {
-    int64_t x0 = 0, y0 = 0;      // plane position of row 0, word 0, bit 0
-    int words = 0, rows = 0;     // size of each buffer, words per row and rows
-    std::vector<uint64_t> cells; // current generation, rows * words
-    std::vector<uint64_t> spare; // the other buffer; zero outside spare_* bounds
+    int64_t x0 = 0, y0 = 0;       // plane position of column 0, row 0, bit 0
+    int words = 0, rows = 0;      // columns and rows of each buffer
+    std::vector<uint64_t> cells;  // current generation, words * rows
+    std::vector<uint64_t> spare;  // the other buffer: zero outside spare_first..spare_last
+    // Per column of each buffer: first and last live row (first > last when
+    // the column is empty) and the OR of its words.
+    std::vector<int32_t> first, last, spare_first, spare_last;
+    std::vector<uint64_t> bits, spare_bits;
     int live_r0 = 0, live_r1 = -1, live_w0 = 0, live_w1 = -1;  // empty: r0 > r1
-    int spare_r0 = 0, spare_r1 = -1, spare_w0 = 0, spare_w1 = -1;
-    // A hash of the live cells and their places in the plane: equal boards
-    // have equal hashes. It is the sum of the rows' hashes.
-    uint64_t hash = 0;
-    // For each row of each buffer: its hash, its first and last live word
-    // (first > last when empty), and whether it differs from the generation
-    // two before it. A row whose three rows around it did not change over two
-    // generations comes out as it was two generations before, which is what
-    // the spare buffer already holds there: it is neither computed nor written.
-    std::vector<uint64_t> row_hash, spare_row_hash;
-    std::vector<int32_t> row_first, row_last, spare_row_first, spare_row_last;
-    std::vector<uint8_t> changed, spare_changed;
-    // Generations still to run before the flags can be trusted again, after
-    // the board was made, regrown or changed by hand.
-    int fresh = 2;
 };
 
 struct CellBox {
     int64_t min_x, min_y, max_x, max_y;  // empty: min > max
 };
 
+// A copy of a board's live cells, to tell later whether the board is back to
+// exactly this generation.
+struct BoardSnapshot {
+    int64_t row0 = 0, column0 = 0;  // plane row of live_r0 and plane column of live_w0
+    int height = 0, width = 0;      // live rows and columns; empty: height 0
+    std::vector<uint64_t> words;    // width columns of height rows each
+};
+
 inline bool board_empty(const BitBoard& b) {
     return b.live_r0 > b.live_r1;
 }
 
-// Words of the live part: its rows times its words.
+// Words of the live part: its rows times its columns.
 inline int64_t board_window(const BitBoard& b) {
     return board_empty(b) ? 0
                           : static_cast<int64_t>(b.live_r1 - b.live_r0 + 1) * (b.live_w1 - b.live_w0 + 1);
@@ -54,6 +54,10 @@ inline int64_t board_window(const BitBoard& b) {
 
 // Whether the cell (x, y) is live.
 bool board_live(const BitBoard& board, int64_t x, int64_t y);
+
+// The cells (x .. x + n - 1, y) of one row, n at most 57: bit i is the cell
+// (x + i, y).
+uint64_t board_row_bits(const BitBoard& board, int64_t x, int64_t y, int n);
 
 // Sets the live cells of `points` (duplicates allowed), growing the board as
 // needed.
@@ -65,11 +69,14 @@ void board_remove(BitBoard* board, const std::vector<LivePoint>& points);
 // One generation of B3/S23.
 void board_step(BitBoard* board);
 
-// Appends every live cell to `out`, row by row.
+// Appends every live cell to `out`, row by row, each row from the left.
 void board_points(const BitBoard& board, std::vector<LivePoint>* out);
 
 // The exact bounding box of the live cells.
 CellBox board_box(const BitBoard& board);
 
-// Whether two boards hold the same live cells at the same places.
-bool boards_equal(const BitBoard& a, const BitBoard& b);
+// Records the board's live cells in `snapshot`, reusing its storage.
+void board_snapshot(const BitBoard& board, BoardSnapshot* snapshot);
+
+// Whether the board holds exactly the cells of `snapshot`, at the same places.
+bool board_matches(const BitBoard& board, const BoardSnapshot& snapshot);

@@ -109,12 +109,13 @@ bool pair_clear(const FlyingGlider& a, const FlyingGlider& b) {
 struct Run {
     BitBoard board;
     std::vector<FlyingGlider> gliders;
-    // Hashes of the last generations of the board since anything was last
-    // taken off or put back: a ring of MAX_JUMP_PERIOD + 1, hashes[(newest -
-    // i) mod size] the generation i back, `remembered` of them valid.
-    uint64_t hashes[MAX_JUMP_PERIOD + 1];
-    int newest = 0;
-    int remembered = 0;
+    // The board as it was at generation snapshot_t, taken since anything was
+    // last taken off or put back, and the box of every generation since: the
+    // board repeats with period p when generation snapshot_t + p matches it.
+    BoardSnapshot snapshot;
+    bool snapshot_valid = false;
+    int64_t snapshot_t = 0;
+    CellBox since{1, 1, 0, 0};
     // Once the board is found to repeat: its period, and the box of all its
     // generations over one period. 0 until then.
     int period = 0;
@@ -123,10 +124,6 @@ struct Run {
     // off widens the box, so while it stays inside this one there is none.
     CellBox searched{1, 1, 0, 0};
 };
-
-uint64_t hash_back(const Run& run, int i) {
-    return run.hashes[(run.newest - i + MAX_JUMP_PERIOD + 1) % (MAX_JUMP_PERIOD + 1)];
-}
 
 // Puts back every glider that is within reach of the board or of another
 // glider, so that the next generation sees it. Returns whether any was.
@@ -282,18 +279,18 @@ bool take_off_corner_glider(Run* run) {
         const int64_t gx = sx > 0 ? all.max_x - 2 : all.min_x;
         const int64_t gy = sy > 0 ? all.max_y - 2 : all.min_y;
         uint16_t picture = 0;
-        for (int i = 0; i < 9; ++i) {
-            if (board_live(run->board, gx + i % 3, gy + i / 3)) picture |= static_cast<uint16_t>(1u << i);
+        for (int i = 0; i < 3; ++i) {
+            picture |= static_cast<uint16_t>(board_row_bits(run->board, gx, gy + i, 3) << (3 * i));
         }
         const int phase = glider_phase_of(picture);
         if (phase < 0 || phases[phase].sx != sx || phases[phase].sy != sy) continue;
-        // Nothing else within two cells of its box, inside the board's box.
+        // Nothing else within two cells of its box, inside the board's box:
+        // rows and columns -2 .. 4 around its corner, less the box itself.
         bool alone = true;
         for (int64_t dy = -2; dy <= 4 && alone; ++dy) {
-            for (int64_t dx = -2; dx <= 4 && alone; ++dx) {
-                if (dx >= 0 && dx <= 2 && dy >= 0 && dy <= 2) continue;
-                alone = !board_live(run->board, gx + dx, gy + dy);
-            }
+            uint64_t around = board_row_bits(run->board, gx - 2, gy + dy, 7);
+            if (dy >= 0 && dy <= 2) around &= ~uint64_t{0x1c};
+            alone = around == 0;
         }
         if (!alone) continue;
         const FlyingGlider glider{phase, gx, gy};
@@ -322,38 +319,35 @@ bool all_clear(const Run& run) {
     return true;
 }
 
-// The period of the board, 0 when it is not yet known to repeat. A hash equal
-// to one p generations back is only a hint; p more generations of a copy
-// prove it.
-int board_period(Run* run) {
+// Looks at generation t of the board, reached with nothing taken off or put
+// back since the snapshot: finds the period once the board matches its
+// snapshot, and takes a new snapshot when it did not repeat within
+// MAX_JUMP_PERIOD generations. Returns the period, 0 while none is known.
+int board_period(Run* run, int64_t t) {
     if (run->period > 0) return run->period;
-    for (int p = 1; p <= MAX_JUMP_PERIOD && p < run->remembered; ++p) {
-        if (hash_back(*run, 0) != hash_back(*run, p)) continue;
-        BitBoard copy = run->board;
-        CellBox cycle = board_box(copy);
-        for (int i = 1; i < p; ++i) {
-            board_step(&copy);
-            cycle = box_union(cycle, board_box(copy));
+    const CellBox box = board_box(run->board);
+    if (run->snapshot_valid) {
+        run->since = box_union(run->since, box);
+        if (board_matches(run->board, run->snapshot)) {
+            run->period = static_cast<int>(t - run->snapshot_t);
+            run->cycle = run->since;
+            return run->period;
         }
-        board_step(&copy);
-        if (boards_equal(copy, run->board)) {
-            run->period = p;
-            run->cycle = cycle;
-            return p;
-        }
+        if (t - run->snapshot_t < MAX_JUMP_PERIOD) return 0;
     }
+    board_snapshot(run->board, &run->snapshot);
+    run->snapshot_valid = true;
+    run->snapshot_t = t;
+    run->since = box;
     return 0;
 }
 
-void remember(Run* run) {
-    run->newest = (run->newest + 1) % (MAX_JUMP_PERIOD + 1);
-    run->hashes[run->newest] = run->board.hash;
-    if (run->remembered < MAX_JUMP_PERIOD + 1) ++run->remembered;
-}
-
-void forget(Run* run) {
-    run->remembered = 0;
+// Starts looking for a period afresh, from generation t: after the board was
+// changed by hand.
+void forget(Run* run, int64_t t) {
     run->period = 0;
+    run->snapshot_valid = false;
+    board_period(run, t);
 }
 
 }  // namespace
@@ -370,12 +364,9 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations) {
     }
     Run run;
     board_add(&run.board, *cells);
-    remember(&run);
+    forget(&run, 0);
     for (int64_t t = 0; t < generations;) {
-        if (bring_back_near(&run)) {
-            forget(&run);
-            remember(&run);
-        }
+        if (bring_back_near(&run)) forget(&run, t);
         board_step(&run.board);
         for (FlyingGlider& g : run.gliders) glider_advance(&g, 1);
         ++t;
@@ -383,12 +374,11 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations) {
             // Gliders flown apart are the usual cause: take them off first.
             run.searched = CellBox{1, 1, 0, 0};
             take_off_gliders(&run);
-            forget(&run);
+            forget(&run, t);
             if (board_window(run.board) > BOARD_MAX_WINDOW) return false;
         }
         if (t == generations) break;
-        remember(&run);
-        const int period = board_period(&run);
+        const int period = board_period(&run, t);
         if (period > 0 && all_clear(run)) {
             // The board repeats with `period` and nothing will ever reach it:
             // run it on to the same phase of its cycle, move the gliders on.
@@ -399,8 +389,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations) {
         }
         if ((t % CORNERS_EVERY == 0 && take_off_corner_glider(&run)) ||
             (t % EXTRACT_EVERY == 0 && take_off_gliders(&run))) {
-            forget(&run);
-            remember(&run);
+            forget(&run, t);
         }
     }
     cells->clear();
