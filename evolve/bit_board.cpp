@@ -195,20 +195,30 @@ bool board_live(const BitBoard& b, int64_t x, int64_t y) {
     return (column_of(b.cells, b, static_cast<int>(column / 64))[r] >> (column % 64) & 1) != 0;
 }
 
-uint64_t board_row_bits(const BitBoard& b, int64_t x, int64_t y, int n) {
-    if (board_empty(b)) return 0;
-    const int64_t r = y - b.y0;
-    if (r < b.live_r0 || r > b.live_r1) return 0;
-    // The two columns holding cells x .. x + n - 1, read as one 128-bit span.
-    const int64_t w = floor_div(x - b.x0, 64);
-    const int shift = static_cast<int>(x - b.x0 - 64 * w);
-    auto word = [&](int64_t column) -> uint64_t {
-        if (column < b.live_w0 || column > b.live_w1) return 0;
-        return column_of(b.cells, b, static_cast<int>(column))[r];
-    };
-    const uint64_t low = word(w), high = word(w + 1);
-    const uint64_t span = shift == 0 ? low : (low >> shift) | (high << (64 - shift));
-    return span & ((uint64_t{1} << n) - 1);
+int board_points_in(const BitBoard& b, const CellBox& box, LivePoint* out, int limit) {
+    if (board_empty(b) || box.min_x > box.max_x || box.min_y > box.max_y) return 0;
+    const int64_t r0 = std::max<int64_t>(box.min_y - b.y0, b.live_r0);
+    const int64_t r1 = std::min<int64_t>(box.max_y - b.y0, b.live_r1);
+    const int64_t w0 = std::max<int64_t>(floor_div(box.min_x - b.x0, 64), b.live_w0);
+    const int64_t w1 = std::min<int64_t>(floor_div(box.max_x - b.x0, 64), b.live_w1);
+    int found = 0;
+    for (int64_t w = w0; w <= w1; ++w) {
+        // The bits of this column inside the box's columns.
+        const int64_t left = box.min_x - b.x0 - 64 * w, right = box.max_x - b.x0 - 64 * w;
+        uint64_t mask = ~uint64_t{0};
+        if (left > 0) mask &= ~uint64_t{0} << left;
+        if (right < 63) mask &= ~uint64_t{0} >> (63 - right);
+        if ((b.bits[w] & mask) == 0) continue;
+        const uint64_t* column = column_of(b.cells, b, static_cast<int>(w));
+        const int64_t top = std::max<int64_t>(r0, b.first[w]), bottom = std::min<int64_t>(r1, b.last[w]);
+        for (int64_t r = top; r <= bottom; ++r) {
+            for (uint64_t bits = column[r] & mask; bits != 0; bits &= bits - 1) {
+                if (found == limit) return limit + 1;
+                out[found++] = {b.x0 + 64 * w + __builtin_ctzll(bits), b.y0 + r};
+            }
+        }
+    }
+    return found;
 }
 
 void board_add(BitBoard* b, const std::vector<LivePoint>& points) {
@@ -259,8 +269,10 @@ void board_remove(BitBoard* b, const std::vector<LivePoint>& points) {
 
 void board_step(BitBoard* b) {
     if (board_empty(*b)) return;
-    reserve(b, PlaneRegion{b->y0 + b->live_r0, b->y0 + b->live_r1, b->x0 / 64 + b->live_w0,
-                           b->x0 / 64 + b->live_w1});
+    if (b->live_r0 < 2 || b->live_r1 > b->rows - 3 || b->live_w0 < 2 || b->live_w1 > b->words - 3) {
+        reserve(b, PlaneRegion{b->y0 + b->live_r0, b->y0 + b->live_r1, b->x0 / 64 + b->live_w0,
+                               b->x0 / 64 + b->live_w1});
+    }
 
     // Cells can be born in the column beside the live ones only next to
     // their edge bits.

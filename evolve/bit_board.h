@@ -55,9 +55,9 @@ inline int64_t board_window(const BitBoard& b) {
 // Whether the cell (x, y) is live.
 bool board_live(const BitBoard& board, int64_t x, int64_t y);
 
-// The cells (x .. x + n - 1, y) of one row, n at most 57: bit i is the cell
-// (x + i, y).
-uint64_t board_row_bits(const BitBoard& board, int64_t x, int64_t y, int n);
+// The number of live cells in `box` (inclusive corners), counted up to
+// limit + 1; the first `limit` of them, column by column, go to out.
+int board_points_in(const BitBoard& board, const CellBox& box, LivePoint* out, int limit);
 
 // Sets the live cells of `points` (duplicates allowed), growing the board as
 // needed.

@@ -13,18 +13,12 @@ namespace {
 // neighbours in both.
 constexpr int64_t APART = 3;
 
-// How often the corners of the board's box are looked at for a glider flying
-// off, and how often the whole board is searched for gliders.
-constexpr int64_t CORNERS_EVERY = 8;
-constexpr int64_t EXTRACT_EVERY = 64;
+// How often the edges of the board's box are looked at for a glider flying
+// off.
+constexpr int64_t EDGES_EVERY = 4;
 
-// A glider flying off widens the board's box by a cell every four
-// generations; gliders are looked for again once the box has grown this much
-// beyond where they were last looked for.
-constexpr int64_t EXTRACT_GROWTH = 4;
-
-// Larger boards are not searched for gliders: the search costs more than it
-// can save there.
+// Larger boards are not searched whole for gliders: the search costs more
+// than it can save there.
 constexpr size_t EXTRACT_MAX_CELLS = 4096;
 
 // A glider off the board, placed by the top-left corner of its 3 x 3 box.
@@ -120,9 +114,6 @@ struct Run {
     // generations over one period. 0 until then.
     int period = 0;
     CellBox cycle{1, 1, 0, 0};
-    // The board's box when gliders were last looked for. A glider flying
-    // off widens the box, so while it stays inside this one there is none.
-    CellBox searched{1, 1, 0, 0};
 };
 
 // Puts back every glider that is within reach of the board or of another
@@ -204,16 +195,9 @@ std::vector<int> clusters(const std::vector<LivePoint>& pts) {
 }
 
 // Takes off the board every glider that stands apart from the rest of it and
-// flies away from it. Returns whether any was.
+// flies away from it. Returns whether any was. This searches the whole
+// board; take_off_edge_gliders is the cheap search run as the board evolves.
 bool take_off_gliders(Run* run) {
-    const CellBox all = board_box(run->board);
-    const CellBox& seen = run->searched;
-    if (!box_empty(seen) && all.min_x > seen.min_x - EXTRACT_GROWTH &&
-        all.min_y > seen.min_y - EXTRACT_GROWTH && all.max_x < seen.max_x + EXTRACT_GROWTH &&
-        all.max_y < seen.max_y + EXTRACT_GROWTH) {
-        return false;
-    }
-    run->searched = all;
     std::vector<LivePoint> pts;
     board_points(run->board, &pts);
     if (pts.size() < 5 || pts.size() > EXTRACT_MAX_CELLS) return false;
@@ -262,48 +246,47 @@ bool take_off_gliders(Run* run) {
     }
     if (taken.empty()) return false;
     board_remove(&run->board, taken);
-    run->searched = board_box(run->board);
     return true;
 }
 
-// Takes off a glider that stands alone in a corner of the board's box and
-// flies out of it: the glider flying furthest that way ends up there. Cheap
-// enough to try often; take_off_gliders finds the others. Returns whether
-// one was taken off.
-bool take_off_corner_glider(Run* run) {
-    const CellBox all = board_box(run->board);
-    if (box_empty(all) || all.max_x - all.min_x < 2 || all.max_y - all.min_y < 2) return false;
+// Takes off each glider that is the only thing within five cells of an edge
+// of the board's box and flies out through that edge. A glider that flies
+// clear of everything else along some axis is the outermost thing there, so
+// each one is found this way once it is three cells beyond the rest; the
+// band of five lines then holds nothing else, which also leaves it alone.
+// Cheap enough to try often. Returns whether any glider was taken off.
+bool take_off_edge_gliders(Run* run) {
     const GliderPhase* phases = glider_phases();
-    for (int corner = 0; corner < 4; ++corner) {
-        const int sx = corner % 2 == 0 ? 1 : -1, sy = corner < 2 ? 1 : -1;
-        const int64_t gx = sx > 0 ? all.max_x - 2 : all.min_x;
-        const int64_t gy = sy > 0 ? all.max_y - 2 : all.min_y;
+    bool any = false;
+    for (int edge = 0; edge < 4; ++edge) {
+        const CellBox all = board_box(run->board);
+        if (box_empty(all)) break;
+        // Edges: bottom (flying down), top, right, left.
+        const int sy = edge == 0 ? 1 : edge == 1 ? -1 : 0;
+        const int sx = edge == 2 ? 1 : edge == 3 ? -1 : 0;
+        CellBox band = all;
+        if (sy > 0) band.min_y = std::max(all.min_y, all.max_y - 4);
+        if (sy < 0) band.max_y = std::min(all.max_y, all.min_y + 4);
+        if (sx > 0) band.min_x = std::max(all.min_x, all.max_x - 4);
+        if (sx < 0) band.max_x = std::min(all.max_x, all.min_x + 4);
+        LivePoint cells[5];
+        if (board_points_in(run->board, band, cells, 5) != 5) continue;
+        CellBox g{cells[0].x, cells[0].y, cells[0].x, cells[0].y};
+        for (const LivePoint& p : cells) g = box_union(g, CellBox{p.x, p.y, p.x, p.y});
+        if (g.max_x - g.min_x != 2 || g.max_y - g.min_y != 2) continue;
         uint16_t picture = 0;
-        for (int i = 0; i < 3; ++i) {
-            picture |= static_cast<uint16_t>(board_row_bits(run->board, gx, gy + i, 3) << (3 * i));
+        for (const LivePoint& p : cells) {
+            picture |= static_cast<uint16_t>(1u << (3 * (p.y - g.min_y) + (p.x - g.min_x)));
         }
         const int phase = glider_phase_of(picture);
-        if (phase < 0 || phases[phase].sx != sx || phases[phase].sy != sy) continue;
-        // Nothing else within two cells of its box, inside the board's box:
-        // rows and columns -2 .. 4 around its corner, less the box itself.
-        bool alone = true;
-        for (int64_t dy = -2; dy <= 4 && alone; ++dy) {
-            uint64_t around = board_row_bits(run->board, gx - 2, gy + dy, 7);
-            if (dy >= 0 && dy <= 2) around &= ~uint64_t{0x1c};
-            alone = around == 0;
+        if (phase < 0 || (sy != 0 && phases[phase].sy != sy) || (sx != 0 && phases[phase].sx != sx)) {
+            continue;
         }
-        if (!alone) continue;
-        const FlyingGlider glider{phase, gx, gy};
-        std::vector<LivePoint> cells;
-        glider_cells(glider, &cells);
-        board_remove(&run->board, cells);
-        if (flies_clear(glider, board_box(run->board))) {
-            run->gliders.push_back(glider);
-            return true;
-        }
-        board_add(&run->board, cells);
+        board_remove(&run->board, std::vector<LivePoint>(cells, cells + 5));
+        run->gliders.push_back(FlyingGlider{phase, g.min_x, g.min_y});
+        any = true;
     }
-    return false;
+    return any;
 }
 
 // With the board repeating itself every `period` generations, true when no
@@ -372,7 +355,6 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations) {
         ++t;
         if (board_window(run.board) > BOARD_MAX_WINDOW) {
             // Gliders flown apart are the usual cause: take them off first.
-            run.searched = CellBox{1, 1, 0, 0};
             take_off_gliders(&run);
             forget(&run, t);
             if (board_window(run.board) > BOARD_MAX_WINDOW) return false;
@@ -387,10 +369,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations) {
             for (FlyingGlider& g : run.gliders) glider_advance(&g, left);
             break;
         }
-        if ((t % CORNERS_EVERY == 0 && take_off_corner_glider(&run)) ||
-            (t % EXTRACT_EVERY == 0 && take_off_gliders(&run))) {
-            forget(&run, t);
-        }
+        if (t % EDGES_EVERY == 0 && take_off_edge_gliders(&run)) forget(&run, t);
     }
     cells->clear();
     board_points(run.board, cells);
