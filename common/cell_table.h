@@ -34,14 +34,38 @@ struct CellTable {
 
 // Bucket of key (x, y, layer): ((x * 1999 + y) * 1999 + layer) in 32-bit
 // wrap-around arithmetic, as its non-negative residue modulo n (0..n-1).
-int cell_hash(int32_t x, int32_t y, int32_t layer, int n);
+inline int cell_hash(int32_t x, int32_t y, int32_t layer, int n) {
+    // Unsigned multiply: the hash must wrap, and signed overflow is undefined.
+    const uint32_t h = (static_cast<uint32_t>(x) * 1999u + static_cast<uint32_t>(y)) * 1999u +
+                       static_cast<uint32_t>(layer);
+    // 2^32 is a multiple of every power of two n, so the residue of the signed
+    // reading is then that of h itself: its low bits. Every table of the
+    // system has such an n; other counts take the remainder of the signed
+    // reading, shifted into 0..n-1.
+    if ((n & (n - 1)) == 0) return static_cast<int>(h & static_cast<uint32_t>(n - 1));
+    const int64_t r = static_cast<int64_t>(static_cast<int32_t>(h)) % n;
+    return static_cast<int>((r + n) % n);
+}
 
 // The link slot that holds cell (x, y, layer), or the empty slot at the end of
 // its chain (the bucket head when the chain is empty). Never null.
-Cell** cell_find(int32_t x, int32_t y, int32_t layer, Cell* table[], int n);
+inline Cell** cell_find(int32_t x, int32_t y, int32_t layer, Cell* table[], int n) {
+    Cell** slot = &table[cell_hash(x, y, layer, n)];
+    while (*slot != nullptr) {
+        const Cell* c = *slot;
+        if (c->x == x && c->y == y && c->layer == layer) return slot;
+        slot = &(*slot)->next;
+    }
+    return slot;
+}
 
 // The cell (x, y, layer), or null when the table holds no such cell.
-const Cell* cell_lookup(int32_t x, int32_t y, int32_t layer, Cell* const table[], int n);
+inline const Cell* cell_lookup(int32_t x, int32_t y, int32_t layer, Cell* const table[], int n) {
+    for (const Cell* c = table[cell_hash(x, y, layer, n)]; c != nullptr; c = c->next) {
+        if (c->x == x && c->y == y && c->layer == layer) return c;
+    }
+    return nullptr;
+}
 
 // Creates cell (x, y, layer, value) in the empty slot `slot` that cell_find
 // returned for that key, which appends it at the tail of its chain.
@@ -74,6 +98,31 @@ inline int cell_bucket_next(Cell* const table[], int n, int b) {
     }
     while (b < n && table[b] == nullptr) ++b;
     return b;
+}
+
+// Calls visit(b) for every non-empty bucket b, from 0 to n-1, until it
+// returns false; returns whether every bucket was visited. These are the
+// buckets, in the order, that a walk with cell_bucket_next visits, and each is
+// looked at only when the walk reaches it, so visit may change the table as
+// such a walk may. Eight heads are looked at at once: runs of empty buckets
+// cost little, and in a full table no bucket is searched for.
+template <typename Visit>
+inline bool cell_buckets_each(Cell* const table[], int n, Visit&& visit) {
+    int b = 0;
+    for (; b + 8 <= n; b += 8) {
+        uintptr_t any = reinterpret_cast<uintptr_t>(table[b]) | reinterpret_cast<uintptr_t>(table[b + 1]) |
+                        reinterpret_cast<uintptr_t>(table[b + 2]) | reinterpret_cast<uintptr_t>(table[b + 3]) |
+                        reinterpret_cast<uintptr_t>(table[b + 4]) | reinterpret_cast<uintptr_t>(table[b + 5]) |
+                        reinterpret_cast<uintptr_t>(table[b + 6]) | reinterpret_cast<uintptr_t>(table[b + 7]);
+        if (any == 0) continue;
+        for (int i = b; i < b + 8; ++i) {
+            if (table[i] != nullptr && !visit(i)) return false;
+        }
+    }
+    for (; b < n; ++b) {
+        if (table[b] != nullptr && !visit(b)) return false;
+    }
+    return true;
 }
 
 // Unlinks and frees every cell of `layer`, or every cell for LAYER_ALL.

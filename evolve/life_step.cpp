@@ -19,39 +19,63 @@ constexpr int NEIGHBOUR_DX[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
 constexpr int NEIGHBOUR_DY[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 
 // Layers whose cells, with a one-cell rim, fit this many columns and rows are
-// counted in words, 64 columns to a word.
-constexpr int64_t GRID_COLUMNS = 256;
-constexpr int64_t GRID_ROWS = 256;
+// counted in words, 64 columns to a word, on the stack.
+constexpr int GRID_COLUMNS = 256;
+constexpr int GRID_ROWS = 256;
+constexpr int GRID_STRIDE = (GRID_COLUMNS + 63) / 64 + 2;
+constexpr int GRID_WORDS = (GRID_ROWS + 2) * GRID_STRIDE;
 
 // The next generation of a layer that fits the grid, in its own right: the
 // counts of every word are added in bit planes and the rule table is applied
 // to them, so the table still decides the rule. The new cells are then made
-// in the order the counting pass would first have counted them: a position is
-// first counted by its neighbour earliest in the walk, at that neighbour's own
-// visiting order of the eight positions.
-void life_step_grid(int32_t h, const std::vector<const Cell*>& live, int64_t left, int64_t top,
+// in the order the counting pass would first have counted them: the layer's
+// cells are taken in walk order and each one's eight positions are visited in
+// counting order, making a new cell at the first visit of every position the
+// rule keeps. `live` is the layer in walk order; (left, top) is the grid's
+// corner, one cell up and left of the layer's box.
+void life_step_grid(int32_t h, const std::vector<const Cell*>& live, int32_t left, int32_t top,
                     int columns, int rows, Cell* table[], int n) {
     const int words = (columns + 63) / 64;
-    // One zero word on either side of every row, so that neighbours' carries
-    // need no bounds checks.
+    // One zero word on either side of every row, and a zero row above and
+    // below, so that neighbours' carries need no bounds checks.
     const int stride = words + 2;
-    std::vector<uint64_t> all(static_cast<size_t>(rows + 2) * stride, 0), alive(all.size(), 0);
+    const size_t used = static_cast<size_t>(rows + 2) * stride;
+    // Every cell of the layer, and its live ones; the live plane becomes the
+    // next generation word by word, each once its own count is done.
+    uint64_t all[GRID_WORDS], plane[GRID_WORDS];
+    std::fill(all, all + used, uint64_t{0});
+    std::fill(plane, plane + used, uint64_t{0});
     auto at = [&](int r, int w) { return static_cast<size_t>(r + 1) * stride + w + 1; };
-    std::vector<int32_t> rank(static_cast<size_t>(rows) * columns, -1);
-    for (size_t k = 0; k < live.size(); ++k) {
-        const int64_t cx = live[k]->x - left, cy = live[k]->y - top;
+    for (const Cell* c : live) {
+        const int cx = c->x - left, cy = c->y - top;
         const uint64_t bit = uint64_t{1} << (cx % 64);
-        all[at(static_cast<int>(cy), static_cast<int>(cx / 64))] |= bit;
-        if (live[k]->value != 0) alive[at(static_cast<int>(cy), static_cast<int>(cx / 64))] |= bit;
-        rank[cy * columns + cx] = static_cast<int32_t>(k);
+        all[at(cy, cx / 64)] |= bit;
+        if (c->value != 0) plane[at(cy, cx / 64)] |= bit;
     }
-    struct Born {
-        int64_t key;  // 8 * walk rank of the first counting neighbour + its visiting index
-        int32_t x, y;
+    // The counts for which the rule makes a live cell, from a dead or a live
+    // one, with the bit planes' values that match each: only these are looked
+    // at for every word.
+    struct Kept {
+        uint64_t flip[4];  // all ones where the count's bit is 0, so that count ^ flip is all ones
+        uint64_t born, survives;  // all ones when the rule makes the cell live
     };
-    std::vector<Born> born;
+    Kept kept[8];
+    int kinds = 0;
+    for (int count = 1; count <= 8; ++count) {
+        if (LIFE_RULE[0][count] == 0 && LIFE_RULE[1][count] == 0) continue;
+        Kept& k = kept[kinds++];
+        for (int i = 0; i < 4; ++i) k.flip[i] = (count >> i & 1) != 0 ? 0 : ~uint64_t{0};
+        k.born = LIFE_RULE[0][count] != 0 ? ~uint64_t{0} : 0;
+        k.survives = LIFE_RULE[1][count] != 0 ? ~uint64_t{0} : 0;
+    }
     for (int r = 0; r < rows; ++r) {
         for (int w = 0; w < words; ++w) {
+            // A word whose three rows of three words are empty has no count:
+            // the rule makes nothing there, and its live word is empty too.
+            const uint64_t around = all[at(r - 1, w - 1)] | all[at(r - 1, w)] | all[at(r - 1, w + 1)] |
+                                    all[at(r, w - 1)] | all[at(r, w)] | all[at(r, w + 1)] |
+                                    all[at(r + 1, w - 1)] | all[at(r + 1, w)] | all[at(r + 1, w + 1)];
+            if (around == 0) continue;
             // Bit j of a west word is the cell left of column j, of an east word the one right of it.
             auto west = [&](int rr) { return (all[at(rr, w)] << 1) | (all[at(rr, w - 1)] >> 63); };
             auto east = [&](int rr) { return (all[at(rr, w)] >> 1) | (all[at(rr, w + 1)] << 63); };
@@ -68,31 +92,43 @@ void life_step_grid(int32_t h, const std::vector<const Cell*>& live, int64_t lef
             const uint64_t all4 = x1 & y1 & z1 & twos;
             const uint64_t pairs = (x1 & y1) | (x1 & z1) | (x1 & twos) | (y1 & z1) | (y1 & twos) | (z1 & twos);
             const uint64_t bit2 = pairs & ~all4, bit3 = all4;
-            const uint64_t state = alive[at(r, w)];
+            const uint64_t state = plane[at(r, w)];
             uint64_t next = 0;
-            for (int count = 1; count <= 8; ++count) {
-                const uint64_t match = (count & 1 ? bit0 : ~bit0) & (count & 2 ? bit1 : ~bit1) &
-                                       (count & 4 ? bit2 : ~bit2) & (count & 8 ? bit3 : ~bit3);
-                uint64_t rule = 0;
-                if (LIFE_RULE[1][count] != 0) rule |= state;
-                if (LIFE_RULE[0][count] != 0) rule |= ~state;
-                next |= match & rule;
+            for (int i = 0; i < kinds; ++i) {
+                const Kept& k = kept[i];
+                const uint64_t match = (bit0 ^ k.flip[0]) & (bit1 ^ k.flip[1]) & (bit2 ^ k.flip[2]) &
+                                       (bit3 ^ k.flip[3]);
+                next |= match & ((state & k.survives) | (~state & k.born));
             }
-            for (uint64_t bits = next; bits != 0; bits &= bits - 1) {
-                const int j = 64 * w + __builtin_ctzll(bits);
-                int64_t key = INT64_MAX;
-                for (int i = 0; i < 8; ++i) {
-                    const int qx = j - NEIGHBOUR_DX[i], qy = r - NEIGHBOUR_DY[i];
-                    if (qx < 0 || qx >= columns || qy < 0 || qy >= rows) continue;
-                    const int32_t k = rank[static_cast<size_t>(qy) * columns + qx];
-                    if (k >= 0 && 8 * static_cast<int64_t>(k) + i < key) key = 8 * static_cast<int64_t>(k) + i;
-                }
-                born.push_back({key, static_cast<int32_t>(left + j), static_cast<int32_t>(top + r)});
-            }
+            plane[at(r, w)] = next;
         }
     }
-    std::sort(born.begin(), born.end(), [](const Born& p, const Born& q) { return p.key < q.key; });
-    for (const Born& p : born) cell_create_at(cell_find(p.x, p.y, h, table, n), p.x, p.y, h, 1);
+    // Every position the rule keeps has a neighbour in the layer (no count
+    // of 0 is looked at), so this pass meets each of them; its bit is cleared
+    // at the first meeting. Most cells meet none that are left, which one look
+    // at their three rows of three tells.
+    auto three = [&](int r, int x) {  // bits x .. x + 2 of row r as bits 0 .. 2
+        const uint64_t* row = &plane[at(r, 0)];
+        const int w = x / 64, shift = x % 64;
+        uint64_t bits = row[w] >> shift;
+        // Row words are followed by a zero word, so w + 1 is always there.
+        if (shift > 61) bits |= row[w + 1] << (64 - shift);
+        return static_cast<unsigned>(bits & 7);
+    };
+    for (const Cell* c : live) {
+        const int cx = c->x - left, cy = c->y - top;
+        const unsigned above = three(cy - 1, cx - 1), level = three(cy, cx - 1),
+                       below = three(cy + 1, cx - 1);
+        // Bit i is neighbour i of the counting order.
+        unsigned around = above | (level & 1) << 3 | (level & 4) << 2 | below << 5;
+        for (; around != 0; around &= around - 1) {
+            const int i = __builtin_ctz(around);
+            const int qx = cx + NEIGHBOUR_DX[i], qy = cy + NEIGHBOUR_DY[i];
+            plane[at(qy, qx / 64)] &= ~(uint64_t{1} << (qx % 64));
+            const int32_t x = c->x + NEIGHBOUR_DX[i], y = c->y + NEIGHBOUR_DY[i];
+            cell_create_at(cell_find(x, y, h, table, n), x, y, h, 1);
+        }
+    }
 }
 
 }  // namespace
@@ -151,28 +187,32 @@ void life_step_cell_by_cell(int32_t g, Cell* table[], int n) {
 // again never reach it, so the chains end exactly as they would.
 void life_step(int32_t g, Cell* table[], int n) {
     const int32_t h = coord_add(g, 1);
-    std::vector<const Cell*> live;
-    for (int b = cell_bucket_next(table, n, 0); b < n; b = cell_bucket_next(table, n, b + 1)) {
+    std::vector<const Cell*> live;  // layer g in walk order
+    // Scratch tables have a few buckets a cell, so this is seldom outgrown.
+    live.reserve(static_cast<size_t>(n));
+    int32_t min_x = INT32_MAX, min_y = INT32_MAX, max_x = INT32_MIN, max_y = INT32_MIN;
+    const bool target_empty = cell_buckets_each(table, n, [&](int b) {
         for (const Cell* c = table[b]; c != nullptr; c = c->next) {
-            if (c->layer == g) live.push_back(c);
-            if (c->layer == h) {
-                life_step_cell_by_cell(g, table, n);
-                return;
+            if (c->layer == g) {
+                live.push_back(c);
+                min_x = std::min(min_x, c->x), max_x = std::max(max_x, c->x);
+                min_y = std::min(min_y, c->y), max_y = std::max(max_y, c->y);
             }
+            if (c->layer == h) return false;
         }
+        return true;
+    });
+    if (!target_empty) {
+        life_step_cell_by_cell(g, table, n);
+        return;
     }
     if (live.empty()) return;
-    int32_t min_x = INT32_MAX, min_y = INT32_MAX, max_x = INT32_MIN, max_y = INT32_MIN;
-    for (const Cell* c : live) {
-        min_x = std::min(min_x, c->x), max_x = std::max(max_x, c->x);
-        min_y = std::min(min_y, c->y), max_y = std::max(max_y, c->y);
-    }
     const int64_t columns = static_cast<int64_t>(max_x) - min_x + 3;
     const int64_t rows = static_cast<int64_t>(max_y) - min_y + 3;
     if (columns <= GRID_COLUMNS && rows <= GRID_ROWS && min_x > INT32_MIN && min_y > INT32_MIN &&
         max_x < INT32_MAX && max_y < INT32_MAX) {
-        life_step_grid(h, live, static_cast<int64_t>(min_x) - 1, static_cast<int64_t>(min_y) - 1,
-                       static_cast<int>(columns), static_cast<int>(rows), table, n);
+        life_step_grid(h, live, min_x - 1, min_y - 1, static_cast<int>(columns),
+                       static_cast<int>(rows), table, n);
         return;
     }
 

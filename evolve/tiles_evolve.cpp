@@ -29,6 +29,10 @@ namespace {
 // wrap; such layers keep its exact arithmetic.
 constexpr int64_t FAR = int64_t{1} << 29;
 
+// Results whose blocks lie within this many blocks of one rectangle number
+// them through a small array on the stack, others through a position index.
+constexpr int64_t NEAR_BLOCKS = 64;
+
 // One block of the result in the block engine's frame.
 struct ResultBlock {
     int bucket;      // its bucket in a block table
@@ -37,6 +41,43 @@ struct ResultBlock {
 
 bool far_box(int64_t min_x, int64_t min_y, int64_t max_x, int64_t max_y) {
     return min_x < -FAR || min_y < -FAR || max_x > FAR || max_y > FAR;
+}
+
+// The result's blocks as the block engine holds them: `columns` has 32 words
+// a block, word c the rows of column c, bit r the row r.
+struct ResultPicture {
+    ResultBlock* blocks;
+    uint32_t* columns;
+    int32_t* order;  // scratch of one entry a block
+    size_t count;
+};
+
+// Writes the picture into `target` in the block engine's order, after clearing
+// `layer`; false, with the table untouched, when two blocks share a bucket.
+bool write_back(const ResultPicture& picture, int64_t ox, int64_t oy, int32_t layer,
+                int32_t target, Cell* table[], int n) {
+    int32_t* order = picture.order;
+    for (size_t i = 0; i < picture.count; ++i) order[i] = static_cast<int32_t>(i);
+    const ResultBlock* blocks = picture.blocks;
+    std::sort(order, order + picture.count,
+              [&](int32_t a, int32_t b) { return blocks[a].bucket < blocks[b].bucket; });
+    for (size_t i = 1; i < picture.count; ++i) {
+        if (blocks[order[i - 1]].bucket == blocks[order[i]].bucket) return false;
+    }
+    cells_clear(layer, table, n);
+    for (size_t i = 0; i < picture.count; ++i) {
+        const int32_t k = order[i];
+        const uint32_t* columns = &picture.columns[32 * static_cast<size_t>(k)];
+        const int64_t left = 32 * static_cast<int64_t>(blocks[k].tx) - ox;
+        const int64_t top = 32 * static_cast<int64_t>(blocks[k].ty) - oy;
+        for (int column = 31; column >= 0; --column) {
+            const int32_t x = static_cast<int32_t>(left + column);
+            for (uint32_t rows = columns[column]; rows != 0; rows &= rows - 1) {
+                cell_put(x, static_cast<int32_t>(top + __builtin_ctz(rows)), target, 1, table, n);
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -50,7 +91,17 @@ bool far_box(int64_t min_x, int64_t min_y, int64_t max_x, int64_t max_y) {
 // two do share one, their order depends on the run's history, and the block
 // engine itself runs.
 void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
-    const CellBounds bounds = cells_bounds(table, n, layer);
+    CellBounds bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    size_t live = 0;
+    cell_buckets_each(table, n, [&](int b) {
+        for (const Cell* c = table[b]; c != nullptr; c = c->next) {
+            if (c->layer != layer) continue;
+            bounds.min_x = std::min(bounds.min_x, c->x), bounds.max_x = std::max(bounds.max_x, c->x);
+            bounds.min_y = std::min(bounds.min_y, c->y), bounds.max_y = std::max(bounds.max_y, c->y);
+            if (c->value != 0) ++live;
+        }
+        return true;
+    });
     if (bounds.max_x < bounds.min_x) return;
     if (far_box(bounds.min_x, bounds.min_y, bounds.max_x, bounds.max_y)) {
         tiles_evolve_blocks(layer, generations, table, n);
@@ -60,58 +111,80 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
     const int64_t oy = tile_centring_offset(bounds.min_y, bounds.max_y);
 
     std::vector<LivePoint> cells;
-    for (int b = cell_bucket_next(table, n, 0); b < n; b = cell_bucket_next(table, n, b + 1)) {
+    cells.reserve(live);
+    cell_buckets_each(table, n, [&](int b) {
         for (const Cell* c = table[b]; c != nullptr; c = c->next) {
             if (c->layer == layer && c->value != 0) cells.push_back({c->x, c->y});
         }
-    }
-    if (!board_evolve(&cells, generations)) {
+        return true;
+    });
+    // With no generation to run the result is the live cells themselves.
+    if (generations > 0 && !board_evolve(&cells, generations)) {
         tiles_evolve_blocks(layer, generations, table, n);
         return;
     }
+    const int32_t target = coord_add(layer, generations);
 
-    // The result gathered into its blocks: one 32 x 32 picture each.
-    PositionIndex block_index;
-    position_index_reset(&block_index, cells.size() / 8 + 4);
-    std::vector<ResultBlock> blocks;          // by block number
-    std::vector<uint32_t> block_rows;    // 32 row words a block, bit c the column c
+    // The result gathered into its blocks.
+    int64_t min_tx = INT64_MAX, min_ty = INT64_MAX, max_tx = INT64_MIN, max_ty = INT64_MIN;
     for (const LivePoint& p : cells) {
         if (far_box(p.x, p.y, p.x, p.y)) {
             tiles_evolve_blocks(layer, generations, table, n);
             return;
         }
-        const int64_t sx = p.x + ox, sy = p.y + oy;
         // Arithmetic shifts and masks: the floor and the non-negative residue.
+        const int64_t tx = (p.x + ox) >> 5, ty = (p.y + oy) >> 5;
+        min_tx = std::min(min_tx, tx), max_tx = std::max(max_tx, tx);
+        min_ty = std::min(min_ty, ty), max_ty = std::max(max_ty, ty);
+    }
+    if (cells.empty()) {
+        cells_clear(layer, table, n);
+        return;
+    }
+    const int64_t span_x = max_tx - min_tx + 1, span = span_x * (max_ty - min_ty + 1);
+    if (span <= NEAR_BLOCKS) {
+        // Block numbers by place in the rectangle, -1 for none yet.
+        int32_t number[NEAR_BLOCKS];
+        std::fill(number, number + span, -1);
+        ResultBlock blocks[NEAR_BLOCKS];
+        uint32_t columns[32 * NEAR_BLOCKS];
+        int32_t order[NEAR_BLOCKS];
+        size_t count = 0;
+        for (const LivePoint& p : cells) {
+            const int64_t sx = p.x + ox, sy = p.y + oy;
+            const int64_t tx = sx >> 5, ty = sy >> 5;
+            int32_t& k = number[(ty - min_ty) * span_x + (tx - min_tx)];
+            if (k < 0) {
+                k = static_cast<int32_t>(count++);
+                const int32_t bx = static_cast<int32_t>(tx), by = static_cast<int32_t>(ty);
+                blocks[k] = ResultBlock{cell_hash(bx, by, LAYER_MARK, TILE_BUCKETS), bx, by};
+                std::fill(columns + 32 * k, columns + 32 * (k + 1), 0u);
+            }
+            columns[32 * k + (sx & 31)] |= uint32_t{1} << (sy & 31);
+        }
+        if (!write_back({blocks, columns, order, count}, ox, oy, layer, target, table, n)) {
+            tiles_evolve_blocks(layer, generations, table, n);
+        }
+        return;
+    }
+    PositionIndex block_index;
+    position_index_reset(&block_index, cells.size() / 8 + 4);
+    std::vector<ResultBlock> blocks;  // by block number
+    std::vector<uint32_t> columns;
+    for (const LivePoint& p : cells) {
+        const int64_t sx = p.x + ox, sy = p.y + oy;
         const int32_t tx = static_cast<int32_t>(sx >> 5), ty = static_cast<int32_t>(sy >> 5);
         bool added = false;
         const int32_t k = position_index_put(&block_index, tx, ty, &added);
         if (added) {
             blocks.push_back(ResultBlock{cell_hash(tx, ty, LAYER_MARK, TILE_BUCKETS), tx, ty});
-            block_rows.resize(block_rows.size() + 32, 0);
+            columns.resize(columns.size() + 32, 0);
         }
-        block_rows[32 * static_cast<size_t>(k) + (sy & 31)] |= uint32_t{1} << (sx & 31);
+        columns[32 * static_cast<size_t>(k) + (sx & 31)] |= uint32_t{1} << (sy & 31);
     }
     std::vector<int32_t> order(blocks.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
-    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return blocks[a].bucket < blocks[b].bucket; });
-    for (size_t i = 1; i < order.size(); ++i) {
-        if (blocks[order[i - 1]].bucket == blocks[order[i]].bucket) {
-            tiles_evolve_blocks(layer, generations, table, n);
-            return;
-        }
-    }
-    cells_clear(layer, table, n);
-    const int32_t target = coord_add(layer, generations);
-    for (int32_t k : order) {
-        const ResultBlock& block = blocks[k];
-        const uint32_t* rows = &block_rows[32 * static_cast<size_t>(k)];
-        const int64_t left = 32 * static_cast<int64_t>(block.tx) - ox;
-        const int64_t top = 32 * static_cast<int64_t>(block.ty) - oy;
-        for (int column = 31; column >= 0; --column) {
-            for (int row = 0; row < 32; ++row) {
-                if ((rows[row] >> column & 1) == 0) continue;
-                cell_put(static_cast<int32_t>(left + column), static_cast<int32_t>(top + row), target, 1, table, n);
-            }
-        }
+    if (!write_back({blocks.data(), columns.data(), order.data(), blocks.size()}, ox, oy, layer,
+                    target, table, n)) {
+        tiles_evolve_blocks(layer, generations, table, n);
     }
 }
