@@ -10,6 +10,11 @@ int64_t floor_div(int64_t a, int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+// The plane column (x - xphase) / 64 of the board's column 0.
+int64_t column0(const BitBoard& b) {
+    return floor_div(b.x0 - b.xphase, 64);
+}
+
 uint64_t* column_of(std::vector<uint64_t>& buffer, const BitBoard& b, int w) {
     return buffer.data() + static_cast<size_t>(w) * b.rows;
 }
@@ -27,7 +32,7 @@ struct PlaneRegion {
 // beyond its rim without leaving the buffers. Regrows (keeping the live
 // cells) when the current layout does not.
 void reserve(BitBoard* b, PlaneRegion need) {
-    const int64_t column_x0 = b->x0 / 64;
+    const int64_t column_x0 = column0(*b);
     if (!board_empty(*b)) {
         need.r0 = std::min(need.r0, b->y0 + b->live_r0);
         need.r1 = std::max(need.r1, b->y0 + b->live_r1);
@@ -45,7 +50,8 @@ void reserve(BitBoard* b, PlaneRegion need) {
     const int64_t pad_rows = 8 + height / 2;
     const int64_t pad_columns = 2 + width / 2;
     BitBoard grown;
-    grown.x0 = (need.w0 - pad_columns) * 64;
+    grown.xphase = b->xphase;
+    grown.x0 = (need.w0 - pad_columns) * 64 + b->xphase;
     grown.y0 = need.r0 - pad_rows;
     grown.rows = static_cast<int>(height + 2 * pad_rows);
     grown.words = static_cast<int>(width + 2 * pad_columns);
@@ -59,7 +65,7 @@ void reserve(BitBoard* b, PlaneRegion need) {
     grown.spare_bits.assign(grown.words, 0);
     if (!board_empty(*b)) {
         const int dr = static_cast<int>(b->y0 - grown.y0);
-        const int dw = static_cast<int>(column_x0 - grown.x0 / 64);
+        const int dw = static_cast<int>(column_x0 - column0(grown));
         for (int w = b->live_w0; w <= b->live_w1; ++w) {
             const int to = w + dw;
             if (b->first[w] > b->last[w]) continue;
@@ -223,13 +229,24 @@ int board_points_in(const BitBoard& b, const CellBox& box, LivePoint* out, int l
 
 void board_add(BitBoard* b, const std::vector<LivePoint>& points) {
     if (points.empty()) return;
-    PlaneRegion need{points[0].y, points[0].y, floor_div(points[0].x, 64),
-                     floor_div(points[0].x, 64)};
+    if (b->rows == 0) {
+        // A new board: its columns are placed so that the middle of the
+        // first cells falls in the middle of a column, which keeps a small
+        // pattern in one column as long as it stays small.
+        int64_t min_x = points[0].x, max_x = points[0].x;
+        for (const LivePoint& p : points) min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
+        const int64_t middle = min_x + (max_x - min_x) / 2;
+        b->xphase = middle - 32 - 64 * floor_div(middle - 32, 64);
+        b->x0 = b->xphase;
+    }
+    const int64_t phase = b->xphase;
+    PlaneRegion need{points[0].y, points[0].y, floor_div(points[0].x - phase, 64),
+                     floor_div(points[0].x - phase, 64)};
     for (const LivePoint& p : points) {
         need.r0 = std::min(need.r0, p.y);
         need.r1 = std::max(need.r1, p.y);
-        need.w0 = std::min(need.w0, floor_div(p.x, 64));
-        need.w1 = std::max(need.w1, floor_div(p.x, 64));
+        need.w0 = std::min(need.w0, floor_div(p.x - phase, 64));
+        need.w1 = std::max(need.w1, floor_div(p.x - phase, 64));
     }
     reserve(b, need);
     for (const LivePoint& p : points) {
@@ -246,17 +263,17 @@ void board_add(BitBoard* b, const std::vector<LivePoint>& points) {
         }
         b->bits[w] |= bit;
     }
-    const int64_t column_x0 = b->x0 / 64;
+    const int64_t column_x0 = column0(*b);
     const int w0 = static_cast<int>(need.w0 - column_x0), w1 = static_cast<int>(need.w1 - column_x0);
     rebound(b, board_empty(*b) ? w0 : std::min(w0, b->live_w0), board_empty(*b) ? w1 : std::max(w1, b->live_w1));
 }
 
 void board_remove(BitBoard* b, const std::vector<LivePoint>& points) {
     if (board_empty(*b)) return;
-    const int64_t column_x0 = b->x0 / 64;
+    const int64_t column_x0 = column0(*b);
     for (const LivePoint& p : points) {
         const int64_t r = p.y - b->y0;
-        const int64_t w = floor_div(p.x, 64) - column_x0;
+        const int64_t w = floor_div(p.x - b->xphase, 64) - column_x0;
         if (r < b->live_r0 || r > b->live_r1 || w < b->live_w0 || w > b->live_w1) continue;
         const int64_t column = p.x - b->x0;
         column_of(b->cells, *b, static_cast<int>(w))[r] &= ~(uint64_t{1} << (column % 64));
@@ -270,8 +287,8 @@ void board_remove(BitBoard* b, const std::vector<LivePoint>& points) {
 void board_step(BitBoard* b) {
     if (board_empty(*b)) return;
     if (b->live_r0 < 2 || b->live_r1 > b->rows - 3 || b->live_w0 < 2 || b->live_w1 > b->words - 3) {
-        reserve(b, PlaneRegion{b->y0 + b->live_r0, b->y0 + b->live_r1, b->x0 / 64 + b->live_w0,
-                               b->x0 / 64 + b->live_w1});
+        reserve(b, PlaneRegion{b->y0 + b->live_r0, b->y0 + b->live_r1, column0(*b) + b->live_w0,
+                               column0(*b) + b->live_w1});
     }
 
     // Cells can be born in the column beside the live ones only next to
@@ -358,7 +375,7 @@ void board_snapshot(const BitBoard& b, BoardSnapshot* s) {
         return;
     }
     s->row0 = b.y0 + b.live_r0;
-    s->column0 = b.x0 / 64 + b.live_w0;
+    s->column0 = column0(b) + b.live_w0;
     s->height = b.live_r1 - b.live_r0 + 1;
     s->width = b.live_w1 - b.live_w0 + 1;
     s->words.resize(static_cast<size_t>(s->height) * s->width);
@@ -371,7 +388,7 @@ void board_snapshot(const BitBoard& b, BoardSnapshot* s) {
 bool board_matches(const BitBoard& b, const BoardSnapshot& s) {
     if (board_empty(b)) return s.height == 0;
     if (s.height != b.live_r1 - b.live_r0 + 1 || s.width != b.live_w1 - b.live_w0 + 1 ||
-        s.row0 != b.y0 + b.live_r0 || s.column0 != b.x0 / 64 + b.live_w0) {
+        s.row0 != b.y0 + b.live_r0 || s.column0 != column0(b) + b.live_w0) {
         return false;
     }
     for (int i = 0; i < s.width; ++i) {

@@ -4,9 +4,10 @@
 // Layout: the board is a row of columns, each 64 cells wide; column w, row r
 // is the word at w * rows + r, and its bit i is the cell (x0 + 64 w + i,
 // y0 + r); bit 0 is the leftmost. A column's rows lie next to each other, so
-// a generation runs down a column several rows at a time. x0 is always a
-// multiple of 64, so a column keeps its place in the plane (x0 / 64 + w) when
-// the board grows.
+// a generation runs down a column several rows at a time. x0 - xphase is
+// always a multiple of 64, xphase fixed when the board is first filled, so a
+// column keeps its place in the plane ((x0 - xphase) / 64 + w) when the
+// board grows.
 //
 // For every column the board keeps its first and last live row and the OR of
 // its words; the live bounds (rows live_r0..live_r1, columns live_w0..live_w1)
@@ -20,6 +21,7 @@
 
 struct BitBoard {
     int64_t x0 = 0, y0 = 0;       // plane position of column 0, row 0, bit 0
+    int64_t xphase = 0;           // x0 modulo 64 (0..63)
     int words = 0, rows = 0;      // columns and rows of each buffer
     std::vector<uint64_t> cells;  // current generation, words * rows
     std::vector<uint64_t> spare;  // the other buffer: zero outside spare_first..spare_last
@@ -37,7 +39,7 @@ struct CellBox {
 // A copy of a board's live cells, to tell later whether the board is back to
 // exactly this generation.
 struct BoardSnapshot {
-    int64_t row0 = 0, column0 = 0;  // plane row of live_r0 and plane column of live_w0
+    int64_t row0 = 0, column0 = 0;  // plane row of live_r0 and plane column of live_w0 (one board's)
     int height = 0, width = 0;      // live rows and columns; empty: height 0
     std::vector<uint64_t> words;    // width columns of height rows each
 };
