@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "layer_period.h"
 #include "life_step.h"
 #include "shifted_cells.h"
 #include "tiles_evolve.h"
@@ -15,6 +16,21 @@ struct Removal {
     int buckets;
     int32_t dx, dy;
 };
+
+// The period search in the cell table itself, for layers layer_period does
+// not picture.
+LayerPeriod period_by_steps(int32_t base, Cell* table[], int n) {
+    LayerPeriod found{0, 0, 0};
+    for (int32_t j = 1; j <= 4; ++j) {
+        life_step(coord_add(base, j - 1), table, n);
+        const bool same = cells_same_shifted(base, coord_add(base, j), table, n, &found.dx, &found.dy);
+        if (same) {
+            found.period = j;
+            break;
+        }
+    }
+    return found;
+}
 
 }  // namespace
 
@@ -60,20 +76,13 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, int32_t ox, int32_t
     const int32_t base = coord_add(gen, job.gen_after);
 
     // The smallest period: layer base against each of its next four
-    // generations, never two later generations with each other.
-    outcome.period = PERIOD_OTHER;
-    for (int32_t j = 1; j <= 4; ++j) {
-        life_step(coord_add(base, j - 1), result, N);
-        int32_t dx = 0;
-        int32_t dy = 0;
-        bool same = cells_same_shifted(base, coord_add(base, j), result, N, &dx, &dy);
-        outcome.dx = dx;
-        outcome.dy = dy;
-        if (same) {
-            outcome.period = j;
-            break;
-        }
-    }
+    // generations, never two later generations with each other. Only layer
+    // base is in the table now.
+    LayerPeriod found{0, 0, 0};
+    if (!layer_period(base, 4, result, N, &found)) found = period_by_steps(base, result, N);
+    outcome.period = found.period != 0 ? found.period : PERIOD_OTHER;
+    outcome.dx = found.dx;
+    outcome.dy = found.dy;
     if (outcome.period != PERIOD_OTHER) {
         outcome.result_text = pattern_format(base, job.texts->result_text, result, N);
     } else {

@@ -1,0 +1,28 @@
+// The evaluation's period search on a dense picture of the layer.
+//
+// The search steps the layer one generation at a time with life_step and
+// compares each generation with the first (cells_same_shifted). For the small
+// remainders the searcher meets, a picture of 64-cell words stepped in place
+// gives the same answer without making a cell of the later generations.
+#pragma once
+
+#include <cstdint>
+
+#include "cell_table.h"
+
+struct LayerPeriod {
+    int32_t period;  // 1..max_period, or 0 when none matched
+    int32_t dx, dy;  // the move of the generation that matched, else of the last one compared
+};
+
+// What this loop finds for layer `base` of a table that holds no layer
+// base + 1 .. base + max_period:
+//
+//     for j = 1 .. max_period:
+//         life_step(base + j - 1); if cells_same_shifted(base, base + j, &dx, &dy) stop
+//
+// the first j that matched, or 0, with that comparison's dx and dy. The table
+// is not changed. Returns false, with *out unspecified, for a layer this does
+// not picture (a dead cell in it, too large a box, coordinates near the ends
+// of the range): the loop then decides.
+bool layer_period(int32_t base, int max_period, Cell* const table[], int n, LayerPeriod* out);

@@ -1,0 +1,131 @@
+#include "layer_period.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "life_step.h"
+#include "shifted_cells.h"
+
+namespace {
+
+constexpr int N = 256;
+constexpr int32_t BASE = 7;
+
+struct Table {
+    CellTable t{};
+    ~Table() { cells_clear(LAYER_ALL, t.bucket, CELL_BUCKETS); }
+};
+
+// Rows of '*' and '.', the top-left cell at (x0, y0).
+void put_picture(const std::vector<std::string>& rows, int32_t x0, int32_t y0, Cell* table[]) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            if (rows[r][c] == '*') {
+                cell_put(x0 + static_cast<int32_t>(c), y0 + static_cast<int32_t>(r), BASE, 1, table, N);
+            }
+        }
+    }
+}
+
+// The loop layer_period stands for, run in the table itself.
+LayerPeriod by_steps(Cell* table[]) {
+    LayerPeriod found{0, 0, 0};
+    for (int32_t j = 1; j <= 4; ++j) {
+        life_step(BASE + j - 1, table, N);
+        if (cells_same_shifted(BASE, BASE + j, table, N, &found.dx, &found.dy)) {
+            found.period = j;
+            break;
+        }
+    }
+    return found;
+}
+
+// layer_period on the table, then the loop on it, which must agree.
+void expect_same_as_steps(Cell* table[], const std::string& what) {
+    LayerPeriod fast{-1, -1, -1};
+    const int32_t before = cells_count(table, N, BASE);
+    ASSERT_TRUE(layer_period(BASE, 4, table, N, &fast)) << what;
+    EXPECT_EQ(cells_count(table, N, BASE), before) << what << ": the table is left as it was";
+    EXPECT_EQ(cells_count(table, N, BASE + 1), 0) << what;
+    const LayerPeriod slow = by_steps(table);
+    EXPECT_EQ(fast.period, slow.period) << what;
+    EXPECT_EQ(fast.dx, slow.dx) << what;
+    EXPECT_EQ(fast.dy, slow.dy) << what;
+}
+
+struct Shape {
+    const char* name;
+    std::vector<std::string> rows;
+    int32_t period;  // what the loop must find, 0 for none
+};
+
+class LayerPeriodShapes : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(LayerPeriodShapes, AgreesWithSteppingTheTable) {
+    const Shape& shape = GetParam();
+    // Near the origin, and across the 64-cell word borders of the picture.
+    for (int32_t x0 : {0, -3, 61, -70}) {
+        Table table;
+        put_picture(shape.rows, x0, -2, table.t.bucket);
+        expect_same_as_steps(table.t.bucket, std::string(shape.name) + " at " + std::to_string(x0));
+        LayerPeriod fast{-1, -1, -1};
+        Table again;
+        put_picture(shape.rows, x0, -2, again.t.bucket);
+        ASSERT_TRUE(layer_period(BASE, 4, again.t.bucket, N, &fast));
+        EXPECT_EQ(fast.period, shape.period) << shape.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LayerPeriodShapes,
+    ::testing::Values(Shape{"block", {"**", "**"}, 1}, Shape{"blinker", {"***"}, 2},
+                      Shape{"glider", {".*.", "..*", "***"}, 4},
+                      Shape{"glider_up_left", {"***", "*..", ".*."}, 4},
+                      Shape{"pair_dies", {"**"}, 0},  // no later generation matches the living first
+                      Shape{"r_pentomino", {".**", "**.", ".*."}, 0},
+                      Shape{"pulsar_part", {"..***...***", "", "*....*.*....*"}, 0},
+                      Shape{"wide", {"*" + std::string(130, '.') + "**", std::string(131, '.') + "**"}, 0}),
+    [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+TEST(LayerPeriod, RandomSoupsAgreeWithSteppingTheTable) {
+    std::mt19937 rng(20261222);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int width = 1 + static_cast<int>(rng() % 90), height = 1 + static_cast<int>(rng() % 12);
+        const unsigned density = 15 + rng() % 50;
+        Table table;
+        const int32_t x0 = static_cast<int32_t>(rng() % 200) - 100, y0 = static_cast<int32_t>(rng() % 50) - 25;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (rng() % 100 < density) cell_put(x0 + x, y0 + y, BASE, 1, table.t.bucket, N);
+            }
+        }
+        expect_same_as_steps(table.t.bucket, "soup " + std::to_string(trial));
+        if (HasFailure()) return;
+    }
+}
+
+TEST(LayerPeriod, EmptyLayerIsPeriodOneWithoutMove) {
+    Table table;
+    cell_put(3, 3, BASE - 1, 1, table.t.bucket, N);  // another layer only
+    expect_same_as_steps(table.t.bucket, "empty");
+}
+
+TEST(LayerPeriod, LeavesWhatItDoesNotPictureToTheTable) {
+    LayerPeriod out{};
+    Table dead;
+    cell_put(0, 0, BASE, 1, dead.t.bucket, N);
+    cell_put(1, 0, BASE, 0, dead.t.bucket, N);
+    EXPECT_FALSE(layer_period(BASE, 4, dead.t.bucket, N, &out)) << "a dead cell";
+    Table far;
+    cell_put(INT32_MAX - 1, 0, BASE, 1, far.t.bucket, N);
+    EXPECT_FALSE(layer_period(BASE, 4, far.t.bucket, N, &out)) << "near the end of the range";
+    Table huge;
+    for (int32_t y = 0; y < 2000; y += 100) cell_put(0, y, BASE, 1, huge.t.bucket, N), cell_put(5000, y, BASE, 1, huge.t.bucket, N);
+    EXPECT_FALSE(layer_period(BASE, 4, huge.t.bucket, N, &out)) << "too large a box";
+}
+
+}  // namespace
