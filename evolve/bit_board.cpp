@@ -201,6 +201,24 @@ bool board_live(const BitBoard& b, int64_t x, int64_t y) {
     return (column_of(b.cells, b, static_cast<int>(column / 64))[r] >> (column % 64) & 1) != 0;
 }
 
+bool board_row_empty(const BitBoard& b, int64_t y) {
+    const int64_t r = y - b.y0;
+    if (board_empty(b) || r < b.live_r0 || r > b.live_r1) return true;
+    for (int w = b.live_w0; w <= b.live_w1; ++w) {
+        if (r >= b.first[w] && r <= b.last[w] && column_of(b.cells, b, w)[r] != 0) return false;
+    }
+    return true;
+}
+
+bool board_column_empty(const BitBoard& b, int64_t x) {
+    const int64_t column = x - b.x0;
+    if (board_empty(b) || column < 64 * static_cast<int64_t>(b.live_w0) ||
+        column >= 64 * (static_cast<int64_t>(b.live_w1) + 1)) {
+        return true;
+    }
+    return (b.bits[column / 64] >> (column % 64) & 1) == 0;
+}
+
 int board_points_in(const BitBoard& b, const CellBox& box, LivePoint* out, int limit) {
     if (board_empty(b) || box.min_x > box.max_x || box.min_y > box.max_y) return 0;
     const int64_t r0 = std::max<int64_t>(box.min_y - b.y0, b.live_r0);

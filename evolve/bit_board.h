@@ -57,6 +57,10 @@ inline int64_t board_window(const BitBoard& b) {
 // Whether the cell (x, y) is live.
 bool board_live(const BitBoard& board, int64_t x, int64_t y);
 
+// Whether row y, or column x, holds no live cell.
+bool board_row_empty(const BitBoard& board, int64_t y);
+bool board_column_empty(const BitBoard& board, int64_t x);
+
 // The number of live cells in `box` (inclusive corners), counted up to
 // limit + 1; the first `limit` of them, column by column, go to out.
 int board_points_in(const BitBoard& board, const CellBox& box, LivePoint* out, int limit);

@@ -269,6 +269,24 @@ bool take_off_edge_gliders(Run* run) {
         if (sy < 0) band.max_y = std::min(all.max_y, all.min_y + 4);
         if (sx > 0) band.min_x = std::max(all.min_x, all.max_x - 4);
         if (sx < 0) band.max_x = std::min(all.max_x, all.min_x + 4);
+        // A glider fills three of the band's lines: the two further in are
+        // empty across the whole box when it is alone there.
+        if (sy > 0 && all.max_y - all.min_y >= 4 &&
+            !(board_row_empty(run->board, all.max_y - 3) && board_row_empty(run->board, all.max_y - 4))) {
+            continue;
+        }
+        if (sy < 0 && all.max_y - all.min_y >= 4 &&
+            !(board_row_empty(run->board, all.min_y + 3) && board_row_empty(run->board, all.min_y + 4))) {
+            continue;
+        }
+        if (sx > 0 && all.max_x - all.min_x >= 4 &&
+            !(board_column_empty(run->board, all.max_x - 3) && board_column_empty(run->board, all.max_x - 4))) {
+            continue;
+        }
+        if (sx < 0 && all.max_x - all.min_x >= 4 &&
+            !(board_column_empty(run->board, all.min_x + 3) && board_column_empty(run->board, all.min_x + 4))) {
+            continue;
+        }
         LivePoint cells[5];
         if (board_points_in(run->board, band, cells, 5) != 5) continue;
         CellBox g{cells[0].x, cells[0].y, cells[0].x, cells[0].y};
