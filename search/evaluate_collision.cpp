@@ -72,7 +72,10 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, int32_t ox, int32_t
         }
     }
 
-    tiles_evolve(gen, job.gen_after, result, N);
+    // With no generations after the removals, tiles_evolve would only write
+    // the layer's live cells back: every cell left is live already, and
+    // their order changes nothing that follows.
+    if (job.gen_after > 0) tiles_evolve(gen, job.gen_after, result, N);
     const int32_t base = coord_add(gen, job.gen_after);
 
     // The smallest period: layer base against each of its next four

@@ -23,20 +23,49 @@ struct Point {
 struct Picture {
     int64_t left, top;
     int stride, rows;
-    std::vector<uint64_t> now, next;
+    uint64_t* now;
+    uint64_t* next;
+    uint64_t* now_rows;   // per row of now, the OR of its words
+    uint64_t* next_rows;  // the same for next
+    int r0, r1;           // the live rows of now (r0 > r1: none)
+    int next_r0, next_r1; // the live rows of next
 };
 
+// Pictures up to this many words are kept on the stack.
+constexpr int64_t STACK_WORDS = 1024;
+constexpr int64_t STACK_ROWS = 256;
+
+void clear_row(Picture* p, int r) {
+    if (p->next_rows[r] == 0) return;
+    std::fill(p->next + static_cast<size_t>(r) * p->stride, p->next + static_cast<size_t>(r + 1) * p->stride,
+              uint64_t{0});
+    p->next_rows[r] = 0;
+}
+
+// One generation: only rows next to a live row can hold a live cell, and
+// only words next to a live word.
 void step(Picture* p) {
     const int s = p->stride;
-    const uint64_t* a = p->now.data();
-    uint64_t* out = p->next.data();
-    for (int r = 1; r + 1 < p->rows; ++r) {
+    const uint64_t* a = p->now;
+    const uint64_t* occupied = p->now_rows;
+    uint64_t* out = p->next;
+    const int lo = std::max(1, p->r0 - 1), hi = std::min(p->rows - 2, p->r1 + 1);
+    for (int r = p->next_r0; r <= p->next_r1; ++r) {
+        if (r < lo || r > hi) clear_row(p, r);
+    }
+    int r0 = p->rows, r1 = -1;
+    for (int r = lo; r <= hi; ++r) {
+        if ((occupied[r - 1] | occupied[r] | occupied[r + 1]) == 0) {
+            clear_row(p, r);
+            continue;
+        }
+        uint64_t any = 0;
         for (int w = 1; w + 1 < s; ++w) {
             const uint64_t* up = a + static_cast<size_t>(r - 1) * s + w;
             const uint64_t* mid = a + static_cast<size_t>(r) * s + w;
             const uint64_t* down = a + static_cast<size_t>(r + 1) * s + w;
             const uint64_t b = mid[0];
-            if ((up[0] | b | down[0] | up[-1] | mid[-1] | down[-1] | up[1] | mid[1] | down[1]) == 0) {
+            if (s > 3 && (up[-1] | up[0] | up[1] | mid[-1] | b | mid[1] | down[-1] | down[0] | down[1]) == 0) {
                 out[mid - a] = 0;
                 continue;
             }
@@ -52,17 +81,25 @@ void step(Picture* p) {
             const uint64_t carry = (t0 & m0) | (u0 & (t0 ^ m0));
             // The count is 2 or 3 exactly when one of the four twos is set.
             const uint64_t exactly_one = (t1 ^ m1 ^ u1 ^ carry) & ~((t1 & m1) | (u1 & carry));
-            out[mid - a] = exactly_one & (ones | b);
+            const uint64_t v = exactly_one & (ones | b);
+            out[mid - a] = v;
+            any |= v;
         }
+        p->next_rows[r] = any;
+        if (any != 0) r0 = std::min(r0, r), r1 = r;
     }
-    p->now.swap(p->next);
+    p->next_r0 = p->r0, p->next_r1 = p->r1;
+    p->r0 = r0, p->r1 = r1;
+    std::swap(p->now, p->next);
+    std::swap(p->now_rows, p->next_rows);
 }
 
 // The live cells, row by row and each row from the left, and the smallest x.
 void cells_of(const Picture& p, std::vector<Point>* out, int32_t* min_x) {
     out->clear();
     int64_t least = INT64_MAX;
-    for (int r = 1; r + 1 < p.rows; ++r) {
+    for (int r = p.r0; r <= p.r1; ++r) {
+        if (p.now_rows[r] == 0) continue;
         for (int w = 1; w + 1 < p.stride; ++w) {
             for (uint64_t bits = p.now[static_cast<size_t>(r) * p.stride + w]; bits != 0; bits &= bits - 1) {
                 const int64_t x = p.left + 64 * (w - 1) + __builtin_ctzll(bits);
@@ -111,12 +148,29 @@ bool layer_period(int32_t base, int max_period, Cell* const table[], int n, Laye
     if (stride * (height + 2) > PICTURE_MAX_WORDS) return false;
     p.stride = static_cast<int>(stride);
     p.rows = static_cast<int>(height + 2);
-    p.now.assign(static_cast<size_t>(p.stride) * p.rows, 0);
-    p.next.assign(p.now.size(), 0);
+    const size_t words = static_cast<size_t>(p.stride) * p.rows;
+    const size_t rows = static_cast<size_t>(p.rows);
+    uint64_t stack[2 * STACK_WORDS + 2 * STACK_ROWS];
+    std::vector<uint64_t> heap;
+    uint64_t* store = stack;
+    if (words > static_cast<size_t>(STACK_WORDS) || rows > static_cast<size_t>(STACK_ROWS)) {
+        heap.resize(2 * words + 2 * rows);
+        store = heap.data();
+    }
+    std::fill(store, store + 2 * words + 2 * rows, uint64_t{0});
+    p.now = store;
+    p.next = store + words;
+    p.now_rows = store + 2 * words;
+    p.next_rows = p.now_rows + rows;
     for (const Point& c : first) {
         const int64_t x = c.x - p.left, r = c.y - p.top + 1;
-        p.now[static_cast<size_t>(r) * p.stride + x / 64 + 1] |= uint64_t{1} << (x % 64);
+        const uint64_t bit = uint64_t{1} << (x % 64);
+        p.now[static_cast<size_t>(r) * p.stride + x / 64 + 1] |= bit;
+        p.now_rows[r] |= bit;
     }
+    p.r0 = static_cast<int>(min_y - p.top + 1);
+    p.r1 = static_cast<int>(max_y - p.top + 1);
+    p.next_r0 = 1, p.next_r1 = 0;
     int32_t first_min_x = 0;
     cells_of(p, &first, &first_min_x);
     std::vector<Point> later;
