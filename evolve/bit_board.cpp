@@ -154,6 +154,22 @@ BOARD_INLINE void next_words(W* out, const W& a_l, const W& a, const W& a_r, con
     *out = exactly_one & (ones | b);
 }
 
+// next_words for a column whose neighbour columns reach none of its cells:
+// each row's west and east words come from the row itself.
+template <typename W>
+BOARD_INLINE void next_words_alone(W* out, const W& a, const W& b, const W& c) {
+    const W aw = a << 1, ae = a >> 1;
+    const W bw = b << 1, be = b >> 1;
+    const W cw = c << 1, ce = c >> 1;
+    const W t0 = aw ^ a ^ ae, t1 = (aw & a) | (ae & (aw ^ a));
+    const W m0 = bw ^ be, m1 = bw & be;
+    const W u0 = cw ^ c ^ ce, u1 = (cw & c) | (ce & (cw ^ c));
+    const W ones = t0 ^ m0 ^ u0;
+    const W carry = (t0 & m0) | (u0 & (t0 ^ m0));
+    const W exactly_one = (t1 ^ m1 ^ u1 ^ carry) & ~((t1 & m1) | (u1 & carry));
+    *out = exactly_one & (ones | b);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define BOARD_CLONES __attribute__((target_clones("avx2", "default")))
 #else
@@ -182,6 +198,29 @@ uint64_t step_column(const uint64_t* left, const uint64_t* mid, const uint64_t* 
         uint64_t v;
         next_words(&v, left[r - 1], mid[r - 1], right[r - 1], left[r], mid[r], right[r],
                    left[r + 1], mid[r + 1], right[r + 1]);
+        out[r] = v;
+        bits |= v;
+    }
+    return bits;
+}
+
+// step_column for a column whose neighbours' edge bits next to it are all
+// zero.
+BOARD_CLONES
+uint64_t step_column_alone(const uint64_t* mid, uint64_t* out, int a, int b) {
+    Words4 any = {0, 0, 0, 0};
+    int r = a;
+    for (; r + 3 <= b; r += 4) {
+        Words4 am, bm, cm, v;
+        load4(&am, mid + r - 1), load4(&bm, mid + r), load4(&cm, mid + r + 1);
+        next_words_alone(&v, am, bm, cm);
+        store4(out + r, v);
+        any |= v;
+    }
+    uint64_t bits = any[0] | any[1] | any[2] | any[3];
+    for (; r <= b; ++r) {
+        uint64_t v;
+        next_words_alone(&v, mid[r - 1], mid[r], mid[r + 1]);
         out[r] = v;
         bits |= v;
     }
@@ -317,7 +356,7 @@ void board_step(BitBoard* b) {
     // The spare buffer holds the generation before last: its columns outside
     // w0..w1 become empty, and every column is cleared where the old cells
     // lie outside the rows computed.
-    for (int w = 0; w < b->words; ++w) {
+    for (int w = b->spare_w0; w <= b->spare_w1; ++w) {
         if ((w >= w0 && w <= w1) || b->spare_first[w] > b->spare_last[w]) continue;
         uint64_t* column = column_of(b->spare, *b, w);
         for (int r = b->spare_first[w]; r <= b->spare_last[w]; ++r) column[r] = 0;
@@ -338,8 +377,14 @@ void board_step(BitBoard* b) {
             --lo, ++hi;
             for (int r = old_first; r <= old_last && r < lo; ++r) out[r] = 0;
             for (int r = std::max(old_first, hi + 1); r <= old_last; ++r) out[r] = 0;
-            bits = step_column(column_of(b->cells, *b, w - 1), column_of(b->cells, *b, w),
-                               column_of(b->cells, *b, w + 1), out, lo, hi);
+            // Whole steps of four rows where the column has room: the rows
+            // beyond hi come out empty.
+            const int last = std::min(lo + (hi - lo + 4) / 4 * 4 - 1, b->rows - 2);
+            const bool alone = (b->bits[w - 1] >> 63) == 0 && (b->bits[w + 1] & 1) == 0;
+            bits = alone ? step_column_alone(column_of(b->cells, *b, w), out, lo, last)
+                         : step_column(column_of(b->cells, *b, w - 1), column_of(b->cells, *b, w),
+                                       column_of(b->cells, *b, w + 1), out, lo, last);
+            hi = std::max(hi, last);
         } else {
             for (int r = old_first; r <= old_last; ++r) out[r] = 0;
         }
@@ -356,6 +401,8 @@ void board_step(BitBoard* b) {
         nw0 = std::min(nw0, w);
         nw1 = std::max(nw1, w);
     }
+    // The spare buffer now holds this generation, live in its columns.
+    b->spare_w0 = b->live_w0, b->spare_w1 = b->live_w1;
     std::swap(b->cells, b->spare);
     std::swap(b->first, b->spare_first);
     std::swap(b->last, b->spare_last);

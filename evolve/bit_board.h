@@ -29,6 +29,7 @@ struct BitBoard {
     // the column is empty) and the OR of its words.
     std::vector<int32_t> first, last, spare_first, spare_last;
     std::vector<uint64_t> bits, spare_bits;
+    int spare_w0 = 0, spare_w1 = -1;  // the columns of spare that may hold live cells
     int live_r0 = 0, live_r1 = -1, live_w0 = 0, live_w1 = -1;  // empty: r0 > r1
 };
 
