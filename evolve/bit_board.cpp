@@ -15,11 +15,29 @@ int64_t column0(const BitBoard& b) {
     return floor_div(b.x0 - b.xphase, 64);
 }
 
-uint64_t* column_of(std::vector<uint64_t>& buffer, const BitBoard& b, int w) {
-    return buffer.data() + static_cast<size_t>(w) * b.rows;
+uint64_t* column_of(uint64_t* buffer, const BitBoard& b, int w) {
+    return buffer + static_cast<size_t>(w) * b.rows;
 }
-const uint64_t* column_of(const std::vector<uint64_t>& buffer, const BitBoard& b, int w) {
-    return buffer.data() + static_cast<size_t>(w) * b.rows;
+
+// Gives the board empty buffers of its rows and words.
+void allocate(BitBoard* b) {
+    const size_t area = static_cast<size_t>(b->rows) * b->words;
+    const size_t words = static_cast<size_t>(b->words);
+    b->word_store.assign(2 * area + 2 * words, 0);
+    b->cells = b->word_store.data();
+    b->spare = b->cells + area;
+    b->bits = b->spare + area;
+    b->spare_bits = b->bits + words;
+    // Empty columns: first 1, last 0.
+    b->row_store.resize(4 * words);
+    b->first = b->row_store.data();
+    b->last = b->first + words;
+    b->spare_first = b->last + words;
+    b->spare_last = b->spare_first + words;
+    std::fill(b->first, b->first + words, 1);
+    std::fill(b->last, b->last + words, 0);
+    std::fill(b->spare_first, b->spare_first + words, 1);
+    std::fill(b->spare_last, b->spare_last + words, 0);
 }
 
 // A region of the plane in rows and plane columns (x / 64).
@@ -55,14 +73,7 @@ void reserve(BitBoard* b, PlaneRegion need) {
     grown.y0 = need.r0 - pad_rows;
     grown.rows = static_cast<int>(height + 2 * pad_rows);
     grown.words = static_cast<int>(width + 2 * pad_columns);
-    grown.cells.assign(static_cast<size_t>(grown.rows) * grown.words, 0);
-    grown.spare.assign(grown.cells.size(), 0);
-    grown.first.assign(grown.words, 1);
-    grown.last.assign(grown.words, 0);
-    grown.bits.assign(grown.words, 0);
-    grown.spare_first.assign(grown.words, 1);
-    grown.spare_last.assign(grown.words, 0);
-    grown.spare_bits.assign(grown.words, 0);
+    allocate(&grown);
     if (!board_empty(*b)) {
         const int dr = static_cast<int>(b->y0 - grown.y0);
         const int dw = static_cast<int>(column_x0 - column0(grown));

@@ -20,15 +20,26 @@
 #include "life_board.h"
 
 struct BitBoard {
+    BitBoard() = default;
+    // Moving keeps the blocks, and so the pointers into them; a copy would not.
+    BitBoard(BitBoard&&) = default;
+    BitBoard& operator=(BitBoard&&) = default;
+    BitBoard(const BitBoard&) = delete;
+    BitBoard& operator=(const BitBoard&) = delete;
+
     int64_t x0 = 0, y0 = 0;       // plane position of column 0, row 0, bit 0
     int64_t xphase = 0;           // x0 modulo 64 (0..63)
     int words = 0, rows = 0;      // columns and rows of each buffer
-    std::vector<uint64_t> cells;  // current generation, words * rows
-    std::vector<uint64_t> spare;  // the other buffer: zero outside spare_first..spare_last
+    // The arrays below, in two blocks: a board is made and regrown with two
+    // allocations, and a generation swaps pointers.
+    std::vector<uint64_t> word_store;
+    std::vector<int32_t> row_store;
+    uint64_t* cells = nullptr;  // current generation, words * rows
+    uint64_t* spare = nullptr;  // the other buffer: zero outside spare_first..spare_last
     // Per column of each buffer: first and last live row (first > last when
     // the column is empty) and the OR of its words.
-    std::vector<int32_t> first, last, spare_first, spare_last;
-    std::vector<uint64_t> bits, spare_bits;
+    int32_t *first = nullptr, *last = nullptr, *spare_first = nullptr, *spare_last = nullptr;
+    uint64_t *bits = nullptr, *spare_bits = nullptr;
     int spare_w0 = 0, spare_w1 = -1;  // the columns of spare that may hold live cells
     int live_r0 = 0, live_r1 = -1, live_w0 = 0, live_w1 = -1;  // empty: r0 > r1
 };
