@@ -31,9 +31,8 @@ struct Picture {
     int next_r0, next_r1; // the live rows of next
 };
 
-// Pictures up to this many words are kept on the stack.
-constexpr int64_t STACK_WORDS = 1024;
-constexpr int64_t STACK_ROWS = 256;
+// Pictures up to this many words, with their rows' ORs, are kept on the stack.
+constexpr int64_t STACK_WORDS = 3072;
 
 void clear_row(Picture* p, int r) {
     if (p->next_rows[r] == 0) return;
@@ -94,21 +93,35 @@ void step(Picture* p) {
     std::swap(p->now_rows, p->next_rows);
 }
 
-// The live cells, row by row and each row from the left, and the smallest x.
-void cells_of(const Picture& p, std::vector<Point>* out, int32_t* min_x) {
-    out->clear();
+// The smallest column of the live cells of rows r0..r1, counted from the
+// picture's left; the rows hold at least one.
+int64_t min_column(const Picture& p, const uint64_t* words, const uint64_t* rows, int r0, int r1) {
     int64_t least = INT64_MAX;
-    for (int r = p.r0; r <= p.r1; ++r) {
-        if (p.now_rows[r] == 0) continue;
-        for (int w = 1; w + 1 < p.stride; ++w) {
-            for (uint64_t bits = p.now[static_cast<size_t>(r) * p.stride + w]; bits != 0; bits &= bits - 1) {
-                const int64_t x = p.left + 64 * (w - 1) + __builtin_ctzll(bits);
-                least = std::min(least, x);
-                out->push_back({static_cast<int32_t>(x), static_cast<int32_t>(p.top + r - 1)});
-            }
+    for (int r = r0; r <= r1; ++r) {
+        if (rows[r] == 0) continue;
+        const uint64_t* row = words + static_cast<size_t>(r) * p.stride;
+        int w = 1;
+        while (row[w] == 0) ++w;
+        least = std::min<int64_t>(least, 64 * (w - 1) + __builtin_ctzll(row[w]));
+    }
+    return least;
+}
+
+// Whether rows r0..r1 of `base`, moved by (dx, dy) with |dx| < 64, are the
+// rows r0 + dy .. r1 + dy of the picture's current generation.
+bool rows_match(const Picture& p, const uint64_t* base, int r0, int r1, int dx, int dy) {
+    const int s = p.stride;
+    for (int r = r0; r <= r1; ++r) {
+        const uint64_t* from = base + static_cast<size_t>(r) * s;
+        const uint64_t* to = p.now + static_cast<size_t>(r + dy) * s;
+        for (int w = 1; w + 1 < s; ++w) {
+            uint64_t moved = from[w];
+            if (dx > 0) moved = (from[w] << dx) | (from[w - 1] >> (64 - dx));
+            if (dx < 0) moved = (from[w] >> -dx) | (from[w + 1] << (64 + dx));
+            if (moved != to[w]) return false;
         }
     }
-    *min_x = out->empty() ? INT32_MAX : static_cast<int32_t>(least);
+    return true;
 }
 
 }  // namespace
@@ -135,7 +148,7 @@ bool layer_period(int32_t base, int max_period, Cell* const table[], int n, Laye
         return true;
     }
     if (-static_cast<int64_t>(min_x) > NEAR || max_x > NEAR || -static_cast<int64_t>(min_y) > NEAR ||
-        max_y > NEAR) {
+        max_y > NEAR || max_period >= 64) {
         return false;
     }
     // A pattern grows by at most one cell a side each generation.
@@ -148,20 +161,24 @@ bool layer_period(int32_t base, int max_period, Cell* const table[], int n, Laye
     if (stride * (height + 2) > PICTURE_MAX_WORDS) return false;
     p.stride = static_cast<int>(stride);
     p.rows = static_cast<int>(height + 2);
+    // Two generations stepped in turn and the first kept, with their rows' ORs.
     const size_t words = static_cast<size_t>(p.stride) * p.rows;
     const size_t rows = static_cast<size_t>(p.rows);
-    uint64_t stack[2 * STACK_WORDS + 2 * STACK_ROWS];
+    const size_t size = 3 * words + 3 * rows;
+    uint64_t stack[STACK_WORDS];
     std::vector<uint64_t> heap;
     uint64_t* store = stack;
-    if (words > static_cast<size_t>(STACK_WORDS) || rows > static_cast<size_t>(STACK_ROWS)) {
-        heap.resize(2 * words + 2 * rows);
+    if (size > static_cast<size_t>(STACK_WORDS)) {
+        heap.resize(size);
         store = heap.data();
     }
-    std::fill(store, store + 2 * words + 2 * rows, uint64_t{0});
+    std::fill(store, store + size, uint64_t{0});
     p.now = store;
     p.next = store + words;
-    p.now_rows = store + 2 * words;
+    uint64_t* first_words = store + 2 * words;
+    p.now_rows = store + 3 * words;
     p.next_rows = p.now_rows + rows;
+    uint64_t* first_rows = p.next_rows + rows;
     for (const Point& c : first) {
         const int64_t x = c.x - p.left, r = c.y - p.top + 1;
         const uint64_t bit = uint64_t{1} << (x % 64);
@@ -171,21 +188,24 @@ bool layer_period(int32_t base, int max_period, Cell* const table[], int n, Laye
     p.r0 = static_cast<int>(min_y - p.top + 1);
     p.r1 = static_cast<int>(max_y - p.top + 1);
     p.next_r0 = 1, p.next_r1 = 0;
-    int32_t first_min_x = 0;
-    cells_of(p, &first, &first_min_x);
-    std::vector<Point> later;
+    std::copy(p.now, p.now + words, first_words);
+    std::copy(p.now_rows, p.now_rows + rows, first_rows);
+    const int r0 = p.r0, r1 = p.r1;
+    const int64_t first_column = min_column(p, first_words, first_rows, r0, r1);
     for (int j = 1; j <= max_period; ++j) {
         step(&p);
-        int32_t later_min_x = 0;
-        cells_of(p, &later, &later_min_x);
-        const int32_t later_min_y = later.empty() ? INT32_MAX : later.front().y;
-        const int32_t dx = coord_sub(later_min_x, first_min_x);
-        const int32_t dy = coord_sub(later_min_y, first.front().y);
-        bool same = later.size() == first.size();
-        for (size_t i = 0; same && i < first.size(); ++i) {
-            same = later[i].x == first[i].x + dx && later[i].y == first[i].y + dy;
+        if (p.r0 > p.r1) {
+            // Died out: the empty layer's minimum is INT32_MAX on both axes.
+            *out = LayerPeriod{0, coord_sub(INT32_MAX, min_x), coord_sub(INT32_MAX, min_y)};
+            continue;
         }
-        *out = LayerPeriod{same ? j : 0, dx, dy};
+        const int64_t column = min_column(p, p.now, p.now_rows, p.r0, p.r1);
+        const int64_t dx = column - first_column, dy = p.r0 - r0;
+        // A pattern moves at most one cell a generation, so a match lies
+        // within j; dx is then also less than a word.
+        const bool same = p.r1 - p.r0 == r1 - r0 && dx >= -j && dx <= j && dy >= -j && dy <= j &&
+                          rows_match(p, first_words, r0, r1, static_cast<int>(dx), static_cast<int>(dy));
+        *out = LayerPeriod{same ? j : 0, static_cast<int32_t>(dx), static_cast<int32_t>(dy)};
         if (same) return true;
     }
     return true;
