@@ -65,8 +65,8 @@ void reserve(BitBoard* b, PlaneRegion need) {
     // regrows a logarithmic number of times.
     const int64_t height = need.r1 - need.r0 + 1;
     const int64_t width = need.w1 - need.w0 + 1;
-    const int64_t pad_rows = 8 + height / 2;
-    const int64_t pad_columns = 2 + width / 2;
+    const int64_t pad_rows = 8 + height / 4;
+    const int64_t pad_columns = 2 + width / 4;
     BitBoard grown;
     grown.xphase = b->xphase;
     grown.x0 = (need.w0 - pad_columns) * 64 + b->xphase;
@@ -434,14 +434,6 @@ void board_points(const BitBoard& b, std::vector<LivePoint>* out) {
             }
         }
     }
-}
-
-CellBox board_box(const BitBoard& b) {
-    if (board_empty(b)) return CellBox{1, 1, 0, 0};
-    return CellBox{b.x0 + 64 * static_cast<int64_t>(b.live_w0) + __builtin_ctzll(b.bits[b.live_w0]),
-                   b.y0 + b.live_r0,
-                   b.x0 + 64 * static_cast<int64_t>(b.live_w1) + 63 - __builtin_clzll(b.bits[b.live_w1]),
-                   b.y0 + b.live_r1};
 }
 
 void board_snapshot(const BitBoard& b, BoardSnapshot* s) {

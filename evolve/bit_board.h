@@ -91,10 +91,24 @@ void board_step(BitBoard* board);
 void board_points(const BitBoard& board, std::vector<LivePoint>* out);
 
 // The exact bounding box of the live cells.
-CellBox board_box(const BitBoard& board);
+inline CellBox board_box(const BitBoard& b) {
+    if (board_empty(b)) return CellBox{1, 1, 0, 0};
+    return CellBox{b.x0 + 64 * static_cast<int64_t>(b.live_w0) + __builtin_ctzll(b.bits[b.live_w0]),
+                   b.y0 + b.live_r0,
+                   b.x0 + 64 * static_cast<int64_t>(b.live_w1) + 63 - __builtin_clzll(b.bits[b.live_w1]),
+                   b.y0 + b.live_r1};
+}
 
 // Records the board's live cells in `snapshot`, reusing its storage.
 void board_snapshot(const BitBoard& board, BoardSnapshot* snapshot);
 
 // Whether the board holds exactly the cells of `snapshot`, at the same places.
 bool board_matches(const BitBoard& board, const BoardSnapshot& snapshot);
+
+// Whether the board's live rows and columns are those of `snapshot`: false
+// rules out board_matches at once.
+inline bool board_same_bounds(const BitBoard& b, const BoardSnapshot& s) {
+    if (board_empty(b)) return s.height == 0;
+    return s.height == b.live_r1 - b.live_r0 + 1 && s.width == b.live_w1 - b.live_w0 + 1 &&
+           s.row0 == b.y0 + b.live_r0 && s.column0 == (b.x0 - b.xphase) / 64 + b.live_w0;
+}

@@ -329,7 +329,7 @@ int board_period(Run* run, int64_t t) {
     const CellBox box = board_box(run->board);
     if (run->snapshot_valid) {
         run->since = box_union(run->since, box);
-        if (board_matches(run->board, run->snapshot)) {
+        if (board_same_bounds(run->board, run->snapshot) && board_matches(run->board, run->snapshot)) {
             run->period = static_cast<int>(t - run->snapshot_t);
             run->cycle = run->since;
             return run->period;

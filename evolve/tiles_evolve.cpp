@@ -91,14 +91,15 @@ bool write_back(const ResultPicture& picture, int64_t ox, int64_t oy, int32_t la
 // two do share one, their order depends on the run's history, and the block
 // engine itself runs.
 void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
+    // The layer's bounds, dead cells included, and its live cells, in one walk.
     CellBounds bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    size_t live = 0;
+    std::vector<LivePoint> cells;
     cell_buckets_each(table, n, [&](int b) {
         for (const Cell* c = table[b]; c != nullptr; c = c->next) {
             if (c->layer != layer) continue;
             bounds.min_x = std::min(bounds.min_x, c->x), bounds.max_x = std::max(bounds.max_x, c->x);
             bounds.min_y = std::min(bounds.min_y, c->y), bounds.max_y = std::max(bounds.max_y, c->y);
-            if (c->value != 0) ++live;
+            if (c->value != 0) cells.push_back({c->x, c->y});
         }
         return true;
     });
@@ -110,14 +111,6 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
     const int64_t ox = tile_centring_offset(bounds.min_x, bounds.max_x);
     const int64_t oy = tile_centring_offset(bounds.min_y, bounds.max_y);
 
-    std::vector<LivePoint> cells;
-    cells.reserve(live);
-    cell_buckets_each(table, n, [&](int b) {
-        for (const Cell* c = table[b]; c != nullptr; c = c->next) {
-            if (c->layer == layer && c->value != 0) cells.push_back({c->x, c->y});
-        }
-        return true;
-    });
     // With no generation to run the result is the live cells themselves.
     if (generations > 0 && !board_evolve(&cells, generations)) {
         tiles_evolve_blocks(layer, generations, table, n);

@@ -51,6 +51,8 @@ struct CollisionJob {
     Cell** test2;         // extra pattern removed, placed like B; null when not asked for
     CollisionTexts* texts;
     int scratch_buckets;  // bucket count of result, work_a, work_b, test1 and test2
+    int64_t work_a_live;  // eval_gen != 0: the live cells of work_a's layer eval_gen
+    int64_t work_b_live;  // eval_gen != 0: the same for work_b
 };
 
 // Builds, prints or evaluates and reports every collision of job.contact_gen.

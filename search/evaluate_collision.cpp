@@ -47,8 +47,8 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, int32_t ox, int32_t
     // No interaction: the collision is exactly A and B as each became alone.
     // This compares with the evolved copies whatever synch says.
     int64_t pr = cells_count(result, N, gen);
-    int64_t pa = cells_count(job.work_a, N, gen);
-    int64_t pb = cells_count(job.work_b, N, gen);
+    int64_t pa = job.work_a_live;
+    int64_t pb = job.work_b_live;
     if (pr == pa + pb && cells_covered(0, 0, gen, gen, job.work_a, N, result, N) &&
         cells_covered(bx, by, gen, gen, job.work_b, N, result, N)) {
         outcome.population = static_cast<int32_t>(pr);

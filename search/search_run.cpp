@@ -71,6 +71,12 @@ void search_phase(const SearchSettings& s, RunTables& t, bool* work_a_ready, int
         *work_a_ready = true;
         advance_copy(t.pattern_b, s.eval_gen, t.work_b, scratch);
     }
+    // The copies stay as they are for the whole window.
+    int64_t live_a = 0, live_b = 0;
+    if (s.eval_gen != 0 && s.contact_first <= s.contact_last) {
+        live_a = cells_count(t.work_a.bucket, scratch, s.eval_gen);
+        live_b = cells_count(t.work_b.bucket, scratch, s.eval_gen);
+    }
     for (int64_t tc = s.contact_first; tc <= s.contact_last; ++tc) {
         CollisionJob job{static_cast<int32_t>(tc),
                          s.eval_gen,
@@ -87,7 +93,9 @@ void search_phase(const SearchSettings& s, RunTables& t, bool* work_a_ready, int
                          s.test1_file != nullptr ? t.test1.bucket : nullptr,
                          s.test2_file != nullptr ? t.test2.bucket : nullptr,
                          &texts,
-                         scratch};
+                         scratch,
+                         live_a,
+                         live_b};
         collide_contacts(job);
     }
 }
