@@ -352,11 +352,51 @@ void board_remove(BitBoard* b, const std::vector<LivePoint>& points) {
     rebound(b, b->live_w0, b->live_w1);
 }
 
+namespace {
+
+// board_step for the common board whose live cells are all in one column,
+// none on its edge bits, with nothing left in the spare buffer's other
+// columns: only that column changes.
+void step_one_column(BitBoard* b) {
+    const int w = b->live_w0;
+    uint64_t* out = column_of(b->spare, *b, w);
+    int lo = b->first[w] - 1, hi = b->last[w] + 1;
+    const int last = std::min(lo + (hi - lo + 4) / 4 * 4 - 1, b->rows - 2);
+    // The generation before last keeps nothing outside the rows computed.
+    for (int r = b->spare_first[w]; r <= b->spare_last[w] && r < lo; ++r) out[r] = 0;
+    for (int r = std::max(b->spare_first[w], last + 1); r <= b->spare_last[w]; ++r) out[r] = 0;
+    const uint64_t bits = step_column_alone(column_of(b->cells, *b, w), out, lo, last);
+    b->spare_bits[w] = bits;
+    b->spare_w0 = w, b->spare_w1 = w;
+    if (bits == 0) {
+        b->spare_first[w] = 1, b->spare_last[w] = 0;
+        b->live_r0 = 0, b->live_r1 = -1, b->live_w0 = 0, b->live_w1 = -1;
+    } else {
+        hi = last;
+        while (out[lo] == 0) ++lo;
+        while (out[hi] == 0) --hi;
+        b->spare_first[w] = lo, b->spare_last[w] = hi;
+        b->live_r0 = lo, b->live_r1 = hi;
+    }
+    std::swap(b->cells, b->spare);
+    std::swap(b->first, b->spare_first);
+    std::swap(b->last, b->spare_last);
+    std::swap(b->bits, b->spare_bits);
+}
+
+}  // namespace
+
 void board_step(BitBoard* b) {
     if (board_empty(*b)) return;
     if (b->live_r0 < 2 || b->live_r1 > b->rows - 3 || b->live_w0 < 2 || b->live_w1 > b->words - 3) {
         reserve(b, PlaneRegion{b->y0 + b->live_r0, b->y0 + b->live_r1, column0(*b) + b->live_w0,
                                column0(*b) + b->live_w1});
+    }
+
+    if (b->live_w0 == b->live_w1 && (b->bits[b->live_w0] & (uint64_t{1} | uint64_t{1} << 63)) == 0 &&
+        (b->spare_w0 > b->spare_w1 || (b->spare_w0 >= b->live_w0 && b->spare_w1 <= b->live_w0))) {
+        step_one_column(b);
+        return;
     }
 
     // Cells can be born in the column beside the live ones only next to
