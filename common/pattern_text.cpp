@@ -143,7 +143,30 @@ void format_picture(const uint64_t* picture, int rows, int words, char* text) {
 }  // namespace
 
 char* pattern_format(int32_t layer, char* text, Cell* const table[], int n) {
-    CellBounds b = cells_bounds(table, n, layer);
+    // One walk finds the bounds (dead cells count for them too) and, for a
+    // layer of up to POINTS_MAX cells, the live cells to draw.
+    constexpr int POINTS_MAX = 512;
+    struct Point {
+        int32_t x, y;
+    };
+    Point points[POINTS_MAX];
+    int count = 0;
+    bool listed = true;
+    CellBounds b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    cell_buckets_each(table, n, [&](int i) {
+        for (const Cell* c = table[i]; c != nullptr; c = c->next) {
+            if (c->layer != layer) continue;
+            b.min_x = std::min(b.min_x, c->x), b.max_x = std::max(b.max_x, c->x);
+            b.min_y = std::min(b.min_y, c->y), b.max_y = std::max(b.max_y, c->y);
+            if (c->value == 0) continue;
+            if (count < POINTS_MAX) {
+                points[count++] = {c->x, c->y};
+            } else {
+                listed = false;
+            }
+        }
+        return true;
+    });
     if (b.max_x < b.min_x) {
         strcpy(text, "!");
         return text;
@@ -156,15 +179,21 @@ char* pattern_format(int32_t layer, char* text, Cell* const table[], int n) {
     if (words * rows <= PICTURE_WORDS) {
         uint64_t picture[PICTURE_WORDS];
         std::fill(picture, picture + words * rows, uint64_t{0});
-        cell_buckets_each(table, n, [&](int i) {
-            for (const Cell* c = table[i]; c != nullptr; c = c->next) {
-                if (c->layer != layer || c->value == 0) continue;
-                const int64_t r = static_cast<int64_t>(c->y) - b.min_y;
-                const int64_t x = static_cast<int64_t>(c->x) - b.min_x;
-                if (r < rows) picture[r * words + x / 64] |= uint64_t{1} << (x % 64);
-            }
-            return true;
-        });
+        auto draw = [&](int32_t cx, int32_t cy) {
+            const int64_t r = static_cast<int64_t>(cy) - b.min_y;
+            const int64_t x = static_cast<int64_t>(cx) - b.min_x;
+            if (r < rows) picture[r * words + x / 64] |= uint64_t{1} << (x % 64);
+        };
+        if (listed) {
+            for (int i = 0; i < count; ++i) draw(points[i].x, points[i].y);
+        } else {
+            cell_buckets_each(table, n, [&](int i) {
+                for (const Cell* c = table[i]; c != nullptr; c = c->next) {
+                    if (c->layer == layer && c->value != 0) draw(c->x, c->y);
+                }
+                return true;
+            });
+        }
         format_picture(picture, rows, static_cast<int>(words), text);
         return text;
     }

@@ -258,8 +258,8 @@ bool take_off_gliders(Run* run) {
 bool take_off_edge_gliders(Run* run) {
     const GliderPhase* phases = glider_phases();
     bool any = false;
+    CellBox all = board_box(run->board);  // again after each glider taken off
     for (int edge = 0; edge < 4; ++edge) {
-        const CellBox all = board_box(run->board);
         if (box_empty(all)) break;
         // Edges: bottom (flying down), top, right, left.
         const int sy = edge == 0 ? 1 : edge == 1 ? -1 : 0;
@@ -303,6 +303,7 @@ bool take_off_edge_gliders(Run* run) {
         board_remove(&run->board, std::vector<LivePoint>(cells, cells + 5));
         run->gliders.push_back(FlyingGlider{phase, g.min_x, g.min_y});
         any = true;
+        all = board_box(run->board);
     }
     return any;
 }
