@@ -15,7 +15,7 @@ constexpr int64_t APART = 3;
 
 // How often the edges of the board's box are looked at for a glider flying
 // off.
-constexpr int64_t EDGES_EVERY = 4;
+constexpr int64_t EDGES_EVERY = 16;
 
 // Larger boards are not searched whole for gliders: the search costs more
 // than it can save there.

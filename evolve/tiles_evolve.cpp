@@ -94,6 +94,7 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
     // The layer's bounds, dead cells included, and its live cells, in one walk.
     CellBounds bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     std::vector<LivePoint> cells;
+    cells.reserve(256);
     cell_buckets_each(table, n, [&](int b) {
         for (const Cell* c = table[b]; c != nullptr; c = c->next) {
             if (c->layer != layer) continue;

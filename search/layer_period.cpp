@@ -129,6 +129,7 @@ bool rows_match(const Picture& p, const uint64_t* base, int r0, int r1, int dx, 
 bool layer_period(int32_t base, int max_period, Cell* const table[], int n, LayerPeriod* out) {
     if (max_period < 1) return false;
     std::vector<Point> first;
+    first.reserve(256);
     int32_t min_x = INT32_MAX, min_y = INT32_MAX, max_x = INT32_MIN, max_y = INT32_MIN;
     bool pictured = true;
     cell_buckets_each(table, n, [&](int b) {
