@@ -92,6 +92,7 @@ void reserve(BitBoard* b, PlaneRegion need) {
         grown.live_w0 = b->live_w0 + dw;
         grown.live_w1 = b->live_w1 + dw;
     }
+    grown.box = b->box;
     *b = std::move(grown);
 }
 
@@ -111,6 +112,18 @@ void rescan_column(BitBoard* b, int w, int r0, int r1) {
 }
 
 // The live bounds from the columns' records, within columns w0..w1.
+// The box from the live bounds and the edge columns' bits.
+void rebox(BitBoard* b) {
+    if (board_empty(*b)) {
+        b->box = CellBox{1, 1, 0, 0};
+        return;
+    }
+    b->box = CellBox{b->x0 + 64 * static_cast<int64_t>(b->live_w0) + __builtin_ctzll(b->bits[b->live_w0]),
+                     b->y0 + b->live_r0,
+                     b->x0 + 64 * static_cast<int64_t>(b->live_w1) + 63 - __builtin_clzll(b->bits[b->live_w1]),
+                     b->y0 + b->live_r1};
+}
+
 void rebound(BitBoard* b, int w0, int w1) {
     int nr0 = b->rows, nr1 = -1, nw0 = w1 + 1, nw1 = w0 - 1;
     for (int w = w0; w <= w1; ++w) {
@@ -125,6 +138,7 @@ void rebound(BitBoard* b, int w0, int w1) {
     } else {
         b->live_r0 = nr0, b->live_r1 = nr1, b->live_w0 = nw0, b->live_w1 = nw1;
     }
+    rebox(b);
 }
 
 // Four words of a column at a time: with AVX2 one register, otherwise two.
@@ -371,12 +385,15 @@ void step_one_column(BitBoard* b) {
     if (bits == 0) {
         b->spare_first[w] = 1, b->spare_last[w] = 0;
         b->live_r0 = 0, b->live_r1 = -1, b->live_w0 = 0, b->live_w1 = -1;
+        b->box = CellBox{1, 1, 0, 0};
     } else {
         hi = last;
         while (out[lo] == 0) ++lo;
         while (out[hi] == 0) --hi;
         b->spare_first[w] = lo, b->spare_last[w] = hi;
         b->live_r0 = lo, b->live_r1 = hi;
+        const int64_t left = b->x0 + 64 * static_cast<int64_t>(w);
+        b->box = CellBox{left + __builtin_ctzll(bits), b->y0 + lo, left + 63 - __builtin_clzll(bits), b->y0 + hi};
     }
     std::swap(b->cells, b->spare);
     std::swap(b->first, b->spare_first);
@@ -463,6 +480,7 @@ void board_step(BitBoard* b) {
     } else {
         b->live_r0 = nr0, b->live_r1 = nr1, b->live_w0 = nw0, b->live_w1 = nw1;
     }
+    rebox(b);
 }
 
 void board_points(const BitBoard& b, std::vector<LivePoint>* out) {

@@ -19,6 +19,10 @@
 
 #include "life_board.h"
 
+struct CellBox {
+    int64_t min_x, min_y, max_x, max_y;  // empty: min > max
+};
+
 struct BitBoard {
     BitBoard() = default;
     // Moving keeps the blocks, and so the pointers into them; a copy would not.
@@ -42,11 +46,9 @@ struct BitBoard {
     uint64_t *bits = nullptr, *spare_bits = nullptr;
     int spare_w0 = 0, spare_w1 = -1;  // the columns of spare that may hold live cells
     int live_r0 = 0, live_r1 = -1, live_w0 = 0, live_w1 = -1;  // empty: r0 > r1
+    CellBox box{1, 1, 0, 0};  // the live cells' exact bounding box in the plane, kept up to date
 };
 
-struct CellBox {
-    int64_t min_x, min_y, max_x, max_y;  // empty: min > max
-};
 
 // A copy of a board's live cells, to tell later whether the board is back to
 // exactly this generation.
@@ -92,11 +94,7 @@ void board_points(const BitBoard& board, std::vector<LivePoint>* out);
 
 // The exact bounding box of the live cells.
 inline CellBox board_box(const BitBoard& b) {
-    if (board_empty(b)) return CellBox{1, 1, 0, 0};
-    return CellBox{b.x0 + 64 * static_cast<int64_t>(b.live_w0) + __builtin_ctzll(b.bits[b.live_w0]),
-                   b.y0 + b.live_r0,
-                   b.x0 + 64 * static_cast<int64_t>(b.live_w1) + 63 - __builtin_clzll(b.bits[b.live_w1]),
-                   b.y0 + b.live_r1};
+    return b.box;
 }
 
 // Records the board's live cells in `snapshot`, reusing its storage.

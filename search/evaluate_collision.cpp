@@ -20,7 +20,7 @@ struct Removal {
 // The period search in the cell table itself, for layers layer_period does
 // not picture.
 LayerPeriod period_by_steps(int32_t base, Cell* table[], int n) {
-    LayerPeriod found{0, 0, 0};
+    LayerPeriod found{0, 0, 0, cells_count(table, n, base)};
     for (int32_t j = 1; j <= 4; ++j) {
         life_step(coord_add(base, j - 1), table, n);
         const bool same = cells_same_shifted(base, coord_add(base, j), table, n, &found.dx, &found.dy);
@@ -81,7 +81,7 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, int32_t ox, int32_t
     // The smallest period: layer base against each of its next four
     // generations, never two later generations with each other. Only layer
     // base is in the table now.
-    LayerPeriod found{0, 0, 0};
+    LayerPeriod found{0, 0, 0, 0};
     if (!layer_period(base, 4, result, N, &found)) found = period_by_steps(base, result, N);
     outcome.period = found.period != 0 ? found.period : PERIOD_OTHER;
     outcome.dx = found.dx;
@@ -92,6 +92,6 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, int32_t ox, int32_t
         strcpy(job.texts->result_text, "not_shown");
         outcome.result_text = job.texts->result_text;
     }
-    outcome.population = cells_count(result, N, base);
+    outcome.population = found.population;
     return outcome;
 }

@@ -145,7 +145,7 @@ bool layer_period(int32_t base, int max_period, Cell* const table[], int n, Laye
     if (!pictured) return false;
     if (first.empty()) {
         // Nothing is born of nothing: the first step matches, two empty layers.
-        *out = LayerPeriod{1, 0, 0};
+        *out = LayerPeriod{1, 0, 0, 0};
         return true;
     }
     if (-static_cast<int64_t>(min_x) > NEAR || max_x > NEAR || -static_cast<int64_t>(min_y) > NEAR ||
@@ -192,12 +192,13 @@ bool layer_period(int32_t base, int max_period, Cell* const table[], int n, Laye
     std::copy(p.now, p.now + words, first_words);
     std::copy(p.now_rows, p.now_rows + rows, first_rows);
     const int r0 = p.r0, r1 = p.r1;
+    const int32_t population = static_cast<int32_t>(first.size());
     const int64_t first_column = min_column(p, first_words, first_rows, r0, r1);
     for (int j = 1; j <= max_period; ++j) {
         step(&p);
         if (p.r0 > p.r1) {
             // Died out: the empty layer's minimum is INT32_MAX on both axes.
-            *out = LayerPeriod{0, coord_sub(INT32_MAX, min_x), coord_sub(INT32_MAX, min_y)};
+            *out = LayerPeriod{0, coord_sub(INT32_MAX, min_x), coord_sub(INT32_MAX, min_y), population};
             continue;
         }
         const int64_t column = min_column(p, p.now, p.now_rows, p.r0, p.r1);
@@ -206,7 +207,7 @@ bool layer_period(int32_t base, int max_period, Cell* const table[], int n, Laye
         // within j; dx is then also less than a word.
         const bool same = p.r1 - p.r0 == r1 - r0 && dx >= -j && dx <= j && dy >= -j && dy <= j &&
                           rows_match(p, first_words, r0, r1, static_cast<int>(dx), static_cast<int>(dy));
-        *out = LayerPeriod{same ? j : 0, static_cast<int32_t>(dx), static_cast<int32_t>(dy)};
+        *out = LayerPeriod{same ? j : 0, static_cast<int32_t>(dx), static_cast<int32_t>(dy), population};
         if (same) return true;
     }
     return true;

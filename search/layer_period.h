@@ -13,6 +13,7 @@
 struct LayerPeriod {
     int32_t period;  // 1..max_period, or 0 when none matched
     int32_t dx, dy;  // the move of the generation that matched, else of the last one compared
+    int32_t population;  // the live cells of layer base
 };
 
 // What this loop finds for layer `base` of a table that holds no layer
@@ -21,7 +22,8 @@ struct LayerPeriod {
 //     for j = 1 .. max_period:
 //         life_step(base + j - 1); if cells_same_shifted(base, base + j, &dx, &dy) stop
 //
-// the first j that matched, or 0, with that comparison's dx and dy. The table
+// the first j that matched, or 0, with that comparison's dx and dy, and the
+// layer's live cells (cells_count). The table
 // is not changed. Returns false, with *out unspecified, for a layer this does
 // not picture (a dead cell in it, too large a box, coordinates near the ends
 // of the range): the loop then decides.

@@ -33,7 +33,7 @@ void put_picture(const std::vector<std::string>& rows, int32_t x0, int32_t y0, C
 
 // The loop layer_period stands for, run in the table itself.
 LayerPeriod by_steps(Cell* table[]) {
-    LayerPeriod found{0, 0, 0};
+    LayerPeriod found{0, 0, 0, cells_count(table, N, BASE)};
     for (int32_t j = 1; j <= 4; ++j) {
         life_step(BASE + j - 1, table, N);
         if (cells_same_shifted(BASE, BASE + j, table, N, &found.dx, &found.dy)) {
@@ -46,7 +46,7 @@ LayerPeriod by_steps(Cell* table[]) {
 
 // layer_period on the table, then the loop on it, which must agree.
 void expect_same_as_steps(Cell* table[], const std::string& what) {
-    LayerPeriod fast{-1, -1, -1};
+    LayerPeriod fast{-1, -1, -1, -1};
     const int32_t before = cells_count(table, N, BASE);
     ASSERT_TRUE(layer_period(BASE, 4, table, N, &fast)) << what;
     EXPECT_EQ(cells_count(table, N, BASE), before) << what << ": the table is left as it was";
@@ -55,6 +55,7 @@ void expect_same_as_steps(Cell* table[], const std::string& what) {
     EXPECT_EQ(fast.period, slow.period) << what;
     EXPECT_EQ(fast.dx, slow.dx) << what;
     EXPECT_EQ(fast.dy, slow.dy) << what;
+    EXPECT_EQ(fast.population, slow.population) << what;
 }
 
 struct Shape {
@@ -72,7 +73,7 @@ TEST_P(LayerPeriodShapes, AgreesWithSteppingTheTable) {
         Table table;
         put_picture(shape.rows, x0, -2, table.t.bucket);
         expect_same_as_steps(table.t.bucket, std::string(shape.name) + " at " + std::to_string(x0));
-        LayerPeriod fast{-1, -1, -1};
+        LayerPeriod fast{-1, -1, -1, -1};
         Table again;
         put_picture(shape.rows, x0, -2, again.t.bucket);
         ASSERT_TRUE(layer_period(BASE, 4, again.t.bucket, N, &fast));
@@ -115,7 +116,7 @@ TEST(LayerPeriod, EmptyLayerIsPeriodOneWithoutMove) {
 }
 
 TEST(LayerPeriod, LeavesWhatItDoesNotPictureToTheTable) {
-    LayerPeriod out{};
+    LayerPeriod out{0, 0, 0, 0};
     Table dead;
     cell_put(0, 0, BASE, 1, dead.t.bucket, N);
     cell_put(1, 0, BASE, 0, dead.t.bucket, N);
