@@ -102,20 +102,20 @@ inline int cell_bucket_next(Cell* const table[], int n, int b) {
 
 // Calls visit(b) for every non-empty bucket b, from 0 to n-1, until it
 // returns false; returns whether every bucket was visited. These are the
-// buckets, in the order, that a walk with cell_bucket_next visits, and each is
-// looked at only when the walk reaches it, so visit may change the table as
-// such a walk may. Eight heads are looked at at once: runs of empty buckets
-// cost little, and in a full table no bucket is searched for.
+// buckets, in the order, that a walk with cell_bucket_next visits, as long as
+// visit takes cells out of the table at most and never puts any in: eight
+// heads are looked at at once, and a bucket found empty then is not looked at
+// again. Runs of empty buckets cost little, and no branch depends on which of
+// eight buckets are empty.
 template <typename Visit>
 inline bool cell_buckets_each(Cell* const table[], int n, Visit&& visit) {
     int b = 0;
     for (; b + 8 <= n; b += 8) {
-        uintptr_t any = reinterpret_cast<uintptr_t>(table[b]) | reinterpret_cast<uintptr_t>(table[b + 1]) |
-                        reinterpret_cast<uintptr_t>(table[b + 2]) | reinterpret_cast<uintptr_t>(table[b + 3]) |
-                        reinterpret_cast<uintptr_t>(table[b + 4]) | reinterpret_cast<uintptr_t>(table[b + 5]) |
-                        reinterpret_cast<uintptr_t>(table[b + 6]) | reinterpret_cast<uintptr_t>(table[b + 7]);
-        if (any == 0) continue;
-        for (int i = b; i < b + 8; ++i) {
+        unsigned live = 0;
+        for (int i = 0; i < 8; ++i) live |= static_cast<unsigned>(table[b + i] != nullptr) << i;
+        for (; live != 0; live &= live - 1) {
+            const int i = b + __builtin_ctz(live);
+            // An earlier visit may have emptied it.
             if (table[i] != nullptr && !visit(i)) return false;
         }
     }
