@@ -41,6 +41,21 @@ void clear_row(Picture* p, int r) {
     p->next_rows[r] = 0;
 }
 
+// The next state of 64 cells from their row (b) and the rows above (a) and
+// below (c), each row given with its west and east words: every cell's left
+// and right neighbour. The neighbours' sums are added in bit planes.
+inline uint64_t next_word(uint64_t aw, uint64_t a, uint64_t ae, uint64_t bw, uint64_t b, uint64_t be,
+                          uint64_t cw, uint64_t c, uint64_t ce) {
+    const uint64_t t0 = aw ^ a ^ ae, t1 = (aw & a) | (ae & (aw ^ a));
+    const uint64_t m0 = bw ^ be, m1 = bw & be;
+    const uint64_t u0 = cw ^ c ^ ce, u1 = (cw & c) | (ce & (cw ^ c));
+    const uint64_t ones = t0 ^ m0 ^ u0;
+    const uint64_t carry = (t0 & m0) | (u0 & (t0 ^ m0));
+    // The count is 2 or 3 exactly when one of the four twos is set.
+    const uint64_t exactly_one = (t1 ^ m1 ^ u1 ^ carry) & ~((t1 & m1) | (u1 & carry));
+    return exactly_one & (ones | b);
+}
+
 // One generation: only rows next to a live row can hold a live cell, and
 // only words next to a live word.
 void step(Picture* p) {
@@ -53,39 +68,42 @@ void step(Picture* p) {
         if (r < lo || r > hi) clear_row(p, r);
     }
     int r0 = p->rows, r1 = -1;
-    for (int r = lo; r <= hi; ++r) {
-        if ((occupied[r - 1] | occupied[r] | occupied[r + 1]) == 0) {
-            clear_row(p, r);
-            continue;
+    if (s == 3) {
+        // Rows of one word: each row's OR is the row itself.
+        for (int r = lo; r <= hi; ++r) {
+            const uint64_t up = occupied[r - 1], b = occupied[r], down = occupied[r + 1];
+            const uint64_t v = (up | b | down) == 0 ? 0
+                                                    : next_word(up << 1, up, up >> 1, b << 1, b, b >> 1,
+                                                                down << 1, down, down >> 1);
+            out[static_cast<size_t>(r) * 3 + 1] = v;
+            p->next_rows[r] = v;
+            if (v != 0) r0 = std::min(r0, r), r1 = r;
         }
-        uint64_t any = 0;
-        for (int w = 1; w + 1 < s; ++w) {
-            const uint64_t* up = a + static_cast<size_t>(r - 1) * s + w;
-            const uint64_t* mid = a + static_cast<size_t>(r) * s + w;
-            const uint64_t* down = a + static_cast<size_t>(r + 1) * s + w;
-            const uint64_t b = mid[0];
-            if (s > 3 && (up[-1] | up[0] | up[1] | mid[-1] | b | mid[1] | down[-1] | down[0] | down[1]) == 0) {
-                out[mid - a] = 0;
+    } else {
+        for (int r = lo; r <= hi; ++r) {
+            if ((occupied[r - 1] | occupied[r] | occupied[r + 1]) == 0) {
+                clear_row(p, r);
                 continue;
             }
-            // Each row's west and east words hold every cell's left and right
-            // neighbour; their sums are added in bit planes.
-            const uint64_t aw = (up[0] << 1) | (up[-1] >> 63), ae = (up[0] >> 1) | (up[1] << 63);
-            const uint64_t bw = (b << 1) | (mid[-1] >> 63), be = (b >> 1) | (mid[1] << 63);
-            const uint64_t cw = (down[0] << 1) | (down[-1] >> 63), ce = (down[0] >> 1) | (down[1] << 63);
-            const uint64_t t0 = aw ^ up[0] ^ ae, t1 = (aw & up[0]) | (ae & (aw ^ up[0]));
-            const uint64_t m0 = bw ^ be, m1 = bw & be;
-            const uint64_t u0 = cw ^ down[0] ^ ce, u1 = (cw & down[0]) | (ce & (cw ^ down[0]));
-            const uint64_t ones = t0 ^ m0 ^ u0;
-            const uint64_t carry = (t0 & m0) | (u0 & (t0 ^ m0));
-            // The count is 2 or 3 exactly when one of the four twos is set.
-            const uint64_t exactly_one = (t1 ^ m1 ^ u1 ^ carry) & ~((t1 & m1) | (u1 & carry));
-            const uint64_t v = exactly_one & (ones | b);
-            out[mid - a] = v;
-            any |= v;
+            uint64_t any = 0;
+            for (int w = 1; w + 1 < s; ++w) {
+                const uint64_t* up = a + static_cast<size_t>(r - 1) * s + w;
+                const uint64_t* mid = a + static_cast<size_t>(r) * s + w;
+                const uint64_t* down = a + static_cast<size_t>(r + 1) * s + w;
+                if ((up[-1] | up[0] | up[1] | mid[-1] | mid[0] | mid[1] | down[-1] | down[0] | down[1]) == 0) {
+                    out[mid - a] = 0;
+                    continue;
+                }
+                const uint64_t v = next_word((up[0] << 1) | (up[-1] >> 63), up[0], (up[0] >> 1) | (up[1] << 63),
+                                             (mid[0] << 1) | (mid[-1] >> 63), mid[0], (mid[0] >> 1) | (mid[1] << 63),
+                                             (down[0] << 1) | (down[-1] >> 63), down[0],
+                                             (down[0] >> 1) | (down[1] << 63));
+                out[mid - a] = v;
+                any |= v;
+            }
+            p->next_rows[r] = any;
+            if (any != 0) r0 = std::min(r0, r), r1 = r;
         }
-        p->next_rows[r] = any;
-        if (any != 0) r0 = std::min(r0, r), r1 = r;
     }
     p->next_r0 = p->r0, p->next_r1 = p->r1;
     p->r0 = r0, p->r1 = r1;
