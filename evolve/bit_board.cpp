@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "life_words.h"
+
 namespace {
 
 int64_t floor_div(int64_t a, int64_t b) {
@@ -159,24 +161,14 @@ BOARD_INLINE void store4(uint64_t* p, const Words4& v) {
 
 // The next state of 64 cells (or four times 64) from the three rows around
 // them (a above, c below), each with its words in the column to the left
-// (_l) and to the right (_r). The west word holds each cell's left
-// neighbour, the east word its right one. Two-bit sums of each row's
-// neighbours are added in bit planes: the count is 2 or 3 exactly when the
-// twos plane holds exactly one carry.
+// (_l) and to the right (_r).
 template <typename W>
 BOARD_INLINE void next_words(W* out, const W& a_l, const W& a, const W& a_r, const W& b_l,
                              const W& b, const W& b_r, const W& c_l, const W& c, const W& c_r) {
     const W aw = (a << 1) | (a_l >> 63), ae = (a >> 1) | (a_r << 63);
     const W bw = (b << 1) | (b_l >> 63), be = (b >> 1) | (b_r << 63);
     const W cw = (c << 1) | (c_l >> 63), ce = (c >> 1) | (c_r << 63);
-    const W t0 = aw ^ a ^ ae, t1 = (aw & a) | (ae & (aw ^ a));  // row above: 0..3
-    const W m0 = bw ^ be, m1 = bw & be;                          // own row, self excluded: 0..2
-    const W u0 = cw ^ c ^ ce, u1 = (cw & c) | (ce & (cw ^ c));  // row below: 0..3
-    const W ones = t0 ^ m0 ^ u0;
-    const W carry = (t0 & m0) | (u0 & (t0 ^ m0));
-    // count = ones + 2 (t1 + m1 + u1 + carry); 2 or 3 iff exactly one of the four.
-    const W exactly_one = (t1 ^ m1 ^ u1 ^ carry) & ~((t1 & m1) | (u1 & carry));
-    *out = exactly_one & (ones | b);
+    life_next(out, aw, a, ae, bw, b, be, cw, c, ce);
 }
 
 // next_words for a column whose neighbour columns reach none of its cells:
@@ -186,13 +178,7 @@ BOARD_INLINE void next_words_alone(W* out, const W& a, const W& b, const W& c) {
     const W aw = a << 1, ae = a >> 1;
     const W bw = b << 1, be = b >> 1;
     const W cw = c << 1, ce = c >> 1;
-    const W t0 = aw ^ a ^ ae, t1 = (aw & a) | (ae & (aw ^ a));
-    const W m0 = bw ^ be, m1 = bw & be;
-    const W u0 = cw ^ c ^ ce, u1 = (cw & c) | (ce & (cw ^ c));
-    const W ones = t0 ^ m0 ^ u0;
-    const W carry = (t0 & m0) | (u0 & (t0 ^ m0));
-    const W exactly_one = (t1 ^ m1 ^ u1 ^ carry) & ~((t1 & m1) | (u1 & carry));
-    *out = exactly_one & (ones | b);
+    life_next(out, aw, a, ae, bw, b, be, cw, c, ce);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)

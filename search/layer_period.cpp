@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "life_words.h"
+
 namespace {
 
 // Pictures up to this many words; larger layers are left to the cell table.
@@ -42,18 +44,12 @@ void clear_row(Picture* p, int r) {
 }
 
 // The next state of 64 cells from their row (b) and the rows above (a) and
-// below (c), each row given with its west and east words: every cell's left
-// and right neighbour. The neighbours' sums are added in bit planes.
+// below (c), each row given with its west and east words.
 inline uint64_t next_word(uint64_t aw, uint64_t a, uint64_t ae, uint64_t bw, uint64_t b, uint64_t be,
                           uint64_t cw, uint64_t c, uint64_t ce) {
-    const uint64_t t0 = aw ^ a ^ ae, t1 = (aw & a) | (ae & (aw ^ a));
-    const uint64_t m0 = bw ^ be, m1 = bw & be;
-    const uint64_t u0 = cw ^ c ^ ce, u1 = (cw & c) | (ce & (cw ^ c));
-    const uint64_t ones = t0 ^ m0 ^ u0;
-    const uint64_t carry = (t0 & m0) | (u0 & (t0 ^ m0));
-    // The count is 2 or 3 exactly when one of the four twos is set.
-    const uint64_t exactly_one = (t1 ^ m1 ^ u1 ^ carry) & ~((t1 & m1) | (u1 & carry));
-    return exactly_one & (ones | b);
+    uint64_t next = 0;
+    life_next(&next, aw, a, ae, bw, b, be, cw, c, ce);
+    return next;
 }
 
 // One generation: only rows next to a live row can hold a live cell, and

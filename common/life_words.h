@@ -1,0 +1,24 @@
+// The Life rule (B3/S23) on 64 cells at a time, bit-sliced.
+#pragma once
+
+// The next state of the 64 cells of word b, from b and the words of the rows
+// above (a) and below (c), each row also given as its west word (bit i the
+// left neighbour of cell i) and its east word (the right neighbour). W is
+// uint64_t or a GCC vector of them: every operation is bitwise. Two-bit sums
+// of each row's neighbours are added in bit planes: the count is 2 or 3
+// exactly when the twos plane holds exactly one carry. Always inlined, and
+// vectors only by reference, so that builds for different instruction sets
+// can share it.
+template <typename W>
+inline __attribute__((always_inline)) void life_next(W* out, const W& aw, const W& a, const W& ae,
+                                                     const W& bw, const W& b, const W& be, const W& cw,
+                                                     const W& c, const W& ce) {
+    const W t0 = aw ^ a ^ ae, t1 = (aw & a) | (ae & (aw ^ a));  // row above: 0..3
+    const W m0 = bw ^ be, m1 = bw & be;                          // own row, self excluded: 0..2
+    const W u0 = cw ^ c ^ ce, u1 = (cw & c) | (ce & (cw ^ c));  // row below: 0..3
+    const W ones = t0 ^ m0 ^ u0;
+    const W carry = (t0 & m0) | (u0 & (t0 ^ m0));
+    // count = ones + 2 (t1 + m1 + u1 + carry); 2 or 3 iff exactly one of the four.
+    const W exactly_one = (t1 ^ m1 ^ u1 ^ carry) & ~((t1 & m1) | (u1 & carry));
+    *out = exactly_one & (ones | b);
+}
