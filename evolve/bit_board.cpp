@@ -373,7 +373,7 @@ void step_one_column(BitBoard* b) {
         b->live_r0 = 0, b->live_r1 = -1, b->live_w0 = 0, b->live_w1 = -1;
         b->box = CellBox{1, 1, 0, 0};
     } else {
-        hi = last;
+        // The rows past hi came out empty: the search starts at hi.
         while (out[lo] == 0) ++lo;
         while (out[hi] == 0) --hi;
         b->spare_first[w] = lo, b->spare_last[w] = hi;
@@ -438,7 +438,6 @@ void board_step(BitBoard* b) {
             bits = alone ? step_column_alone(column_of(b->cells, *b, w), out, lo, last)
                          : step_column(column_of(b->cells, *b, w - 1), column_of(b->cells, *b, w),
                                        column_of(b->cells, *b, w + 1), out, lo, last);
-            hi = std::max(hi, last);
         } else {
             for (int r = old_first; r <= old_last; ++r) out[r] = 0;
         }
