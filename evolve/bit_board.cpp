@@ -113,7 +113,6 @@ void rescan_column(BitBoard* b, int w, int r0, int r1) {
     b->bits[w] = bits;
 }
 
-// The live bounds from the columns' records, within columns w0..w1.
 // The box from the live bounds and the edge columns' bits.
 void rebox(BitBoard* b) {
     if (board_empty(*b)) {
@@ -126,6 +125,7 @@ void rebox(BitBoard* b) {
                      b->y0 + b->live_r1};
 }
 
+// The live bounds from the columns' records, within columns w0..w1.
 void rebound(BitBoard* b, int w0, int w1) {
     int nr0 = b->rows, nr1 = -1, nw0 = w1 + 1, nw1 = w0 - 1;
     for (int w = w0; w <= w1; ++w) {
@@ -354,6 +354,20 @@ void board_remove(BitBoard* b, const std::vector<LivePoint>& points) {
 
 namespace {
 
+// The last row to step for rows lo..hi: whole steps of four rows where the
+// column has room. The rows beyond hi come out empty.
+int last_row_stepped(const BitBoard& b, int lo, int hi) {
+    return std::min(lo + (hi - lo + 4) / 4 * 4 - 1, b.rows - 2);
+}
+
+// Makes the generation just computed into the spare buffer the current one.
+void swap_buffers(BitBoard* b) {
+    std::swap(b->cells, b->spare);
+    std::swap(b->first, b->spare_first);
+    std::swap(b->last, b->spare_last);
+    std::swap(b->bits, b->spare_bits);
+}
+
 // board_step for the common board whose live cells are all in one column,
 // none on its edge bits, with nothing left in the spare buffer's other
 // columns: only that column changes.
@@ -361,7 +375,7 @@ void step_one_column(BitBoard* b) {
     const int w = b->live_w0;
     uint64_t* out = column_of(b->spare, *b, w);
     int lo = b->first[w] - 1, hi = b->last[w] + 1;
-    const int last = std::min(lo + (hi - lo + 4) / 4 * 4 - 1, b->rows - 2);
+    const int last = last_row_stepped(*b, lo, hi);
     // The generation before last keeps nothing outside the rows computed.
     for (int r = b->spare_first[w]; r <= b->spare_last[w] && r < lo; ++r) out[r] = 0;
     for (int r = std::max(b->spare_first[w], last + 1); r <= b->spare_last[w]; ++r) out[r] = 0;
@@ -381,10 +395,7 @@ void step_one_column(BitBoard* b) {
         const int64_t left = b->x0 + 64 * static_cast<int64_t>(w);
         b->box = CellBox{left + __builtin_ctzll(bits), b->y0 + lo, left + 63 - __builtin_clzll(bits), b->y0 + hi};
     }
-    std::swap(b->cells, b->spare);
-    std::swap(b->first, b->spare_first);
-    std::swap(b->last, b->spare_last);
-    std::swap(b->bits, b->spare_bits);
+    swap_buffers(b);
 }
 
 }  // namespace
@@ -431,9 +442,7 @@ void board_step(BitBoard* b) {
             --lo, ++hi;
             for (int r = old_first; r <= old_last && r < lo; ++r) out[r] = 0;
             for (int r = std::max(old_first, hi + 1); r <= old_last; ++r) out[r] = 0;
-            // Whole steps of four rows where the column has room: the rows
-            // beyond hi come out empty.
-            const int last = std::min(lo + (hi - lo + 4) / 4 * 4 - 1, b->rows - 2);
+            const int last = last_row_stepped(*b, lo, hi);
             const bool alone = (b->bits[w - 1] >> 63) == 0 && (b->bits[w + 1] & 1) == 0;
             bits = alone ? step_column_alone(column_of(b->cells, *b, w), out, lo, last)
                          : step_column(column_of(b->cells, *b, w - 1), column_of(b->cells, *b, w),
@@ -456,10 +465,7 @@ void board_step(BitBoard* b) {
     }
     // The spare buffer now holds this generation, live in its columns.
     b->spare_w0 = b->live_w0, b->spare_w1 = b->live_w1;
-    std::swap(b->cells, b->spare);
-    std::swap(b->first, b->spare_first);
-    std::swap(b->last, b->spare_last);
-    std::swap(b->bits, b->spare_bits);
+    swap_buffers(b);
     if (nr0 > nr1) {
         b->live_r0 = 0, b->live_r1 = -1, b->live_w0 = 0, b->live_w1 = -1;
     } else {
@@ -497,11 +503,8 @@ void board_snapshot(const BitBoard& b, BoardSnapshot* s) {
 }
 
 bool board_matches(const BitBoard& b, const BoardSnapshot& s) {
-    if (board_empty(b)) return s.height == 0;
-    if (s.height != b.live_r1 - b.live_r0 + 1 || s.width != b.live_w1 - b.live_w0 + 1 ||
-        s.row0 != b.y0 + b.live_r0 || s.column0 != column0(b) + b.live_w0) {
-        return false;
-    }
+    if (!board_same_bounds(b, s)) return false;
+    if (board_empty(b)) return true;
     for (int i = 0; i < s.width; ++i) {
         if (std::memcmp(s.words.data() + static_cast<size_t>(i) * s.height,
                         column_of(b.cells, b, b.live_w0 + i) + b.live_r0,

@@ -270,23 +270,14 @@ bool take_off_edge_gliders(Run* run) {
         if (sx > 0) band.min_x = std::max(all.min_x, all.max_x - 4);
         if (sx < 0) band.max_x = std::min(all.max_x, all.min_x + 4);
         // A glider fills three of the band's lines: the two further in are
-        // empty across the whole box when it is alone there.
-        if (sy > 0 && all.max_y - all.min_y >= 4 &&
-            !(board_row_empty(run->board, all.max_y - 3) && board_row_empty(run->board, all.max_y - 4))) {
-            continue;
-        }
-        if (sy < 0 && all.max_y - all.min_y >= 4 &&
-            !(board_row_empty(run->board, all.min_y + 3) && board_row_empty(run->board, all.min_y + 4))) {
-            continue;
-        }
-        if (sx > 0 && all.max_x - all.min_x >= 4 &&
-            !(board_column_empty(run->board, all.max_x - 3) && board_column_empty(run->board, all.max_x - 4))) {
-            continue;
-        }
-        if (sx < 0 && all.max_x - all.min_x >= 4 &&
-            !(board_column_empty(run->board, all.min_x + 3) && board_column_empty(run->board, all.min_x + 4))) {
-            continue;
-        }
+        // empty across the whole box when it is alone there. Line k in from
+        // the edge is a row for an edge at the bottom or top, else a column.
+        auto line_empty = [&](int64_t k) {
+            if (sy != 0) return board_row_empty(run->board, sy > 0 ? all.max_y - k : all.min_y + k);
+            return board_column_empty(run->board, sx > 0 ? all.max_x - k : all.min_x + k);
+        };
+        const int64_t depth = sy != 0 ? all.max_y - all.min_y : all.max_x - all.min_x;
+        if (depth >= 4 && !(line_empty(3) && line_empty(4))) continue;
         LivePoint cells[5];
         if (board_points_in(run->board, band, cells, 5) != 5) continue;
         CellBox g{cells[0].x, cells[0].y, cells[0].x, cells[0].y};
