@@ -117,17 +117,8 @@ void cells_copy(int32_t dx, int32_t dy, int32_t layer, Cell* dst[], int dst_n,
 }
 
 CellBounds cells_bounds(Cell* const table[], int n, int32_t layer) {
-    CellBounds b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    cell_buckets_each(table, n, [&](int i) {
-        for (const Cell* c = table[i]; c != nullptr; c = c->next) {
-            if (c->layer != layer) continue;
-            if (c->x < b.min_x) b.min_x = c->x;
-            if (c->x > b.max_x) b.max_x = c->x;
-            if (c->y < b.min_y) b.min_y = c->y;
-            if (c->y > b.max_y) b.max_y = c->y;
-        }
-        return true;
-    });
+    CellBounds b;
+    layer_gather(layer, table, n, &b, [](const Cell&) { return true; });
     return b;
 }
 

@@ -12,6 +12,7 @@
 // every table of the system has n = CELL_BUCKETS.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 inline constexpr int CELL_BUCKETS = 1024;
@@ -137,8 +138,47 @@ void cells_copy(int32_t dx, int32_t dy, int32_t layer, Cell* dst[], int dst_n,
                 Cell* const src[], int src_n);
 
 struct CellBounds {
-    int32_t min_x, min_y, max_x, max_y;
+    int32_t min_x, min_y, max_x, max_y;  // empty: min = INT32_MAX, max = INT32_MIN
 };
+
+inline constexpr CellBounds BOUNDS_EMPTY{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+
+// Widens b to take in the position (x, y).
+inline void bounds_take(CellBounds* b, int32_t x, int32_t y) {
+    if (x < b->min_x) b->min_x = x;
+    if (x > b->max_x) b->max_x = x;
+    if (y < b->min_y) b->min_y = y;
+    if (y > b->max_y) b->max_y = y;
+}
+
+// Calls visit(cell) for every cell of the table in walk order until it
+// returns false; returns whether every cell was visited. visit may read the
+// table but not change it.
+template <typename Visit>
+inline bool cells_each(Cell* const table[], int n, Visit&& visit) {
+    return cell_buckets_each(table, n, [&](int b) {
+        for (const Cell* c = table[b]; c != nullptr; c = c->next) {
+            if (!visit(*c)) return false;
+        }
+        return true;
+    });
+}
+
+// The gather most passes over a layer begin with, in one walk: the bounding
+// box of every cell of `layer` (dead ones too) goes to *bounds, and
+// visit(cell) is called for each of those cells in walk order until it
+// returns false. Returns whether the walk finished; *bounds then covers the
+// whole layer.
+template <typename Visit>
+inline bool layer_gather(int32_t layer, Cell* const table[], int n, CellBounds* bounds,
+                         Visit&& visit) {
+    *bounds = BOUNDS_EMPTY;
+    return cells_each(table, n, [&](const Cell& c) {
+        if (c.layer != layer) return true;
+        bounds_take(bounds, c.x, c.y);
+        return visit(c);
+    });
+}
 
 // Bounding box of every cell of `layer`, whatever its value. An empty layer
 // gives min = INT32_MAX and max = INT32_MIN on both axes (test max_x < min_x).

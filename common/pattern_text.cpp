@@ -152,18 +152,13 @@ char* pattern_format(int32_t layer, char* text, Cell* const table[], int n) {
     Point points[POINTS_MAX];
     int count = 0;
     bool listed = true;
-    CellBounds b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    cell_buckets_each(table, n, [&](int i) {
-        for (const Cell* c = table[i]; c != nullptr; c = c->next) {
-            if (c->layer != layer) continue;
-            b.min_x = std::min(b.min_x, c->x), b.max_x = std::max(b.max_x, c->x);
-            b.min_y = std::min(b.min_y, c->y), b.max_y = std::max(b.max_y, c->y);
-            if (c->value == 0) continue;
-            if (count < POINTS_MAX) {
-                points[count++] = {c->x, c->y};
-            } else {
-                listed = false;
-            }
+    CellBounds b;
+    layer_gather(layer, table, n, &b, [&](const Cell& c) {
+        if (c.value == 0) return true;
+        if (count < POINTS_MAX) {
+            points[count++] = {c.x, c.y};
+        } else {
+            listed = false;
         }
         return true;
     });

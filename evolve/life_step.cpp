@@ -190,18 +190,16 @@ void life_step(int32_t g, Cell* table[], int n) {
     std::vector<const Cell*> live;  // layer g in walk order
     // Scratch tables have a few buckets a cell, so this is seldom outgrown.
     live.reserve(static_cast<size_t>(n));
-    int32_t min_x = INT32_MAX, min_y = INT32_MAX, max_x = INT32_MIN, max_y = INT32_MIN;
-    const bool target_empty = cell_buckets_each(table, n, [&](int b) {
-        for (const Cell* c = table[b]; c != nullptr; c = c->next) {
-            if (c->layer == g) {
-                live.push_back(c);
-                min_x = std::min(min_x, c->x), max_x = std::max(max_x, c->x);
-                min_y = std::min(min_y, c->y), max_y = std::max(max_y, c->y);
-            }
-            if (c->layer == h) return false;
+    CellBounds box = BOUNDS_EMPTY;
+    // The walk stops at the first cell of the target layer.
+    const bool target_empty = cells_each(table, n, [&](const Cell& c) {
+        if (c.layer == g) {
+            live.push_back(&c);
+            bounds_take(&box, c.x, c.y);
         }
-        return true;
+        return c.layer != h;
     });
+    const int32_t min_x = box.min_x, min_y = box.min_y, max_x = box.max_x, max_y = box.max_y;
     if (!target_empty) {
         life_step_cell_by_cell(g, table, n);
         return;

@@ -92,16 +92,11 @@ bool write_back(const ResultPicture& picture, int64_t ox, int64_t oy, int32_t la
 // engine itself runs.
 void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
     // The layer's bounds, dead cells included, and its live cells, in one walk.
-    CellBounds bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    CellBounds bounds;
     std::vector<LivePoint> cells;
     cells.reserve(256);
-    cell_buckets_each(table, n, [&](int b) {
-        for (const Cell* c = table[b]; c != nullptr; c = c->next) {
-            if (c->layer != layer) continue;
-            bounds.min_x = std::min(bounds.min_x, c->x), bounds.max_x = std::max(bounds.max_x, c->x);
-            bounds.min_y = std::min(bounds.min_y, c->y), bounds.max_y = std::max(bounds.max_y, c->y);
-            if (c->value != 0) cells.push_back({c->x, c->y});
-        }
+    layer_gather(layer, table, n, &bounds, [&](const Cell& c) {
+        if (c.value != 0) cells.push_back({c.x, c.y});
         return true;
     });
     if (bounds.max_x < bounds.min_x) return;

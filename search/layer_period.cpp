@@ -144,19 +144,14 @@ bool layer_period(int32_t base, int max_period, Cell* const table[], int n, Laye
     if (max_period < 1) return false;
     std::vector<Point> first;
     first.reserve(256);
-    int32_t min_x = INT32_MAX, min_y = INT32_MAX, max_x = INT32_MIN, max_y = INT32_MIN;
-    bool pictured = true;
-    cell_buckets_each(table, n, [&](int b) {
-        for (const Cell* c = table[b]; c != nullptr; c = c->next) {
-            if (c->layer != base) continue;
-            pictured = pictured && c->value != 0;
-            first.push_back({c->x, c->y});
-            min_x = std::min(min_x, c->x), max_x = std::max(max_x, c->x);
-            min_y = std::min(min_y, c->y), max_y = std::max(max_y, c->y);
-        }
-        return pictured;
+    CellBounds box;
+    // A dead cell stops the walk: such a layer is not pictured.
+    const bool pictured = layer_gather(base, table, n, &box, [&](const Cell& c) {
+        first.push_back({c.x, c.y});
+        return c.value != 0;
     });
     if (!pictured) return false;
+    const int32_t min_x = box.min_x, min_y = box.min_y, max_x = box.max_x, max_y = box.max_y;
     if (first.empty()) {
         // Nothing is born of nothing: the first step matches, two empty layers.
         *out = LayerPeriod{1, 0, 0, 0};

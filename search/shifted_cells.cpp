@@ -48,22 +48,16 @@ bool cells_same_shifted(int32_t layer1, int32_t layer2, Cell* const table[], int
     // match, and the lookups are needed only when the sizes agree.
     int64_t size1 = 0, size2 = 0;
     bool dead1 = false;
-    CellBounds b1{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}, b2 = b1;
-    auto widen = [](CellBounds& b, const Cell* c) {
-        b.min_x = std::min(b.min_x, c->x), b.max_x = std::max(b.max_x, c->x);
-        b.min_y = std::min(b.min_y, c->y), b.max_y = std::max(b.max_y, c->y);
-    };
-    cell_buckets_each(table, n, [&](int b) {
-        for (const Cell* c = table[b]; c != nullptr; c = c->next) {
-            if (c->layer == layer1) {
-                ++size1;
-                dead1 = dead1 || c->value == 0;
-                widen(b1, c);
-            }
-            if (c->layer == layer2) {
-                ++size2;
-                widen(b2, c);
-            }
+    CellBounds b1 = BOUNDS_EMPTY, b2 = BOUNDS_EMPTY;
+    cells_each(table, n, [&](const Cell& c) {
+        if (c.layer == layer1) {
+            ++size1;
+            dead1 = dead1 || c.value == 0;
+            bounds_take(&b1, c.x, c.y);
+        }
+        if (c.layer == layer2) {
+            ++size2;
+            bounds_take(&b2, c.x, c.y);
         }
         return true;
     });
