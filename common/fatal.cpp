@@ -27,12 +27,15 @@ void fatal_install_handlers() {
     std::set_new_handler(out_of_memory);
 }
 
+void output_fail(int error) {
+    fprintf(stderr, "%s: error writing standard output: %s\n", program(),
+            error > 0 ? strerror(error) : "write failed");
+    _Exit(1);
+}
+
 void output_check() {
     if (!ferror(stdout)) return;
-    int err = errno;
-    fprintf(stderr, "%s: error writing standard output: %s\n", program(),
-            err != 0 ? strerror(err) : "write failed");
-    _Exit(1);
+    output_fail(errno);
 }
 
 void output_finish() {

@@ -15,6 +15,11 @@ void output_check();
 // Flushes standard output, then output_check(). Call before a normal exit.
 void output_finish();
 
+// Stops with "<program>: error writing standard output: <cause>" and status 1,
+// the cause being strerror(error), or "write failed" when error is not an
+// errno value (-1): what a program says when its output sink failed.
+[[noreturn]] void output_fail(int error);
+
 // Prints "<program>: " and the formatted message and a newline on standard
 // error, then exits with `status`.
 [[noreturn]] void fail(int status, const char* format, ...)

@@ -1,16 +1,18 @@
-// Assembling the collisions of one contact generation.
+// The collisions of one contact generation, from placement to report line.
 //
 // For every offset of the contact table whose first contact generation is the
-// job's, in the table's walk order, A and B are placed together in `result`
-// (A unshifted, B shifted by minus the offset) and the placement is rendered
-// as its collision line; then the line is printed alone (eval_gen 0) or the
-// collision is evaluated and reported.
+// job's, in the table's walk order, one Collision goes through four steps:
+// assembly (A and B placed together in `result`, A unshifted, B shifted by
+// minus the offset, and the placement rendered as its pattern line),
+// evaluation (when eval_gen is not 0), the filter, and the write to the sink.
 #pragma once
 
 #include <cstdint>
 
 #include "cell_table.h"
+#include "output_sink.h"
 #include "pattern_text.h"
+#include "report_result.h"
 
 // The tables whose cell order nothing printed depends on (`result`, the
 // copies brought to the evaluation generation and the test patterns) are only
@@ -35,6 +37,9 @@ struct CollisionTexts {
 // pattern_a, pattern_b and contacts have CELL_BUCKETS buckets, the others
 // scratch_buckets.
 struct CollisionJob {
+    int64_t a_index;      // A's place in its file, from 1
+    int64_t b_index;      // B's place in its file, from 1
+    int32_t phase;        // B's phase, from 1
     int32_t contact_gen;  // only offsets first met at this generation are built
     int32_t eval_gen;     // 0: print collision lines only; else evaluate at this layer
     bool delete_a;        // remove A (placed unshifted) before classifying
@@ -50,11 +55,14 @@ struct CollisionJob {
     Cell** test1;         // extra pattern removed, placed like A; null when not asked for
     Cell** test2;         // extra pattern removed, placed like B; null when not asked for
     CollisionTexts* texts;
+    const ReportFilter* filter;
     int scratch_buckets;  // bucket count of result, work_a, work_b, test1 and test2
     int64_t work_a_live;  // eval_gen != 0: the live cells of work_a's layer eval_gen
     int64_t work_b_live;  // eval_gen != 0: the same for work_b
 };
 
-// Builds, prints or evaluates and reports every collision of job.contact_gen.
-// Bare collision lines (eval_gen 0) are not flushed one by one; report lines are.
-void collide_contacts(CollisionJob job);
+// Builds, evaluates when asked, filters and writes every collision of
+// job.contact_gen, in the contact table's order. Bare collision lines
+// (eval_gen 0) are not flushed one by one; report lines are. Stops at the
+// first write that fails (sink_failed).
+void collide_contacts(const CollisionJob& job, OutputSink* sink);

@@ -21,7 +21,7 @@ struct Removal {
 // not picture.
 LayerPeriod period_by_steps(int32_t base, Cell* table[], int n) {
     LayerPeriod found{0, 0, 0, cells_count(table, n, base)};
-    for (int32_t j = 1; j <= 4; ++j) {
+    for (int32_t j = 1; j <= PERIOD_MAX; ++j) {
         life_step(coord_add(base, j - 1), table, n);
         const bool same = cells_same_shifted(base, coord_add(base, j), table, n, &found.dx, &found.dy);
         if (same) {
@@ -34,12 +34,12 @@ LayerPeriod period_by_steps(int32_t base, Cell* table[], int n) {
 
 }  // namespace
 
-CollisionOutcome evaluate_collision(const CollisionJob& job, int32_t ox, int32_t oy) {
+CollisionOutcome evaluate_collision(const CollisionJob& job, const Collision& collision) {
     const int N = job.scratch_buckets;
     const int32_t gen = job.eval_gen;
     Cell** result = job.result;
-    const int32_t bx = coord_sub(0, ox);
-    const int32_t by = coord_sub(0, oy);
+    const int32_t bx = coord_sub(0, collision.ox);
+    const int32_t by = coord_sub(0, collision.oy);
 
     tiles_evolve(1, coord_sub(gen, 1), result, N);
 
@@ -78,11 +78,11 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, int32_t ox, int32_t
     if (job.gen_after > 0) tiles_evolve(gen, job.gen_after, result, N);
     const int32_t base = coord_add(gen, job.gen_after);
 
-    // The smallest period: layer base against each of its next four
+    // The smallest period: layer base against each of its next PERIOD_MAX
     // generations, never two later generations with each other. Only layer
     // base is in the table now.
     LayerPeriod found{0, 0, 0, 0};
-    if (!layer_period(base, 4, result, N, &found)) found = period_by_steps(base, result, N);
+    if (!layer_period(base, PERIOD_MAX, result, N, &found)) found = period_by_steps(base, result, N);
     outcome.period = found.period != 0 ? found.period : PERIOD_OTHER;
     outcome.dx = found.dx;
     outcome.dy = found.dy;

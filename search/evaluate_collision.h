@@ -9,9 +9,10 @@
 #include <cstdint>
 
 #include "collide_contacts.h"
-#include "report_result.h"
+#include "collision.h"
 
 // Evaluates the collision held in layer 1 of job.result (and nothing else),
-// placed at contact offset (ox, oy); job.eval_gen is not 0. Changes only
-// job.result and job.texts->result_text, to which the outcome's text points.
-CollisionOutcome evaluate_collision(const CollisionJob& job, int32_t ox, int32_t oy);
+// placed at the collision's contact offset; job.eval_gen is not 0. Changes
+// only job.result and job.texts->result_text, to which the outcome's text
+// points.
+CollisionOutcome evaluate_collision(const CollisionJob& job, const Collision& collision);

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     search_settings_parse(argc, argv, &settings);
     SetThreadPriority(GetCurrentThread(), settings.priority);
     search_settings_finish(&settings);
-    search_run(settings);
+    OutputSink out = sink_to_file(stdout);
+    if (!search_run(settings, &out)) output_fail(out.error);
     output_finish();
     return 0;
 }

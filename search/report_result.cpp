@@ -1,19 +1,11 @@
 #include "report_result.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-
-#include "fatal.h"
-
-char filter[FILTER_SIZE] = "apnf";
-int32_t population_min = -1;
-int32_t population_max = 8192;
 
 namespace {
 
-bool filter_has(char letter) {
-    return strchr(filter, letter) != nullptr;
+bool filter_has(const ReportFilter& filter, char letter) {
+    return strchr(filter.letters, letter) != nullptr;
 }
 
 // The wider type keeps |INT32_MIN| defined.
@@ -23,33 +15,54 @@ int64_t magnitude(int32_t v) {
 
 }  // namespace
 
-bool report_admits(const CollisionOutcome& outcome) {
-    if (outcome.population < population_min || outcome.population > population_max) return false;
-    if (outcome.remove_failed && !filter_has('f')) return false;
-    if (outcome.period == PERIOD_NONE) return filter_has('n');
-    if (outcome.period == PERIOD_OTHER) return filter_has('a');
-    if (filter_has('p') || filter_has(static_cast<char>('0' + outcome.period))) return true;
+bool report_admits(const CollisionOutcome& outcome, const ReportFilter& filter) {
+    if (outcome.population < filter.population_min || outcome.population > filter.population_max) {
+        return false;
+    }
+    if (outcome.remove_failed && !filter_has(filter, 'f')) return false;
+    if (outcome.period == PERIOD_NONE) return filter_has(filter, 'n');
+    if (outcome.period == PERIOD_OTHER) return filter_has(filter, 'a');
+    if (filter_has(filter, 'p') || filter_has(filter, static_cast<char>('0' + outcome.period))) {
+        return true;
+    }
     int64_t d = magnitude(outcome.dx) > magnitude(outcome.dy) ? magnitude(outcome.dx)
                                                               : magnitude(outcome.dy);
-    if (d == 1) return filter_has('g');
-    if (d == 2) return filter_has('s');
+    if (d == 1) return filter_has(filter, 'g');
+    if (d == 2) return filter_has(filter, 's');
     return false;
 }
 
-void report_result(const CollisionOutcome& outcome, const char* collision_text) {
-    if (!report_admits(outcome)) return;
-    printf("%s %s %d", collision_text, outcome.result_text, outcome.population);
-    if (outcome.remove_failed) {
-        fputs(" remove_failed", stdout);
-    } else if (outcome.period == PERIOD_NONE) {
-        fputs(" none", stdout);
-    } else if (outcome.period == PERIOD_OTHER) {
-        fputs(" other", stdout);
-    } else {
-        printf(" (%d,%d,%d)", outcome.period, outcome.dx, outcome.dy);
+bool report_shows(const Collision& collision, const ReportFilter& filter) {
+    return !collision.evaluated || report_admits(collision.outcome, filter);
+}
+
+void report_write(OutputSink* sink, const Collision& collision) {
+    sink_puts(sink, collision.collision_text);
+    if (!collision.evaluated) {
+        // Bare listings can be long; they are not handed on line by line.
+        sink_putc(sink, '\n');
+        return;
     }
-    fputc('\n', stdout);
-    // Each line is flushed as it is written, so that a long search shows its
-    // results as they are found.
-    output_finish();
+    const CollisionOutcome& outcome = collision.outcome;
+    sink_putc(sink, ' ');
+    sink_puts(sink, outcome.result_text);
+    sink_putc(sink, ' ');
+    sink_int(sink, outcome.population);
+    if (outcome.remove_failed) {
+        sink_puts(sink, " remove_failed");
+    } else if (outcome.period == PERIOD_NONE) {
+        sink_puts(sink, " none");
+    } else if (outcome.period == PERIOD_OTHER) {
+        sink_puts(sink, " other");
+    } else {
+        sink_puts(sink, " (");
+        sink_int(sink, outcome.period);
+        sink_putc(sink, ',');
+        sink_int(sink, outcome.dx);
+        sink_putc(sink, ',');
+        sink_int(sink, outcome.dy);
+        sink_putc(sink, ')');
+    }
+    sink_putc(sink, '\n');
+    sink_flush(sink);
 }

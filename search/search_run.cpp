@@ -44,10 +44,17 @@ void advance_copy(const CellTable& pattern, int32_t eval_gen, CellTable& work, i
     tiles_evolve(1, coord_sub(eval_gen, 1), work.bucket, buckets);
 }
 
+// Which A, B and phase a phase search is for; numbered from 1.
+struct PhasePlace {
+    int64_t a_index, b_index;
+    int32_t phase;
+};
+
 // One phase of one A and B: the contact run, then every contact generation
 // of the window. work_a_ready says whether work_a already holds A at eval_gen.
-void search_phase(const SearchSettings& s, RunTables& t, bool* work_a_ready, int scratch,
-                  CollisionTexts& texts) {
+// Stops early when a write to the sink fails.
+void search_phase(const SearchSettings& s, const PhasePlace& place, RunTables& t,
+                  bool* work_a_ready, int scratch, CollisionTexts& texts, OutputSink* sink) {
     Cell** contact_a = t.contact_a.bucket;
     Cell** contact_b = t.contact_b.bucket;
     cells_copy(0, 0, -1, contact_a, N, t.pattern_a.bucket, N);
@@ -77,8 +84,11 @@ void search_phase(const SearchSettings& s, RunTables& t, bool* work_a_ready, int
         live_a = cells_count(t.work_a.bucket, scratch, s.eval_gen);
         live_b = cells_count(t.work_b.bucket, scratch, s.eval_gen);
     }
-    for (int64_t tc = s.contact_first; tc <= s.contact_last; ++tc) {
-        CollisionJob job{static_cast<int32_t>(tc),
+    for (int64_t tc = s.contact_first; tc <= s.contact_last && !sink_failed(*sink); ++tc) {
+        CollisionJob job{place.a_index,
+                         place.b_index,
+                         place.phase,
+                         static_cast<int32_t>(tc),
                          s.eval_gen,
                          s.delete_a,
                          s.delete_b,
@@ -93,27 +103,32 @@ void search_phase(const SearchSettings& s, RunTables& t, bool* work_a_ready, int
                          s.test1_file != nullptr ? t.test1.bucket : nullptr,
                          s.test2_file != nullptr ? t.test2.bucket : nullptr,
                          &texts,
+                         &s.filter,
                          scratch,
                          live_a,
                          live_b};
-        collide_contacts(job);
+        collide_contacts(job, sink);
     }
 }
 
 }  // namespace
 
-void search_run(const SearchSettings& s) {
+bool search_run(const SearchSettings& s, OutputSink* sink) {
     RunTables* tables = new RunTables{};
     CollisionTexts* texts = new CollisionTexts{};
     RunTables& t = *tables;
 
     int scratch = 0;  // bucket count the scratch tables were last filled with
     PatternStream* stream_a = pattern_read(s.file_a, nullptr, t.pattern_a.bucket, N);
-    while (stream_a != nullptr) {
+    int64_t a_index = 0;
+    while (stream_a != nullptr && !sink_failed(*sink)) {
+        ++a_index;
         bool work_a_ready = false;
         const int64_t cells_a = cells_count(t.pattern_a.bucket, N, 1);
         PatternStream* stream_b = pattern_read(s.file_b, nullptr, t.pattern_b.bucket, N);
-        while (stream_b != nullptr) {
+        int64_t b_index = 0;
+        while (stream_b != nullptr && !sink_failed(*sink)) {
+            ++b_index;
             const int wanted = scratch_buckets(cells_a + cells_count(t.pattern_b.bucket, N, 1));
             if (wanted != scratch) {
                 // Tables filled with another bucket count are emptied whole.
@@ -126,16 +141,19 @@ void search_run(const SearchSettings& s) {
             // Read afresh for every B, so test2 starts again at its first generation.
             if (s.test1_file != nullptr) read_first(s.test1_file, t.test1.bucket, scratch);
             if (s.test2_file != nullptr) read_first(s.test2_file, t.test2.bucket, scratch);
-            for (int64_t k = 1; k <= s.phases; ++k) {
-                search_phase(s, t, &work_a_ready, scratch, *texts);
+            for (int64_t k = 1; k <= s.phases && !sink_failed(*sink); ++k) {
+                const PhasePlace place{a_index, b_index, static_cast<int32_t>(k)};
+                search_phase(s, place, t, &work_a_ready, scratch, *texts, sink);
                 int32_t layer = static_cast<int32_t>(k);
                 advance(layer, t.pattern_b.bucket, N);
                 if (s.test2_file != nullptr) advance(layer, t.test2.bucket, scratch);
             }
             stream_b = pattern_read(nullptr, stream_b, t.pattern_b.bucket, N);
         }
+        if (stream_b != nullptr) pattern_close(stream_b);
         stream_a = pattern_read(nullptr, stream_a, t.pattern_a.bucket, N);
     }
+    if (stream_a != nullptr) pattern_close(stream_a);
 
     for (CellTable* table : {&t.pattern_a, &t.pattern_b, &t.contact_a, &t.contact_b, &t.work_a,
                              &t.work_b, &t.contacts, &t.result, &t.test1, &t.test2}) {
@@ -143,4 +161,5 @@ void search_run(const SearchSettings& s) {
     }
     delete texts;
     delete tables;
+    return !sink_failed(*sink);
 }

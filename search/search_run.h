@@ -7,9 +7,11 @@
 // built and printed, or evaluated and reported, in the contact table's order.
 #pragma once
 
+#include "output_sink.h"
 #include "search_settings.h"
 
 // Runs the whole search with settings whose eval_gen is already adjusted for
-// base0. Prints the collision or report lines on standard output; a pattern
-// file that cannot be opened ends the program (see pattern_read).
-void search_run(const SearchSettings& settings);
+// base0, writing the collision or report lines to the sink. Returns false
+// when a write to the sink failed (the search stops there); a pattern file
+// that cannot be opened ends the program (see pattern_read).
+bool search_run(const SearchSettings& settings, OutputSink* sink);

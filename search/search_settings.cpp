@@ -31,7 +31,7 @@ struct Option {
     int32_t SearchSettings::*int1;
     int32_t SearchSettings::*int2;
     bool SearchSettings::*flag;
-    int32_t* global;  // a report filter setting
+    int32_t ReportFilter::*bound;  // a population bound of the report filter
 };
 
 const Option OPTIONS[] = {
@@ -45,8 +45,8 @@ const Option OPTIONS[] = {
     {"-genafter", OPTION_COUNT, 1, nullptr, nullptr, &SearchSettings::gen_after, nullptr, nullptr, nullptr},
     {"-test1", OPTION_PATH, 1, &SearchSettings::test1_file, nullptr, nullptr, nullptr, nullptr, nullptr},
     {"-test2", OPTION_PATH, 1, &SearchSettings::test2_file, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {"-leq", OPTION_INT, 1, nullptr, nullptr, nullptr, nullptr, nullptr, &population_max},
-    {"-geq", OPTION_INT, 1, nullptr, nullptr, nullptr, nullptr, nullptr, &population_min},
+    {"-leq", OPTION_INT, 1, nullptr, nullptr, nullptr, nullptr, nullptr, &ReportFilter::population_max},
+    {"-geq", OPTION_INT, 1, nullptr, nullptr, nullptr, nullptr, nullptr, &ReportFilter::population_min},
     {"-filt", OPTION_FILTER, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {"-prio", OPTION_INT, 1, nullptr, nullptr, &SearchSettings::priority, nullptr, nullptr, nullptr},
     {"-base0", OPTION_FLAG_ON, 0, nullptr, nullptr, nullptr, nullptr, &SearchSettings::base0, nullptr},
@@ -98,7 +98,8 @@ void search_settings_parse(int argc, char** argv, SearchSettings* settings) {
                 break;
             case OPTION_INT:
                 read_int(*option, first, false,
-                         option->global != nullptr ? option->global : &(settings->*option->int1));
+                         option->bound != nullptr ? &(settings->filter.*option->bound)
+                                                  : &(settings->*option->int1));
                 break;
             case OPTION_COUNT:
                 read_int(*option, first, true, &(settings->*option->int1));
@@ -118,7 +119,7 @@ void search_settings_parse(int argc, char** argv, SearchSettings* settings) {
                     fail(2, "option \"%s\" takes at most %d characters", option->name,
                          FILTER_SIZE - 1);
                 }
-                strcpy(filter, first);
+                strcpy(settings->filter.letters, first);
                 break;
         }
         i += option->arguments;

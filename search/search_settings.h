@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "report_result.h"
+
 struct SearchSettings {
     const char* file_a = nullptr;      // -pat: patterns A
     const char* file_b = nullptr;      // -pat: patterns B
@@ -24,10 +26,10 @@ struct SearchSettings {
     const char* test2_file = nullptr;  // -test2: first pattern removed too, placed like B
     int32_t priority = -15;            // -prio: thread priority level; idle by default
     bool base0 = false;                // -base0: eval_gen counted from 0
+    ReportFilter filter;               // -filt, -geq, -leq: which results are reported
 };
 
-// Reads argv[1..argc-1] into settings and into the report filter settings
-// (report_result.h). A bad command line ends the program with status 2 and one
+// Reads argv[1..argc-1] into settings. A bad command line ends the program with status 2 and one
 // line on standard error, before anything is read: an unknown argument
 // ("Unknown option: \"%s\""), an option missing its arguments, an integer out
 // of the 32-bit range, a negative -gen or -genafter, a -filt over 511 characters.

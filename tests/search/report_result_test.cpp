@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -23,29 +25,24 @@ const CollisionOutcome OTHER{"not_shown", 30, false, PERIOD_OTHER, 3, -1};
 const CollisionOutcome OTHER_FAILED{"not_shown", 30, true, PERIOD_OTHER, 0, 0};
 const CollisionOutcome EMPTY{"!", 0, false, 1, 0, 0};
 
-class ReportResult : public testing::TestWithParam<FilterCase> {
-  protected:
-    void SetUp() override { saved_ = {population_min, population_max}; strcpy(saved_filter_, filter); }
-    void TearDown() override {
-        population_min = saved_.first;
-        population_max = saved_.second;
-        strcpy(filter, saved_filter_);
-    }
+class ReportResult : public testing::TestWithParam<FilterCase> {};
 
-  private:
-    std::pair<int32_t, int32_t> saved_;
-    char saved_filter_[FILTER_SIZE];
-};
+Collision evaluated(const CollisionOutcome& outcome) {
+    return Collision{1, 1, 1, 5, 0, 0, "*!", true, outcome};
+}
 
-TEST_P(ReportResult, PrintsExactlyWhatTheFilterAdmits) {
+TEST_P(ReportResult, WritesExactlyWhatTheFilterAdmits) {
     const FilterCase& c = GetParam();
-    strcpy(filter, c.filter);
-    population_min = c.min;
-    population_max = c.max;
-    testing::internal::CaptureStdout();
-    report_result(c.outcome, "*!");
-    std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed, c.line);
+    ReportFilter filter;
+    strcpy(filter.letters, c.filter);
+    filter.population_min = c.min;
+    filter.population_max = c.max;
+    std::string written;
+    OutputSink sink = sink_to_buffer(&written);
+    const Collision collision = evaluated(c.outcome);
+    if (report_shows(collision, filter)) report_write(&sink, collision);
+    EXPECT_EQ(written, c.line);
+    EXPECT_FALSE(sink_failed(sink));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,5 +77,27 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"above_max", "apnf", -1, 29, OTHER, ""},
         FilterCase{"min_zero_admits_empty", "p", 0, 0, EMPTY, "*! ! 0 (1,0,0)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReportResult, BareCollisionIsShownWhateverTheFilter) {
+    ReportFilter filter;
+    strcpy(filter.letters, "");
+    filter.population_min = 100;
+    Collision bare{2, 3, 4, 5, -1, 2, ".*!*!", false, CollisionOutcome{}};
+    ASSERT_TRUE(report_shows(bare, filter));
+    std::string written;
+    OutputSink sink = sink_to_buffer(&written);
+    report_write(&sink, bare);
+    EXPECT_EQ(written, ".*!*!\n");
+}
+
+TEST(ReportResult, StreamFailureIsNotedNotRaised) {
+    FILE* full = fopen("/dev/full", "w");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
+    OutputSink sink = sink_to_file(full);
+    report_write(&sink, evaluated(NONE));
+    EXPECT_TRUE(sink_failed(sink));
+    EXPECT_EQ(sink.error, ENOSPC);
+    fclose(full);
+}
 
 }  // namespace

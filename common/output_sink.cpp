@@ -1,0 +1,45 @@
+#include "output_sink.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+void note_stream_error(OutputSink* sink) {
+    if (sink->error == 0 && ferror(sink->file)) sink->error = errno != 0 ? errno : -1;
+}
+
+}  // namespace
+
+void sink_write(OutputSink* sink, const char* text, size_t length) {
+    if (sink->error != 0) return;
+    if (sink->file == nullptr) {
+        sink->buffer->append(text, length);
+        return;
+    }
+    // errno is cleared first: a failed write's own cause is what is kept.
+    errno = 0;
+    if (fwrite(text, 1, length, sink->file) != length) note_stream_error(sink);
+}
+
+void sink_puts(OutputSink* sink, const char* text) {
+    sink_write(sink, text, strlen(text));
+}
+
+void sink_putc(OutputSink* sink, char c) {
+    sink_write(sink, &c, 1);
+}
+
+void sink_int(OutputSink* sink, int64_t value) {
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    sink_write(sink, digits, static_cast<size_t>(end.ptr - digits));
+}
+
+void sink_flush(OutputSink* sink) {
+    if (sink->error != 0 || sink->file == nullptr) return;
+    errno = 0;
+    if (fflush(sink->file) != 0) sink->error = errno != 0 ? errno : -1;
+    note_stream_error(sink);
+}

@@ -1,0 +1,49 @@
+// Where a program's results go: a stream the caller opened, or a growing
+// buffer the caller owns.
+//
+// Library code writes its lines to the sink it is given and never to standard
+// output itself, so one unit of work can fill a buffer of its own and a
+// writer put the buffers out in order. A write that fails is remembered, not
+// reported: the caller looks at `error` and decides what to say.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct OutputSink {
+    FILE* file = nullptr;           // written to when not null...
+    std::string* buffer = nullptr;  // ...else appended to; one of the two is set
+    int error = 0;                  // errno of the first failed write (-1 when none was
+                                    // given); 0 while every write went through
+};
+
+inline OutputSink sink_to_file(FILE* file) {
+    OutputSink sink;
+    sink.file = file;
+    return sink;
+}
+
+inline OutputSink sink_to_buffer(std::string* buffer) {
+    OutputSink sink;
+    sink.buffer = buffer;
+    return sink;
+}
+
+inline bool sink_failed(const OutputSink& sink) {
+    return sink.error != 0;
+}
+
+// Appends `length` bytes. A stream's failure is noted in sink->error; after
+// one failure later writes are dropped.
+void sink_write(OutputSink* sink, const char* text, size_t length);
+
+// Appends a NUL-terminated text, one character, or a number in decimal.
+void sink_puts(OutputSink* sink, const char* text);
+void sink_putc(OutputSink* sink, char c);
+void sink_int(OutputSink* sink, int64_t value);
+
+// Hands what a stream holds to the system, so that a person or a pipe
+// watching sees it now; a buffer needs nothing.
+void sink_flush(OutputSink* sink);
