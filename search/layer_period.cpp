@@ -138,6 +138,94 @@ bool rows_match(const Picture& p, const uint64_t* base, int r0, int r1, int dx, 
     return true;
 }
 
+// Frames the picture of a layer with bounds `box` for max_period steps: a
+// pattern grows by at most one cell a side each generation. False when the
+// picture would be too large or lie too far out.
+bool picture_frame(const CellBounds& box, int max_period, Picture* p) {
+    if (-static_cast<int64_t>(box.min_x) > NEAR || box.max_x > NEAR ||
+        -static_cast<int64_t>(box.min_y) > NEAR || box.max_y > NEAR || max_period >= 64) {
+        return false;
+    }
+    p->left = static_cast<int64_t>(box.min_x) - max_period;
+    p->top = static_cast<int64_t>(box.min_y) - max_period;
+    const int64_t width = static_cast<int64_t>(box.max_x) - box.min_x + 1 + 2 * max_period;
+    const int64_t height = static_cast<int64_t>(box.max_y) - box.min_y + 1 + 2 * max_period;
+    const int64_t stride = (width + 63) / 64 + 2;
+    if (stride * (height + 2) > PICTURE_MAX_WORDS) return false;
+    p->stride = static_cast<int>(stride);
+    p->rows = static_cast<int>(height + 2);
+    return true;
+}
+
+// Words of store a framed picture needs: two generations stepped in turn and
+// the first kept, with their rows' ORs.
+size_t picture_store_size(const Picture& p) {
+    return 3 * static_cast<size_t>(p.stride) * p.rows + 3 * static_cast<size_t>(p.rows);
+}
+
+// The generation every later one is compared with.
+struct FirstGeneration {
+    const uint64_t* words;
+    const uint64_t* rows;  // per row, the OR of its words
+    int r0, r1;            // its live rows
+    int64_t column;        // its leftmost live column
+};
+
+// Lays the framed picture out in `store` (picture_store_size words), draws
+// the cells of the first generation and keeps a copy of it.
+FirstGeneration picture_draw(Picture* p, uint64_t* store, const std::vector<Point>& cells,
+                             const CellBounds& box) {
+    const size_t words = static_cast<size_t>(p->stride) * p->rows;
+    const size_t rows = static_cast<size_t>(p->rows);
+    std::fill(store, store + picture_store_size(*p), uint64_t{0});
+    p->now = store;
+    p->next = store + words;
+    uint64_t* first_words = store + 2 * words;
+    p->now_rows = store + 3 * words;
+    p->next_rows = p->now_rows + rows;
+    uint64_t* first_rows = p->next_rows + rows;
+    for (const Point& c : cells) {
+        const int64_t x = c.x - p->left, r = c.y - p->top + 1;
+        const uint64_t bit = uint64_t{1} << (x % 64);
+        p->now[static_cast<size_t>(r) * p->stride + x / 64 + 1] |= bit;
+        p->now_rows[r] |= bit;
+    }
+    p->r0 = static_cast<int>(box.min_y - p->top + 1);
+    p->r1 = static_cast<int>(box.max_y - p->top + 1);
+    p->next_r0 = 1, p->next_r1 = 0;
+    std::copy(p->now, p->now + words, first_words);
+    std::copy(p->now_rows, p->now_rows + rows, first_rows);
+    return FirstGeneration{first_words, first_rows, p->r0, p->r1,
+                           min_column(*p, first_words, first_rows, p->r0, p->r1)};
+}
+
+// Steps the picture up to max_period generations, comparing each with the
+// first as the stepping loop of layer_period's contract does.
+LayerPeriod picture_period(Picture* p, const FirstGeneration& first, int max_period,
+                           const CellBounds& box, int32_t population) {
+    LayerPeriod found{0, 0, 0, population};
+    for (int j = 1; j <= max_period; ++j) {
+        step(p);
+        if (p->r0 > p->r1) {
+            // Died out: the empty layer's minimum is INT32_MAX on both axes.
+            found = LayerPeriod{0, coord_sub(INT32_MAX, box.min_x), coord_sub(INT32_MAX, box.min_y),
+                                population};
+            continue;
+        }
+        const int64_t column = min_column(*p, p->now, p->now_rows, p->r0, p->r1);
+        const int64_t dx = column - first.column, dy = p->r0 - first.r0;
+        // A pattern moves at most one cell a generation, so a match lies
+        // within j; dx is then also less than a word.
+        const bool same = p->r1 - p->r0 == first.r1 - first.r0 && dx >= -j && dx <= j && dy >= -j &&
+                          dy <= j &&
+                          rows_match(*p, first.words, first.r0, first.r1, static_cast<int>(dx),
+                                     static_cast<int>(dy));
+        found = LayerPeriod{same ? j : 0, static_cast<int32_t>(dx), static_cast<int32_t>(dy), population};
+        if (same) break;
+    }
+    return found;
+}
+
 }  // namespace
 
 bool layer_period(int32_t base, int max_period, Cell* const table[], int n, LayerPeriod* out) {
@@ -151,73 +239,21 @@ bool layer_period(int32_t base, int max_period, Cell* const table[], int n, Laye
         return c.value != 0;
     });
     if (!pictured) return false;
-    const int32_t min_x = box.min_x, min_y = box.min_y, max_x = box.max_x, max_y = box.max_y;
     if (first.empty()) {
         // Nothing is born of nothing: the first step matches, two empty layers.
         *out = LayerPeriod{1, 0, 0, 0};
         return true;
     }
-    if (-static_cast<int64_t>(min_x) > NEAR || max_x > NEAR || -static_cast<int64_t>(min_y) > NEAR ||
-        max_y > NEAR || max_period >= 64) {
-        return false;
-    }
-    // A pattern grows by at most one cell a side each generation.
     Picture p;
-    p.left = static_cast<int64_t>(min_x) - max_period;
-    p.top = static_cast<int64_t>(min_y) - max_period;
-    const int64_t width = static_cast<int64_t>(max_x) - min_x + 1 + 2 * max_period;
-    const int64_t height = static_cast<int64_t>(max_y) - min_y + 1 + 2 * max_period;
-    const int64_t stride = (width + 63) / 64 + 2;
-    if (stride * (height + 2) > PICTURE_MAX_WORDS) return false;
-    p.stride = static_cast<int>(stride);
-    p.rows = static_cast<int>(height + 2);
-    // Two generations stepped in turn and the first kept, with their rows' ORs.
-    const size_t words = static_cast<size_t>(p.stride) * p.rows;
-    const size_t rows = static_cast<size_t>(p.rows);
-    const size_t size = 3 * words + 3 * rows;
+    if (!picture_frame(box, max_period, &p)) return false;
     uint64_t stack[STACK_WORDS];
     std::vector<uint64_t> heap;
     uint64_t* store = stack;
-    if (size > static_cast<size_t>(STACK_WORDS)) {
-        heap.resize(size);
+    if (picture_store_size(p) > static_cast<size_t>(STACK_WORDS)) {
+        heap.resize(picture_store_size(p));
         store = heap.data();
     }
-    std::fill(store, store + size, uint64_t{0});
-    p.now = store;
-    p.next = store + words;
-    uint64_t* first_words = store + 2 * words;
-    p.now_rows = store + 3 * words;
-    p.next_rows = p.now_rows + rows;
-    uint64_t* first_rows = p.next_rows + rows;
-    for (const Point& c : first) {
-        const int64_t x = c.x - p.left, r = c.y - p.top + 1;
-        const uint64_t bit = uint64_t{1} << (x % 64);
-        p.now[static_cast<size_t>(r) * p.stride + x / 64 + 1] |= bit;
-        p.now_rows[r] |= bit;
-    }
-    p.r0 = static_cast<int>(min_y - p.top + 1);
-    p.r1 = static_cast<int>(max_y - p.top + 1);
-    p.next_r0 = 1, p.next_r1 = 0;
-    std::copy(p.now, p.now + words, first_words);
-    std::copy(p.now_rows, p.now_rows + rows, first_rows);
-    const int r0 = p.r0, r1 = p.r1;
-    const int32_t population = static_cast<int32_t>(first.size());
-    const int64_t first_column = min_column(p, first_words, first_rows, r0, r1);
-    for (int j = 1; j <= max_period; ++j) {
-        step(&p);
-        if (p.r0 > p.r1) {
-            // Died out: the empty layer's minimum is INT32_MAX on both axes.
-            *out = LayerPeriod{0, coord_sub(INT32_MAX, min_x), coord_sub(INT32_MAX, min_y), population};
-            continue;
-        }
-        const int64_t column = min_column(p, p.now, p.now_rows, p.r0, p.r1);
-        const int64_t dx = column - first_column, dy = p.r0 - r0;
-        // A pattern moves at most one cell a generation, so a match lies
-        // within j; dx is then also less than a word.
-        const bool same = p.r1 - p.r0 == r1 - r0 && dx >= -j && dx <= j && dy >= -j && dy <= j &&
-                          rows_match(p, first_words, r0, r1, static_cast<int>(dx), static_cast<int>(dy));
-        *out = LayerPeriod{same ? j : 0, static_cast<int32_t>(dx), static_cast<int32_t>(dy), population};
-        if (same) return true;
-    }
+    const FirstGeneration generation = picture_draw(&p, store, first, box);
+    *out = picture_period(&p, generation, max_period, box, static_cast<int32_t>(first.size()));
     return true;
 }
