@@ -15,7 +15,7 @@ run() {
 }
 
 echo "== release build"
-run build -DCMAKE_BUILD_TYPE=Release -DQUARRIX_BENCH=ON
+run build -DCMAKE_BUILD_TYPE=Release -DQUARRIX_BENCH=ON -DQUARRIX_WERROR=ON
 echo "== sanitizer build (address, undefined)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARRIX_SANITIZE=ON
+    run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARRIX_SANITIZE=ON -DQUARRIX_WERROR=ON
