@@ -30,10 +30,26 @@ void put_cells(const std::vector<const Cell*>& cells, int32_t dx, int32_t dy, in
 }
 
 // A and B as placed for every collision of one contact generation, taken
-// from their tables once.
+// from their tables once, with their bounding boxes.
 struct Placement {
     std::vector<const Cell*> cells_a, cells_b;
+    CellBounds box_a, box_b;
 };
+
+Placement placement_of(const CollisionJob& job) {
+    Placement p{cells_in_order(job.pattern_a, CELL_BUCKETS), cells_in_order(job.pattern_b, CELL_BUCKETS),
+                BOUNDS_EMPTY, BOUNDS_EMPTY};
+    for (const Cell* c : p.cells_a) bounds_take(&p.box_a, c->x, c->y);
+    for (const Cell* c : p.cells_b) bounds_take(&p.box_b, c->x, c->y);
+    return p;
+}
+
+// The smaller of a and b - offset; coordinates and offsets are bounded, so
+// it fits.
+int32_t corner(int32_t a, int32_t b, int32_t offset) {
+    const int64_t shifted = static_cast<int64_t>(b) - offset;
+    return static_cast<int32_t>(a < shifted ? a : shifted);
+}
 
 // Places A and B at contact offset (ox, oy) in layer 1 of job.result, alone,
 // and renders the placement into job.texts->collision_text.
@@ -45,15 +61,16 @@ Collision collision_assemble(const CollisionJob& job, const Placement& placement
     put_cells(placement.cells_b, coord_sub(0, ox), coord_sub(0, oy), 1, job.result,
               job.scratch_buckets);
     pattern_format(1, job.texts->collision_text, job.result, job.scratch_buckets);
-    return Collision{job.a_index, job.b_index, job.phase, job.contact_gen, ox, oy,
-                     job.texts->collision_text, false, CollisionOutcome{}};
+    const int32_t corner_x = corner(placement.box_a.min_x, placement.box_b.min_x, ox);
+    const int32_t corner_y = corner(placement.box_a.min_y, placement.box_b.min_y, oy);
+    return Collision{job.a_index, job.b_index, job.phase, job.contact_gen, ox, oy, corner_x,
+                     corner_y, job.texts->collision_text, false, CollisionOutcome{}};
 }
 
 }  // namespace
 
 void collide_contacts(const CollisionJob& job, OutputSink* sink) {
-    const Placement placement{cells_in_order(job.pattern_a, CELL_BUCKETS),
-                              cells_in_order(job.pattern_b, CELL_BUCKETS)};
+    const Placement placement = placement_of(job);
     for (int b = cell_bucket_next(job.contacts, CELL_BUCKETS, 0); b < CELL_BUCKETS;
          b = cell_bucket_next(job.contacts, CELL_BUCKETS, b + 1)) {
         for (const Cell* entry = job.contacts[b]; entry != nullptr; entry = entry->next) {
@@ -64,7 +81,7 @@ void collide_contacts(const CollisionJob& job, OutputSink* sink) {
                 collision.evaluated = true;
             }
             if (!report_shows(collision, *job.filter)) continue;
-            report_write(sink, collision);
+            report_write(sink, collision, *job.format);
             if (sink_failed(*sink)) return;
         }
     }

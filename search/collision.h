@@ -20,6 +20,10 @@ struct CollisionOutcome {
     bool remove_failed;       // a requested removal did not find its pattern whole
     int32_t period;           // PERIOD_NONE, 1 to PERIOD_MAX, or PERIOD_OTHER
     int32_t dx, dy;           // displacement over one period; meaningful for 1 to PERIOD_MAX
+    // The top left corner of the bounding box of what is left (the layer the
+    // outcome speaks of); found only when asked for (CollisionJob::corners),
+    // and meaningful only then and when population is not 0.
+    int32_t left_x, left_y;
 };
 
 struct Collision {
@@ -28,6 +32,7 @@ struct Collision {
     int32_t phase;               // B as read is phase 1; phase k is B advanced k - 1 generations
     int32_t contact_gen;         // the generation at which A and B first touch
     int32_t ox, oy;              // the contact offset: A stands unshifted, B moved by (-ox, -oy)
+    int32_t corner_x, corner_y;  // top left corner of the placement's bounding box
     const char* collision_text;  // the placement's pattern line
     bool evaluated;              // false when the search only lists collisions
     CollisionOutcome outcome;    // meaningful when evaluated

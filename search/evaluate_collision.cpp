@@ -32,6 +32,13 @@ LayerPeriod period_by_steps(int32_t base, Cell* table[], int n) {
     return found;
 }
 
+// Notes the top left corner of what is left, for the report.
+void take_corner(CollisionOutcome* outcome, int32_t layer, Cell* const table[], int n) {
+    const CellBounds box = cells_bounds(table, n, layer);
+    outcome->left_x = box.min_x;
+    outcome->left_y = box.min_y;
+}
+
 }  // namespace
 
 CollisionOutcome evaluate_collision(const CollisionJob& job, const Collision& collision) {
@@ -43,7 +50,7 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, const Collision& co
 
     tiles_evolve(1, coord_sub(gen, 1), result, N);
 
-    CollisionOutcome outcome{"not_shown", 0, false, 0, 0, 0};
+    CollisionOutcome outcome{"not_shown", 0, false, 0, 0, 0, 0, 0};
     // No interaction: the collision is exactly A and B as each became alone.
     // This compares with the evolved copies whatever synch says.
     int64_t pr = cells_count(result, N, gen);
@@ -53,6 +60,7 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, const Collision& co
         cells_covered(bx, by, gen, gen, job.work_b, N, result, N)) {
         outcome.population = static_cast<int32_t>(pr);
         outcome.period = PERIOD_NONE;
+        if (job.format->where) take_corner(&outcome, gen, result, N);
         return outcome;
     }
 
@@ -93,5 +101,6 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, const Collision& co
         outcome.result_text = job.texts->result_text;
     }
     outcome.population = found.population;
+    if (job.format->where) take_corner(&outcome, base, result, N);
     return outcome;
 }

@@ -36,9 +36,38 @@ bool report_shows(const Collision& collision, const ReportFilter& filter) {
     return !collision.evaluated || report_admits(collision.outcome, filter);
 }
 
-void report_write(OutputSink* sink, const Collision& collision) {
+namespace {
+
+void write_field(OutputSink* sink, const char* name, int64_t value) {
+    sink_putc(sink, ' ');
+    sink_puts(sink, name);
+    sink_putc(sink, '=');
+    sink_int(sink, value);
+}
+
+void write_where(OutputSink* sink, const Collision& c) {
+    write_field(sink, "a", c.a_index);
+    write_field(sink, "b", c.b_index);
+    write_field(sink, "phase", c.phase);
+    write_field(sink, "tc", c.contact_gen);
+    // Negated in 64 bits: the offset may be INT32_MIN in a table's corner.
+    write_field(sink, "bx", -static_cast<int64_t>(c.ox));
+    write_field(sink, "by", -static_cast<int64_t>(c.oy));
+    if (!c.evaluated) return;
+    if (c.outcome.population == 0) {
+        sink_puts(sink, " lx=- ly=-");
+        return;
+    }
+    write_field(sink, "lx", static_cast<int64_t>(c.outcome.left_x) - c.corner_x);
+    write_field(sink, "ly", static_cast<int64_t>(c.outcome.left_y) - c.corner_y);
+}
+
+}  // namespace
+
+void report_write(OutputSink* sink, const Collision& collision, const ReportFormat& format) {
     sink_puts(sink, collision.collision_text);
     if (!collision.evaluated) {
+        if (format.where) write_where(sink, collision);
         // Bare listings can be long; they are not handed on line by line.
         sink_putc(sink, '\n');
         return;
@@ -63,6 +92,7 @@ void report_write(OutputSink* sink, const Collision& collision) {
         sink_int(sink, outcome.dy);
         sink_putc(sink, ')');
     }
+    if (format.where) write_where(sink, collision);
     sink_putc(sink, '\n');
     sink_flush(sink);
 }

@@ -22,6 +22,11 @@ struct ReportFilter {
     int32_t population_max = 8192;       // -leq: largest population reported
 };
 
+// What a report line holds beyond its usual fields, from the command line.
+struct ReportFormat {
+    bool where = false;  // -where: which A, B, phase and placement, and where the rest lies
+};
+
 // True when the filter admits the outcome (population bounds inclusive; "f"
 // needed in addition for remove_failed).
 bool report_admits(const CollisionOutcome& outcome, const ReportFilter& filter);
@@ -32,5 +37,15 @@ bool report_shows(const Collision& collision, const ReportFilter& filter);
 
 // Writes the collision's line: its pattern line alone when it was only
 // assembled, else its report line, handed on at once (sink_flush) so that a
-// long search shows its results as they are found.
-void report_write(OutputSink* sink, const Collision& collision);
+// long search shows its results as they are found. With format.where the
+// line ends in the fields
+//
+//     a=A b=B phase=K tc=T bx=X by=Y                (every line)
+//     lx=X ly=Y                                     (evaluated lines)
+//
+// A and B the patterns' places in their files from 1, K the phase from 1, T
+// the contact generation, (bx, by) where B's own origin stands with A's at
+// (0, 0), and (lx, ly) the corner of what is left less the collision's
+// corner (each the top left of its bounding box), "-" for both when nothing
+// is left.
+void report_write(OutputSink* sink, const Collision& collision, const ReportFormat& format);

@@ -104,6 +104,7 @@ void search_phase(const SearchSettings& s, const PhasePlace& place, RunTables& t
                          s.test2_file != nullptr ? t.test2.bucket : nullptr,
                          &texts,
                          &s.filter,
+                         &s.format,
                          scratch,
                          live_a,
                          live_b};

@@ -19,6 +19,7 @@ enum OptionKind {
     OPTION_FLAG_ON,   // no argument: sets a flag
     OPTION_FLAG_OFF,  // no argument: clears a flag
     OPTION_FILTER,    // one text of at most FILTER_SIZE - 1 characters
+    OPTION_FIELD,     // no argument: the report lines gain a field
 };
 
 struct Option {
@@ -26,30 +27,35 @@ struct Option {
     OptionKind kind;
     int arguments;
     // Where the option writes; only the members its kind uses are set.
-    const char* SearchSettings::*path1;
-    const char* SearchSettings::*path2;
-    int32_t SearchSettings::*int1;
-    int32_t SearchSettings::*int2;
-    bool SearchSettings::*flag;
-    int32_t ReportFilter::*bound;  // a population bound of the report filter
+    const char* SearchSettings::*path1 = nullptr;
+    const char* SearchSettings::*path2 = nullptr;
+    int32_t SearchSettings::*int1 = nullptr;
+    int32_t SearchSettings::*int2 = nullptr;
+    bool SearchSettings::*flag = nullptr;
+    int32_t ReportFilter::*bound = nullptr;  // a population bound of the report filter
+    bool ReportFormat::*field = nullptr;     // a field of the report lines
 };
 
+using S = SearchSettings;
+
 const Option OPTIONS[] = {
-    {"-pat", OPTION_PATHS, 2, &SearchSettings::file_a, &SearchSettings::file_b, nullptr, nullptr, nullptr, nullptr},
-    {"-nph", OPTION_INT, 1, nullptr, nullptr, &SearchSettings::phases, nullptr, nullptr, nullptr},
-    {"-tc", OPTION_INT_PAIR, 2, nullptr, nullptr, &SearchSettings::contact_first, &SearchSettings::contact_last, nullptr, nullptr},
-    {"-gen", OPTION_COUNT, 1, nullptr, nullptr, &SearchSettings::eval_gen, nullptr, nullptr, nullptr},
-    {"-del1", OPTION_FLAG_ON, 0, nullptr, nullptr, nullptr, nullptr, &SearchSettings::delete_a, nullptr},
-    {"-del2", OPTION_FLAG_ON, 0, nullptr, nullptr, nullptr, nullptr, &SearchSettings::delete_b, nullptr},
-    {"-nosynch", OPTION_FLAG_OFF, 0, nullptr, nullptr, nullptr, nullptr, &SearchSettings::synch, nullptr},
-    {"-genafter", OPTION_COUNT, 1, nullptr, nullptr, &SearchSettings::gen_after, nullptr, nullptr, nullptr},
-    {"-test1", OPTION_PATH, 1, &SearchSettings::test1_file, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {"-test2", OPTION_PATH, 1, &SearchSettings::test2_file, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {"-leq", OPTION_INT, 1, nullptr, nullptr, nullptr, nullptr, nullptr, &ReportFilter::population_max},
-    {"-geq", OPTION_INT, 1, nullptr, nullptr, nullptr, nullptr, nullptr, &ReportFilter::population_min},
-    {"-filt", OPTION_FILTER, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {"-prio", OPTION_INT, 1, nullptr, nullptr, &SearchSettings::priority, nullptr, nullptr, nullptr},
-    {"-base0", OPTION_FLAG_ON, 0, nullptr, nullptr, nullptr, nullptr, &SearchSettings::base0, nullptr},
+    {.name = "-pat", .kind = OPTION_PATHS, .arguments = 2, .path1 = &S::file_a, .path2 = &S::file_b},
+    {.name = "-nph", .kind = OPTION_INT, .arguments = 1, .int1 = &S::phases},
+    {.name = "-tc", .kind = OPTION_INT_PAIR, .arguments = 2, .int1 = &S::contact_first,
+     .int2 = &S::contact_last},
+    {.name = "-gen", .kind = OPTION_COUNT, .arguments = 1, .int1 = &S::eval_gen},
+    {.name = "-del1", .kind = OPTION_FLAG_ON, .arguments = 0, .flag = &S::delete_a},
+    {.name = "-del2", .kind = OPTION_FLAG_ON, .arguments = 0, .flag = &S::delete_b},
+    {.name = "-nosynch", .kind = OPTION_FLAG_OFF, .arguments = 0, .flag = &S::synch},
+    {.name = "-genafter", .kind = OPTION_COUNT, .arguments = 1, .int1 = &S::gen_after},
+    {.name = "-test1", .kind = OPTION_PATH, .arguments = 1, .path1 = &S::test1_file},
+    {.name = "-test2", .kind = OPTION_PATH, .arguments = 1, .path1 = &S::test2_file},
+    {.name = "-leq", .kind = OPTION_INT, .arguments = 1, .bound = &ReportFilter::population_max},
+    {.name = "-geq", .kind = OPTION_INT, .arguments = 1, .bound = &ReportFilter::population_min},
+    {.name = "-filt", .kind = OPTION_FILTER, .arguments = 1},
+    {.name = "-prio", .kind = OPTION_INT, .arguments = 1, .int1 = &S::priority},
+    {.name = "-base0", .kind = OPTION_FLAG_ON, .arguments = 0, .flag = &S::base0},
+    {.name = "-where", .kind = OPTION_FIELD, .arguments = 0, .field = &ReportFormat::where},
 };
 
 const Option* find_option(const char* argument) {
@@ -113,6 +119,9 @@ void search_settings_parse(int argc, char** argv, SearchSettings* settings) {
                 break;
             case OPTION_FLAG_OFF:
                 settings->*option->flag = false;
+                break;
+            case OPTION_FIELD:
+                settings->format.*option->field = true;
                 break;
             case OPTION_FILTER:
                 if (strlen(first) >= FILTER_SIZE) {

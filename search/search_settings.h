@@ -27,6 +27,7 @@ struct SearchSettings {
     int32_t priority = -15;            // -prio: thread priority level; idle by default
     bool base0 = false;                // -base0: eval_gen counted from 0
     ReportFilter filter;               // -filt, -geq, -leq: which results are reported
+    ReportFormat format;               // -where: what a report line holds
 };
 
 // Reads argv[1..argc-1] into settings. A bad command line ends the program with status 2 and one

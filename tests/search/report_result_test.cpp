@@ -18,17 +18,17 @@ struct FilterCase {
 };
 
 CollisionOutcome periodic(int32_t period, int32_t dx, int32_t dy, bool failed = false) {
-    return CollisionOutcome{"**!**!", 4, failed, period, dx, dy};
+    return CollisionOutcome{"**!**!", 4, failed, period, dx, dy, 0, 0};
 }
-const CollisionOutcome NONE{"not_shown", 9, false, PERIOD_NONE, 0, 0};
-const CollisionOutcome OTHER{"not_shown", 30, false, PERIOD_OTHER, 3, -1};
-const CollisionOutcome OTHER_FAILED{"not_shown", 30, true, PERIOD_OTHER, 0, 0};
-const CollisionOutcome EMPTY{"!", 0, false, 1, 0, 0};
+const CollisionOutcome NONE{"not_shown", 9, false, PERIOD_NONE, 0, 0, 0, 0};
+const CollisionOutcome OTHER{"not_shown", 30, false, PERIOD_OTHER, 3, -1, 0, 0};
+const CollisionOutcome OTHER_FAILED{"not_shown", 30, true, PERIOD_OTHER, 0, 0, 0, 0};
+const CollisionOutcome EMPTY{"!", 0, false, 1, 0, 0, 0, 0};
 
 class ReportResult : public testing::TestWithParam<FilterCase> {};
 
 Collision evaluated(const CollisionOutcome& outcome) {
-    return Collision{1, 1, 1, 5, 0, 0, "*!", true, outcome};
+    return Collision{1, 1, 1, 5, 0, 0, 0, 0, "*!", true, outcome};
 }
 
 TEST_P(ReportResult, WritesExactlyWhatTheFilterAdmits) {
@@ -40,7 +40,7 @@ TEST_P(ReportResult, WritesExactlyWhatTheFilterAdmits) {
     std::string written;
     OutputSink sink = sink_to_buffer(&written);
     const Collision collision = evaluated(c.outcome);
-    if (report_shows(collision, filter)) report_write(&sink, collision);
+    if (report_shows(collision, filter)) report_write(&sink, collision, ReportFormat{});
     EXPECT_EQ(written, c.line);
     EXPECT_FALSE(sink_failed(sink));
 }
@@ -82,11 +82,11 @@ TEST(ReportResult, BareCollisionIsShownWhateverTheFilter) {
     ReportFilter filter;
     strcpy(filter.letters, "");
     filter.population_min = 100;
-    Collision bare{2, 3, 4, 5, -1, 2, ".*!*!", false, CollisionOutcome{}};
+    Collision bare{2, 3, 4, 5, -1, 2, 0, 0, ".*!*!", false, CollisionOutcome{}};
     ASSERT_TRUE(report_shows(bare, filter));
     std::string written;
     OutputSink sink = sink_to_buffer(&written);
-    report_write(&sink, bare);
+    report_write(&sink, bare, ReportFormat{});
     EXPECT_EQ(written, ".*!*!\n");
 }
 
@@ -94,7 +94,7 @@ TEST(ReportResult, StreamFailureIsNotedNotRaised) {
     FILE* full = fopen("/dev/full", "w");
     if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
     OutputSink sink = sink_to_file(full);
-    report_write(&sink, evaluated(NONE));
+    report_write(&sink, evaluated(NONE), ReportFormat{});
     EXPECT_TRUE(sink_failed(sink));
     EXPECT_EQ(sink.error, ENOSPC);
     fclose(full);
