@@ -5,6 +5,8 @@
 // For every pattern A of FILE_A, every pattern B of FILE_B and every phase of
 // B, every placement at which the two first touch within the window of contact
 // generations is printed as a pattern line, or evaluated and reported.
+#include <cstdio>
+
 #include "fatal.h"
 #include "search_run.h"
 #include "search_settings.h"
@@ -14,6 +16,11 @@ int main(int argc, char** argv) {
     fatal_install_handlers();
     SearchSettings settings;
     search_settings_parse(argc, argv, &settings);
+    if (settings.help) {
+        fputs(search_usage(), stdout);
+        output_finish();
+        return 0;
+    }
     SetThreadPriority(GetCurrentThread(), settings.priority);
     search_settings_finish(&settings);
     OutputSink out = sink_to_file(stdout);

@@ -20,6 +20,7 @@ enum OptionKind {
     OPTION_FLAG_OFF,  // no argument: clears a flag
     OPTION_FILTER,    // one text of at most FILTER_SIZE - 1 characters
     OPTION_FIELD,     // no argument: the report lines gain a field
+    OPTION_HELP,      // no argument: the usage text is wanted; the rest is not read
 };
 
 struct Option {
@@ -56,7 +57,40 @@ const Option OPTIONS[] = {
     {.name = "-prio", .kind = OPTION_INT, .arguments = 1, .int1 = &S::priority},
     {.name = "-base0", .kind = OPTION_FLAG_ON, .arguments = 0, .flag = &S::base0},
     {.name = "-where", .kind = OPTION_FIELD, .arguments = 0, .field = &ReportFormat::where},
+    {.name = "-h", .kind = OPTION_HELP, .arguments = 0},
+    {.name = "--help", .kind = OPTION_HELP, .arguments = 0},
 };
+
+const char USAGE[] =
+    "Usage: quarrix -pat FILE_A FILE_B [options]\n"
+    "\n"
+    "Finds every placement at which a pattern A of FILE_A and a pattern B of FILE_B,\n"
+    "in each phase of B, first touch within a window of generations. Each collision\n"
+    "is printed as a pattern line, or evaluated and printed as a report line:\n"
+    "  collision remainder|not_shown population (period,dx,dy)|none|other|remove_failed\n"
+    "\n"
+    "Options [default]:\n"
+    "  -pat A B        the pattern files A and B (required)\n"
+    "  -nph n          phases of B tried: B as read, then advanced 1, 2, ... [1]\n"
+    "  -tc first last  contact generations built; the patterns as read are\n"
+    "                  generation 1, so real collisions start at 2 or later [5 5]\n"
+    "  -gen n          evaluate each collision at generation n; 0 only lists [0]\n"
+    "  -base0          count -gen from 0\n"
+    "  -del1, -del2    remove A, or B, as it would be at generation n alone\n"
+    "  -nosynch        remove A and B as placed instead\n"
+    "  -genafter n     generations run after the removals [0]\n"
+    "  -test1 FILE     also remove the first pattern of FILE, placed like A\n"
+    "  -test2 FILE     the same, placed like B and in B's phase\n"
+    "  -filt letters   classes shown: n none, a other, p periodic, 1-4 that period,\n"
+    "                  g/s moving one/two cells a period, f failed removals [apnf]\n"
+    "  -geq n, -leq n  smallest and largest population shown [-1, 8192]\n"
+    "  -where          add fields: a, b, phase, tc, B's origin, where the rest lies\n"
+    "  -prio n         thread priority: -15 idle .. 0 normal .. 15 time-critical [-15]\n"
+    "  -h, --help      this text\n"
+    "\n"
+    "Example: every way a glider hits a block, and what is left 200 generations on:\n"
+    "  quarrix -pat examples/still_lifes/block.txt examples/lists/glider.txt \\\n"
+    "          -nph 4 -tc 5 5 -gen 200\n";
 
 const Option* find_option(const char* argument) {
     for (const Option& option : OPTIONS) {
@@ -120,6 +154,9 @@ void search_settings_parse(int argc, char** argv, SearchSettings* settings) {
             case OPTION_FLAG_OFF:
                 settings->*option->flag = false;
                 break;
+            case OPTION_HELP:
+                settings->help = true;
+                return;
             case OPTION_FIELD:
                 settings->format.*option->field = true;
                 break;
@@ -133,6 +170,10 @@ void search_settings_parse(int argc, char** argv, SearchSettings* settings) {
         }
         i += option->arguments;
     }
+}
+
+const char* search_usage() {
+    return USAGE;
 }
 
 void search_settings_finish(SearchSettings* settings) {

@@ -28,13 +28,19 @@ struct SearchSettings {
     bool base0 = false;                // -base0: eval_gen counted from 0
     ReportFilter filter;               // -filt, -geq, -leq: which results are reported
     ReportFormat format;               // -where: what a report line holds
+    bool help = false;                 // -h, --help: print the usage text and stop
 };
 
 // Reads argv[1..argc-1] into settings. A bad command line ends the program with status 2 and one
 // line on standard error, before anything is read: an unknown argument
 // ("Unknown option: \"%s\""), an option missing its arguments, an integer out
 // of the 32-bit range, a negative -gen or -genafter, a -filt over 511 characters.
+// -h or --help stops the reading there, with settings->help set.
 void search_settings_parse(int argc, char** argv, SearchSettings* settings);
+
+// The usage text that -h prints: what quarrix does, every option with its
+// default, and an example.
+const char* search_usage();
 
 // Applies -base0 to eval_gen (an eval_gen of 0 stays 0; contact generations
 // stay counted from 1). Ends the program with status 2 when the evaluation
