@@ -10,9 +10,10 @@ int64_t position_add(int64_t a, int32_t b) {
 
 }  // namespace
 
-bool layout_read_line(FILE* in, LayoutLine* line) {
-    line->length = 0;
-    line->cut = false;
+bool layout_read_line(FILE* in, std::string* line) {
+    // clear() keeps the capacity: after the first long line the rest of the
+    // input is read without growing the buffer again.
+    line->clear();
     int c = getc(in);
     if (c == EOF) return false;
     for (; c != EOF && c != '\n'; c = getc(in)) {
@@ -24,26 +25,20 @@ bool layout_read_line(FILE* in, LayoutLine* line) {
             if (after == '\n') break;
             if (after != EOF) ungetc(after, in);
         }
-        // Past the buffer the rest of the line is read and dropped: the line
-        // still ends at its own newline, and nothing is written beyond the
-        // buffer.
-        if (line->length < LAYOUT_LINE_SIZE - 1) {
-            line->text[line->length++] = static_cast<char>(c);
-        } else {
-            line->cut = true;
-        }
+        line->push_back(static_cast<char>(c));
     }
-    line->text[line->length] = '\0';
     return true;
 }
 
-void layout_print_block(FILE* out, const LayoutLine& line, LayoutPosition at) {
+void layout_print_block(FILE* out, const std::string& line, LayoutPosition at) {
     fprintf(out, "#P %lld %lld\n", static_cast<long long>(at.x), static_cast<long long>(at.y));
-    for (int i = 0; i < line.length && line.text[i] != ' '; ++i) {
-        if (line.text[i] == '!') {
+    // Over the string's whole size, not up to a NUL: a NUL is one more character.
+    for (char c : line) {
+        if (c == ' ') break;
+        if (c == '!') {
             fputs(".\n", out);
         } else {
-            putc(line.text[i], out);
+            putc(c, out);
         }
     }
     putc('\n', out);

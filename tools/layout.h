@@ -10,19 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
-
-// The line buffer, terminating NUL included: a line keeps at most
-// LAYOUT_LINE_SIZE - 1 characters.
-inline constexpr int LAYOUT_LINE_SIZE = 8192;
-
-// One input line without its newline, and without a carriage return just
-// before that newline.
-struct LayoutLine {
-    char text[LAYOUT_LINE_SIZE];  // the kept characters, then a NUL; a NUL read from
-                                  // the input is kept as a character like any other
-    int length;                   // kept characters, 0..LAYOUT_LINE_SIZE - 1
-    bool cut;                     // the line was longer and its tail was discarded
-};
+#include <string>
 
 struct LayoutSettings {
     int32_t space;   // distance between neighbouring block positions, across and down
@@ -37,14 +25,15 @@ struct LayoutPosition {
     int64_t x, y;
 };
 
-// Reads the next line of `in` into `line`. A last line without a newline still
-// counts. A line longer than LAYOUT_LINE_SIZE - 1 characters keeps its first
-// LAYOUT_LINE_SIZE - 1 and drops the rest up to its newline, so it is still
-// one line (and one block). False at the end of input, or on a read error.
-bool layout_read_line(FILE* in, LayoutLine* line);
+// Reads the next line of `in` into `line`, whole, as long as memory allows: its
+// characters without the newline, and without a carriage return just before
+// that newline. A NUL read from the input is kept as a character like any
+// other. A last line without a newline still counts. False at the end of
+// input, or on a read error.
+bool layout_read_line(FILE* in, std::string* line);
 
 // Prints the block of `line` at position `at`, its closing empty line included.
-void layout_print_block(FILE* out, const LayoutLine& line, LayoutPosition at);
+void layout_print_block(FILE* out, const std::string& line, LayoutPosition at);
 
 // The position after `at`: `space` further across, or the start of the next
 // row of blocks when that reaches `maxcol` (signed comparison).

@@ -11,11 +11,10 @@
 // used up either way. Any other argument is skipped without a word.
 // A number outside the 32-bit range is refused: status 2.
 //
-// Lines longer than LAYOUT_LINE_SIZE - 1 characters keep their first
-// LAYOUT_LINE_SIZE - 1 characters and lose the rest; each still prints one
-// block.
+// Every line is read and printed whole, however long.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "decimal_scan.h"
 #include "fatal.h"
@@ -65,7 +64,7 @@ int main(int argc, char** argv) {
 
     LayoutSettings settings = read_options(argc, argv);
     LayoutPosition at{0, 0};
-    LayoutLine line;
+    std::string line;
     while (layout_read_line(stdin, &line)) {
         layout_print_block(stdout, line, at);
         at = layout_advance(at, settings);

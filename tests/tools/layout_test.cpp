@@ -10,25 +10,16 @@
 
 namespace {
 
-// Every line that layout_read_line finds in `input`, with its cut flags.
-struct ReadLines {
-    std::vector<std::string> lines;
-    std::vector<bool> cut;
-};
-
-ReadLines read_lines(const std::string& input) {
-    ReadLines got;
+// Every line that layout_read_line finds in `input`.
+std::vector<std::string> read_lines(const std::string& input) {
+    std::vector<std::string> got;
     // fmemopen refuses a size of 0; an empty file stands in for empty input.
     FILE* in =
         input.empty() ? tmpfile() : fmemopen(const_cast<char*>(input.data()), input.size(), "r");
     EXPECT_NE(in, nullptr);
     if (in == nullptr) return got;
-    LayoutLine line;
-    while (layout_read_line(in, &line)) {
-        EXPECT_EQ(line.text[line.length], '\0');
-        got.lines.emplace_back(line.text, line.length);
-        got.cut.push_back(line.cut);
-    }
+    std::string line;
+    while (layout_read_line(in, &line)) got.push_back(line);
     fclose(in);
     return got;
 }
@@ -37,7 +28,6 @@ struct ReadCase {
     std::string name;
     std::string input;
     std::vector<std::string> lines;
-    std::vector<bool> cut;  // empty: no line is cut
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -46,38 +36,36 @@ class LayoutRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(LayoutRead, SplitsTheInputIntoLines) {
     const ReadCase& c = GetParam();
-    ReadLines got = read_lines(c.input);
-    EXPECT_EQ(got.lines, c.lines);
-    std::vector<bool> cut = c.cut.empty() ? std::vector<bool>(c.lines.size(), false) : c.cut;
-    EXPECT_EQ(got.cut, cut);
+    EXPECT_EQ(read_lines(c.input), c.lines);
 }
 
 std::vector<ReadCase> read_cases() {
-    const int keep = LAYOUT_LINE_SIZE - 1;
-    const std::string full(keep, '*');
+    // Far past any fixed line buffer, with the characters that need care
+    // inside it: a NUL, a carriage return and a space.
+    std::string long_line(100000, '*');
+    long_line[10] = '\0';
+    long_line[50000] = '\r';
+    long_line[99998] = ' ';
     return {
-        {"empty_input", "", {}, {}},
-        {"one_line", ".*!..*!***!\n", {".*!..*!***!"}, {}},
-        {"empty_line", "\n", {""}, {}},
-        {"empty_lines", "\n\n\n", {"", "", ""}, {}},
-        {"last_line_without_newline", "a\nb", {"a", "b"}, {}},
-        {"crlf", "*!\r\n**!\r\n", {"*!", "**!"}, {}},
-        {"cr_only_before_newline", "a\rb\r\n", {"a\rb"}, {}},
-        {"two_crs", "a\r\r\n", {"a\r"}, {}},
-        {"cr_at_end_of_input", "a\r", {"a\r"}, {}},
-        {"lone_cr_line", "\r\n", {""}, {}},
-        {"nul_is_a_character", std::string("a\0b\n", 4), {std::string("a\0b", 3)}, {}},
-        {"longest_kept_whole", full + "\n*\n", {full, "*"}, {}},
-        {"longest_kept_whole_with_crlf", full + "\r\n*\n", {full, "*"}, {}},
-        {"one_too_long", full + "!\n*\n", {full, "*"}, {true, false}},
-        {"far_too_long", std::string(20000, '*') + "\n*", {full, "*"}, {true, false}},
-        // The tail of a cut line is dropped, its carriage return with it, and
-        // a carriage return that is kept is an ordinary character.
-        {"cut_keeps_inner_cr",
-         std::string(keep - 1, '.') + "\r..\r\n",
-         {std::string(keep - 1, '.') + "\r"},
-         {true}},
-        {"cut_without_newline", std::string(keep + 5, '*'), {full}, {true}},
+        {"empty_input", "", {}},
+        {"one_line", ".*!..*!***!\n", {".*!..*!***!"}},
+        {"empty_line", "\n", {""}},
+        {"empty_lines", "\n\n\n", {"", "", ""}},
+        {"last_line_without_newline", "a\nb", {"a", "b"}},
+        {"crlf", "*!\r\n**!\r\n", {"*!", "**!"}},
+        {"cr_only_before_newline", "a\rb\r\n", {"a\rb"}},
+        {"two_crs", "a\r\r\n", {"a\r"}},
+        {"cr_at_end_of_input", "a\r", {"a\r"}},
+        {"lone_cr_line", "\r\n", {""}},
+        {"nul_is_a_character",
+         std::string("a\0b\n\0\n", 6),
+         {std::string("a\0b", 3), std::string(1, '\0')}},
+        {"long_line_whole", long_line + "\n*\n", {long_line, "*"}},
+        {"long_line_crlf", long_line + "\r\n*", {long_line, "*"}},
+        {"long_line_without_newline", "*\n" + long_line, {"*", long_line}},
+        // A long line first, then short ones: the reused buffer holds only
+        // the new line.
+        {"short_after_long", long_line + "\n..\n\n", {long_line, "..", ""}},
     };
 }
 
@@ -86,12 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, LayoutRead, testing::ValuesIn(read_cases()),
 
 // ---- blocks ----
 
-std::string block(const std::string& text, LayoutPosition at) {
-    LayoutLine line;
-    line.length = static_cast<int>(text.size());
-    line.cut = false;
-    text.copy(line.text, text.size());
-    line.text[line.length] = '\0';
+std::string block(const std::string& line, LayoutPosition at) {
     char* buffer = nullptr;
     size_t size = 0;
     FILE* out = open_memstream(&buffer, &size);
@@ -132,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{
             "nul_copied", std::string("*\0*!", 4), {0, 0}, std::string("#P 0 0\n*\0*.\n\n", 13)},
         BlockCase{"empty_rows", "!!", {0, 0}, "#P 0 0\n.\n.\n\n"},
+        BlockCase{"long_line_whole", std::string(100000, '*') + "!", {0, 0},
+                  "#P 0 0\n" + std::string(100000, '*') + ".\n\n"},
         BlockCase{"negative_position", "*", {-50, -2147483648LL}, "#P -50 -2147483648\n*\n"},
         BlockCase{"beyond_32_bits",
                   "*",
