@@ -5,11 +5,12 @@
 //
 // "-space" (default 50) is the distance between neighbouring blocks, across
 // and down; "-maxcol" (default 500) is the x at which a row of blocks wraps.
-// A value is read as "%d" reads it: leading blanks and a sign allowed, text
-// after the number ignored; a value that is no number leaves the setting as it
-// was, and so does an option given last, with no value. The value argument is
-// used up either way. Any other argument is skipped without a word.
-// A number outside the 32-bit range is refused: status 2.
+// Each value is the next argument and must be wholly a decimal integer in the
+// 32-bit range (an optional sign, then digits, nothing else); anything else,
+// and an option given last with no value, ends the program with status 2 and
+// one line on standard error naming the option and the value, before any
+// input is read. Options may be repeated; the last one counts. Any other
+// argument is skipped without a word.
 //
 // Every line is read and printed whole, however long.
 #include <cstdio>
@@ -44,14 +45,21 @@ LayoutSettings read_options(int argc, char** argv) {
     LayoutSettings settings = LAYOUT_DEFAULTS;
     for (int i = 1; i < argc; ++i) {
         const LayoutOption* option = find_option(argv[i]);
-        if (option == nullptr || i + 1 >= argc) continue;
+        if (option == nullptr) continue;
+        if (i + 1 >= argc) fail(2, "option \"%s\" needs 1 argument", option->name);
         const char* value = argv[++i];
-        DecimalScan scan = scan_decimal(value);
-        if (scan.status == DECIMAL_OUT_OF_RANGE) {
-            fail(2, "option %s: value \"%s\" is out of range (%d to %d)", option->name, value,
-                 INT32_MIN, INT32_MAX);
+        // A value that is not wholly a number is refused rather than read in
+        // part: "-space 1e3" meaning 1 would be a silent wrong layout.
+        int32_t number = 0;
+        switch (parse_int32(value, &number)) {
+            case DECIMAL_OK:
+                settings.*option->field = number;
+                break;
+            case DECIMAL_NONE:
+                fail(2, "option \"%s\": not an integer: \"%s\"", option->name, value);
+            case DECIMAL_OUT_OF_RANGE:
+                fail(2, "option \"%s\": number out of range: \"%s\"", option->name, value);
         }
-        if (scan.status == DECIMAL_OK) settings.*option->field = scan.value;
     }
     return settings;
 }
