@@ -10,10 +10,12 @@
 // and an option given last with no value, ends the program with status 2 and
 // one line on standard error naming the option and the value, before any
 // input is read. Options may be repeated; the last one counts. Any other
-// argument is skipped without a word.
+// argument, a file name too, is refused the way quarrix refuses one:
+// "Unknown option: "<argument>"" on standard error, status 2.
 //
 // Every line is read and printed whole, however long.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -45,7 +47,12 @@ LayoutSettings read_options(int argc, char** argv) {
     LayoutSettings settings = LAYOUT_DEFAULTS;
     for (int i = 1; i < argc; ++i) {
         const LayoutOption* option = find_option(argv[i]);
-        if (option == nullptr) continue;
+        // Input comes only from standard input, so a file name is as wrong
+        // here as a misspelt option: both would otherwise go unnoticed.
+        if (option == nullptr) {
+            fprintf(stderr, "Unknown option: \"%s\"\n", argv[i]);
+            exit(2);
+        }
         if (i + 1 >= argc) fail(2, "option \"%s\" needs 1 argument", option->name);
         const char* value = argv[++i];
         // A value that is not wholly a number is refused rather than read in
