@@ -2,6 +2,7 @@
 // as a grid of positioned picture blocks on standard output, one block per line.
 //
 //   tessary [-space N] [-maxcol N]
+//   tessary -h | --help
 //
 // "-space" (default 50) is the distance between neighbouring blocks, across
 // and down; "-maxcol" (default 500) is the x at which a row of blocks wraps.
@@ -11,7 +12,8 @@
 // one line on standard error naming the option and the value, before any
 // input is read. Options may be repeated; the last one counts. Any other
 // argument, a file name too, is refused the way quarrix refuses one:
-// "Unknown option: "<argument>"" on standard error, status 2.
+// "Unknown option: "<argument>"" on standard error, status 2. "-h" or "--help"
+// prints a short usage text on standard output and ends with status 0.
 //
 // Every line is read and printed whole, however long.
 #include <cstdio>
@@ -43,9 +45,39 @@ const LayoutOption* find_option(const char* arg) {
     return nullptr;
 }
 
+bool is_help(const char* arg) { return strcmp(arg, "-h") == 0 || strcmp(arg, "--help") == 0; }
+
+// The defaults come from LAYOUT_DEFAULTS, so the text cannot fall behind them.
+void print_usage(FILE* out) {
+    fprintf(out,
+            "Usage: tessary [-space N] [-maxcol N] < lines > picture\n"
+            "\n"
+            "Lays the pattern lines read on standard input (plendor's lines, or quarrix's\n"
+            "report lines, whose first field is a pattern line) out as a grid of picture\n"
+            "blocks on standard output, one block per line, each introduced by a \"#P x y\"\n"
+            "position line. A line's pattern ends at its first space.\n"
+            "\n"
+            "  -space N    distance between neighbouring blocks, across and down (default %d)\n"
+            "  -maxcol N   a row of blocks wraps once the next x would reach N (default %d)\n"
+            "  -h, --help  print this text and stop\n"
+            "\n"
+            "N is a whole decimal integer from %d to %d.\n"
+            "\n"
+            "Example:\n"
+            "  quarrix -pat still.txt glider.txt -gen 100 -filt g | tessary > found.life\n",
+            LAYOUT_DEFAULTS.space, LAYOUT_DEFAULTS.maxcol, INT32_MIN, INT32_MAX);
+}
+
 LayoutSettings read_options(int argc, char** argv) {
     LayoutSettings settings = LAYOUT_DEFAULTS;
     for (int i = 1; i < argc; ++i) {
+        // Arguments are taken in order, so "-h" after a bad argument still
+        // reports the bad one.
+        if (is_help(argv[i])) {
+            print_usage(stdout);
+            output_finish();
+            exit(0);
+        }
         const LayoutOption* option = find_option(argv[i]);
         // Input comes only from standard input, so a file name is as wrong
         // here as a misspelt option: both would otherwise go unnoticed.
