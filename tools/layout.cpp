@@ -2,11 +2,7 @@
 
 namespace {
 
-// Wrapping addition: past 2^32 lines a position could leave the 64-bit range,
-// and signed overflow is undefined.
-int64_t position_add(int64_t a, int32_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(int64_t{b}));
-}
+bool fits_int32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 }  // namespace
 
@@ -31,7 +27,7 @@ bool layout_read_line(FILE* in, std::string* line) {
 }
 
 void layout_print_block(FILE* out, const std::string& line, LayoutPosition at) {
-    fprintf(out, "#P %lld %lld\n", static_cast<long long>(at.x), static_cast<long long>(at.y));
+    fprintf(out, "#P %d %d\n", at.x, at.y);
     // Over the string's whole size, not up to a NUL: a NUL is one more character.
     for (char c : line) {
         if (c == ' ') break;
@@ -44,11 +40,17 @@ void layout_print_block(FILE* out, const std::string& line, LayoutPosition at) {
     putc('\n', out);
 }
 
-LayoutPosition layout_advance(LayoutPosition at, LayoutSettings settings) {
-    LayoutPosition next{position_add(at.x, settings.space), at.y};
-    if (next.x >= settings.maxcol) {
-        next.y = position_add(at.y, settings.space);
-        next.x = 0;
+bool layout_advance(LayoutPosition at, LayoutSettings settings, LayoutPosition* next) {
+    // Sums of two 32-bit numbers are exact in 64 bits. The wrap test uses the
+    // exact x, so a row still wraps when x + space alone is out of range: only
+    // the position reached has to fit.
+    int64_t x = int64_t{at.x} + settings.space;
+    int64_t y = at.y;
+    if (x >= settings.maxcol) {
+        x = 0;
+        y += settings.space;
     }
-    return next;
+    if (!fits_int32(x) || !fits_int32(y)) return false;
+    *next = LayoutPosition{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    return true;
 }

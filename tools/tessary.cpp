@@ -15,7 +15,11 @@
 // "Unknown option: "<argument>"" on standard error, status 2. "-h" or "--help"
 // prints a short usage text on standard output and ends with status 0.
 //
-// Every line is read and printed whole, however long.
+// Every line is read and printed whole, however long. Block positions stay in
+// the 32-bit range: when a line's block would stand beyond it, the program
+// stops with status 1 and "block position beyond the 32-bit range at input
+// line N" on standard error, after the blocks before it.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,10 +115,20 @@ int main(int argc, char** argv) {
 
     LayoutSettings settings = read_options(argc, argv);
     LayoutPosition at{0, 0};
+    bool at_fits = true;  // false once the position after the last block left the 32-bit range
+    uint64_t line_number = 0;
     std::string line;
     while (layout_read_line(stdin, &line)) {
+        ++line_number;
+        // The position is found right after the block before, but refused only
+        // here, when a line needs it: input that ends first is laid out whole.
+        if (!at_fits) {
+            output_finish();
+            fail(1, "block position beyond the 32-bit range at input line %llu",
+                 static_cast<unsigned long long>(line_number));
+        }
         layout_print_block(stdout, line, at);
-        at = layout_advance(at, settings);
+        at_fits = layout_advance(at, settings, &at);
         output_check();
     }
     output_finish();

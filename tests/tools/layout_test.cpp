@@ -117,34 +117,33 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"empty_rows", "!!", {0, 0}, "#P 0 0\n.\n.\n\n"},
         BlockCase{"long_line_whole", std::string(100000, '*') + "!", {0, 0},
                   "#P 0 0\n" + std::string(100000, '*') + ".\n\n"},
-        BlockCase{"negative_position", "*", {-50, -2147483648LL}, "#P -50 -2147483648\n*\n"},
-        BlockCase{"beyond_32_bits",
-                  "*",
-                  {4294967294LL, -6442450944LL},
-                  "#P 4294967294 -6442450944\n*\n"}),
+        BlockCase{"negative_position", "*", {-50, INT32_MIN}, "#P -50 -2147483648\n*\n"},
+        BlockCase{"largest_position", "*", {INT32_MAX, INT32_MAX},
+                  "#P 2147483647 2147483647\n*\n"}),
     [](const auto& info) { return info.param.name; });
 
 // ---- positions ----
 
-// The positions of the first `count` blocks.
-std::vector<std::pair<int64_t, int64_t>> positions(LayoutSettings settings, int count) {
-    std::vector<std::pair<int64_t, int64_t>> got;
+using Positions = std::vector<std::pair<int32_t, int32_t>>;
+
+// The positions of the first `count` blocks, fewer when the layout leaves the
+// 32-bit range before.
+Positions positions(LayoutSettings settings, int count) {
+    Positions got;
     LayoutPosition at{0, 0};
     for (int i = 0; i < count; ++i) {
         got.emplace_back(at.x, at.y);
-        at = layout_advance(at, settings);
+        if (!layout_advance(at, settings, &at)) break;
     }
     return got;
 }
 
-using Positions = std::vector<std::pair<int64_t, int64_t>>;
-
 TEST(LayoutAdvance, DefaultsGiveTenBlocksPerRow) {
     Positions got = positions(LAYOUT_DEFAULTS, 21);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i], (std::pair<int64_t, int64_t>{50 * i, 0}));
-    EXPECT_EQ(got[10], (std::pair<int64_t, int64_t>{0, 50}));
-    EXPECT_EQ(got[19], (std::pair<int64_t, int64_t>{450, 50}));
-    EXPECT_EQ(got[20], (std::pair<int64_t, int64_t>{0, 100}));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i], (std::pair<int32_t, int32_t>{50 * i, 0}));
+    EXPECT_EQ(got[10], (std::pair<int32_t, int32_t>{0, 50}));
+    EXPECT_EQ(got[19], (std::pair<int32_t, int32_t>{450, 50}));
+    EXPECT_EQ(got[20], (std::pair<int32_t, int32_t>{0, 100}));
 }
 
 TEST(LayoutAdvance, SmallSettings) {
@@ -166,31 +165,64 @@ TEST(LayoutAdvance, BlocksPerRowIsTheCeilingOfMaxcolOverSpace) {
     for (LayoutSettings s : settings) {
         int per_row = (s.maxcol + s.space - 1) / s.space;
         Positions got = positions(s, 3 * per_row + 1);
+        ASSERT_EQ(got.size(), static_cast<size_t>(3 * per_row + 1));
         for (int i = 0; i < static_cast<int>(got.size()); ++i) {
-            std::pair<int64_t, int64_t> want{int64_t{s.space} * (i % per_row),
-                                             int64_t{s.space} * (i / per_row)};
+            std::pair<int32_t, int32_t> want{s.space * (i % per_row), s.space * (i / per_row)};
             EXPECT_EQ(got[i], want)
                 << "space " << s.space << " maxcol " << s.maxcol << " block " << i;
         }
     }
 }
 
-TEST(LayoutAdvance, ExtremeSettingsStayExact) {
-    // x = INT32_MAX reaches maxcol = INT32_MAX: the row wraps after one step.
-    EXPECT_EQ(positions({INT32_MAX, INT32_MAX}, 4),
-              (Positions{{0, 0}, {0, INT32_MAX}, {0, 2LL * INT32_MAX}, {0, 3LL * INT32_MAX}}));
-    // Two steps of 2e9 pass the 32-bit range before the wrap.
-    EXPECT_EQ(positions({2000000000, INT32_MAX}, 4),
+// Extreme settings: every position the layout reaches, up to the last one
+// inside the 32-bit range.
+TEST(LayoutAdvance, StopsAtThe32BitRange) {
+    // x = INT32_MAX reaches maxcol = INT32_MAX: the row wraps after one step,
+    // and the next row would start at y = 2 * INT32_MAX.
+    EXPECT_EQ(positions({INT32_MAX, INT32_MAX}, 4), (Positions{{0, 0}, {0, INT32_MAX}}));
+    // x + space = 4e9 is out of range but reaches maxcol, so the row wraps and
+    // the position reached, (0, 2e9), fits.
+    EXPECT_EQ(positions({2000000000, INT32_MAX}, 6),
               (Positions{{0, 0}, {2000000000, 0}, {0, 2000000000}, {2000000000, 2000000000}}));
-    EXPECT_EQ(positions({INT32_MIN, INT32_MAX}, 3),
-              (Positions{{0, 0}, {INT32_MIN, 0}, {2LL * INT32_MIN, 0}}));
+    // Leftwards, below INT32_MIN.
+    EXPECT_EQ(positions({INT32_MIN, INT32_MAX}, 3), (Positions{{0, 0}, {INT32_MIN, 0}}));
 }
 
-TEST(LayoutAdvance, WrapsAtThe64BitEdgeWithoutOverflow) {
-    LayoutPosition at = layout_advance({INT64_MIN, INT64_MIN}, {-1, INT32_MIN});
-    // x wraps round to INT64_MAX, which reaches maxcol: y wraps too.
-    EXPECT_EQ(at.x, 0);
-    EXPECT_EQ(at.y, INT64_MAX);
+struct AdvanceCase {
+    const char* name;
+    LayoutPosition at;
+    LayoutSettings settings;
+    bool fits;
+    LayoutPosition next;  // when it fits; else *next must keep the marker {7, 7}
+};
+
+class LayoutAdvanceEdge : public testing::TestWithParam<AdvanceCase> {};
+
+TEST_P(LayoutAdvanceEdge, FitsOrLeavesNextAlone) {
+    const AdvanceCase& c = GetParam();
+    LayoutPosition next{7, 7};
+    EXPECT_EQ(layout_advance(c.at, c.settings, &next), c.fits);
+    LayoutPosition want = c.fits ? c.next : LayoutPosition{7, 7};
+    EXPECT_EQ(next.x, want.x);
+    EXPECT_EQ(next.y, want.y);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, LayoutAdvanceEdge,
+    testing::Values(
+        // Rightwards x cannot leave the range: no x beyond INT32_MAX is below
+        // a 32-bit maxcol, so such a row always wraps.
+        AdvanceCase{"x_below_maxcol", {INT32_MAX - 2, 0}, {1, INT32_MAX}, true, {INT32_MAX - 1, 0}},
+        AdvanceCase{"x_reaches_maxcol", {INT32_MAX - 1, 0}, {1, INT32_MAX}, true, {0, 1}},
+        AdvanceCase{"x_smallest", {INT32_MIN + 1, 0}, {-1, 0}, true, {INT32_MIN, 0}},
+        AdvanceCase{"x_one_below_smallest", {INT32_MIN, 0}, {-1, 0}, false, {}},
+        AdvanceCase{"y_largest", {0, INT32_MAX - 1}, {1, 0}, true, {0, INT32_MAX}},
+        AdvanceCase{"y_one_past_largest", {0, INT32_MAX}, {1, 0}, false, {}},
+        AdvanceCase{"y_smallest", {0, INT32_MIN + 1}, {-1, INT32_MIN}, true, {0, INT32_MIN}},
+        AdvanceCase{"y_one_below_smallest", {0, INT32_MIN}, {-1, INT32_MIN}, false, {}},
+        AdvanceCase{"wrap_from_far_right", {INT32_MAX, 0}, {INT32_MAX, INT32_MAX}, true,
+                    {0, INT32_MAX}},
+        AdvanceCase{"wrap_needs_room_below", {INT32_MAX, 1}, {INT32_MAX, INT32_MAX}, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
