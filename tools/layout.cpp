@@ -23,7 +23,9 @@ bool layout_read_line(FILE* in, std::string* line) {
         }
         line->push_back(static_cast<char>(c));
     }
-    return true;
+    // getc gives EOF for a failed read too; the part read before it is not a
+    // line the input holds.
+    return !ferror(in);
 }
 
 void layout_print_block(FILE* out, const std::string& line, LayoutPosition at) {

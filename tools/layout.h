@@ -30,7 +30,8 @@ struct LayoutPosition {
 // characters without the newline, and without a carriage return just before
 // that newline. A NUL read from the input is kept as a character like any
 // other. A last line without a newline still counts. False at the end of
-// input, or on a read error.
+// input, and on a read error (ferror(in) tells the two apart); a line cut
+// short by a read error is not returned.
 bool layout_read_line(FILE* in, std::string* line);
 
 // Prints the block of `line` at position `at`, its closing empty line included.

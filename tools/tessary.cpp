@@ -18,7 +18,9 @@
 // Every line is read and printed whole, however long. Block positions stay in
 // the 32-bit range: when a line's block would stand beyond it, the program
 // stops with status 1 and "block position beyond the 32-bit range at input
-// line N" on standard error, after the blocks before it.
+// line N" on standard error, after the blocks before it. A failed read of
+// standard input stops it with status 1 and the cause.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +132,13 @@ int main(int argc, char** argv) {
         layout_print_block(stdout, line, at);
         at_fits = layout_advance(at, settings, &at);
         output_check();
+    }
+    // Without this a failed read would look like the end of the input: a
+    // picture cut short with status 0.
+    if (ferror(stdin)) {
+        int err = errno;
+        output_finish();
+        fail(1, "error reading standard input: %s", strerror(err));
     }
     output_finish();
     return 0;

@@ -72,6 +72,17 @@ std::vector<ReadCase> read_cases() {
 INSTANTIATE_TEST_SUITE_P(Inputs, LayoutRead, testing::ValuesIn(read_cases()),
                          [](const auto& info) { return info.param.name; });
 
+// A directory opens for reading but every read fails: that must not pass for
+// the end of the input.
+TEST(LayoutReadError, IsNoLineAndShowsInFerror) {
+    FILE* in = fopen("/", "r");
+    ASSERT_NE(in, nullptr);
+    std::string line = "left over";
+    EXPECT_FALSE(layout_read_line(in, &line));
+    EXPECT_NE(ferror(in), 0);
+    fclose(in);
+}
+
 // ---- blocks ----
 
 std::string block(const std::string& line, LayoutPosition at) {
