@@ -32,3 +32,16 @@ DecimalScan scan_decimal(const char* text) {
     if (too_large || v > INT32_MAX || v < INT32_MIN) return DecimalScan{DECIMAL_OUT_OF_RANGE, 0, p};
     return DecimalScan{DECIMAL_OK, static_cast<int32_t>(v), p};
 }
+
+DecimalStatus parse_int32(const char* text, int32_t* out) {
+    // scan_decimal would skip leading white space; a whole argument may not
+    // have any, so the first character must already be a sign or a digit.
+    bool starts_well = *text == '+' || *text == '-' || (*text >= '0' && *text <= '9');
+    if (!starts_well) return DECIMAL_NONE;
+    DecimalScan scan = scan_decimal(text);
+    // Text after the digits makes the whole no integer, also when the digits
+    // alone would be out of range: "99999999999x" is a typo, not a big number.
+    if (scan.status == DECIMAL_NONE || *scan.end != '\0') return DECIMAL_NONE;
+    if (scan.status == DECIMAL_OK) *out = scan.value;
+    return scan.status;
+}

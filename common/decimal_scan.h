@@ -4,6 +4,9 @@
 //
 // Unlike scanf, a number outside the 32-bit range is not undefined: it is
 // reported as DECIMAL_OUT_OF_RANGE so that callers can refuse it.
+//
+// parse_int32 is the strict form for a whole argument: the text must be an
+// integer and nothing else.
 #pragma once
 
 #include <cstdint>
@@ -21,3 +24,10 @@ struct DecimalScan {
 };
 
 DecimalScan scan_decimal(const char* text);
+
+// Reads `text` as one whole decimal integer: an optional "+" or "-", then one
+// or more digits, then the end of the text; no blanks anywhere. DECIMAL_OK
+// stores the number in *out. DECIMAL_OUT_OF_RANGE: the text is such an integer
+// but does not fit in 32 bits. DECIMAL_NONE: anything else ("", "-", " 5",
+// "10x", "1e3"). *out is left alone unless the status is DECIMAL_OK.
+DecimalStatus parse_int32(const char* text, int32_t* out);

@@ -2,17 +2,14 @@
 
 namespace {
 
-// Wrapping addition: past 2^32 lines a position could leave the 64-bit range,
-// and signed overflow is undefined.
-int64_t position_add(int64_t a, int32_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(int64_t{b}));
-}
+bool fits_int32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 }  // namespace
 
-bool layout_read_line(FILE* in, LayoutLine* line) {
-    line->length = 0;
-    line->cut = false;
+bool layout_read_line(FILE* in, std::string* line) {
+    // clear() keeps the capacity: after the first long line the rest of the
+    // input is read without growing the buffer again.
+    line->clear();
     int c = getc(in);
     if (c == EOF) return false;
     for (; c != EOF && c != '\n'; c = getc(in)) {
@@ -24,36 +21,38 @@ bool layout_read_line(FILE* in, LayoutLine* line) {
             if (after == '\n') break;
             if (after != EOF) ungetc(after, in);
         }
-        // Past the buffer the rest of the line is read and dropped: the line
-        // still ends at its own newline, and nothing is written beyond the
-        // buffer.
-        if (line->length < LAYOUT_LINE_SIZE - 1) {
-            line->text[line->length++] = static_cast<char>(c);
-        } else {
-            line->cut = true;
-        }
+        line->push_back(static_cast<char>(c));
     }
-    line->text[line->length] = '\0';
-    return true;
+    // getc gives EOF for a failed read too; the part read before it is not a
+    // line the input holds.
+    return !ferror(in);
 }
 
-void layout_print_block(FILE* out, const LayoutLine& line, LayoutPosition at) {
-    fprintf(out, "#P %lld %lld\n", static_cast<long long>(at.x), static_cast<long long>(at.y));
-    for (int i = 0; i < line.length && line.text[i] != ' '; ++i) {
-        if (line.text[i] == '!') {
+void layout_print_block(FILE* out, const std::string& line, LayoutPosition at) {
+    fprintf(out, "#P %d %d\n", at.x, at.y);
+    // Over the string's whole size, not up to a NUL: a NUL is one more character.
+    for (char c : line) {
+        if (c == ' ') break;
+        if (c == '!') {
             fputs(".\n", out);
         } else {
-            putc(line.text[i], out);
+            putc(c, out);
         }
     }
     putc('\n', out);
 }
 
-LayoutPosition layout_advance(LayoutPosition at, LayoutSettings settings) {
-    LayoutPosition next{position_add(at.x, settings.space), at.y};
-    if (next.x >= settings.maxcol) {
-        next.y = position_add(at.y, settings.space);
-        next.x = 0;
+bool layout_advance(LayoutPosition at, LayoutSettings settings, LayoutPosition* next) {
+    // Sums of two 32-bit numbers are exact in 64 bits. The wrap test uses the
+    // exact x, so a row still wraps when x + space alone is out of range: only
+    // the position reached has to fit.
+    int64_t x = int64_t{at.x} + settings.space;
+    int64_t y = at.y;
+    if (x >= settings.maxcol) {
+        x = 0;
+        y += settings.space;
     }
-    return next;
+    if (!fits_int32(x) || !fits_int32(y)) return false;
+    *next = LayoutPosition{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    return true;
 }

@@ -6,23 +6,13 @@
 // text is not interpreted: report lines and stray text are copied the same way.
 // Blocks go from left to right `space` cells apart and a row of blocks wraps
 // to x = 0, `space` further down, once the next x would reach `maxcol`.
+// Positions stay in the 32-bit range that Life viewers read: the layout
+// reports where it would leave it, and places no block there.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
-
-// The line buffer, terminating NUL included: a line keeps at most
-// LAYOUT_LINE_SIZE - 1 characters.
-inline constexpr int LAYOUT_LINE_SIZE = 8192;
-
-// One input line without its newline, and without a carriage return just
-// before that newline.
-struct LayoutLine {
-    char text[LAYOUT_LINE_SIZE];  // the kept characters, then a NUL; a NUL read from
-                                  // the input is kept as a character like any other
-    int length;                   // kept characters, 0..LAYOUT_LINE_SIZE - 1
-    bool cut;                     // the line was longer and its tail was discarded
-};
+#include <string>
 
 struct LayoutSettings {
     int32_t space;   // distance between neighbouring block positions, across and down
@@ -31,21 +21,25 @@ struct LayoutSettings {
 
 inline constexpr LayoutSettings LAYOUT_DEFAULTS = {50, 500};
 
-// Where the next block goes. 64 bits, so that the position is exact for any
-// 32-bit settings over any number of lines up to 2^32.
+// Where a block goes: the x and y of its position line.
 struct LayoutPosition {
-    int64_t x, y;
+    int32_t x, y;
 };
 
-// Reads the next line of `in` into `line`. A last line without a newline still
-// counts. A line longer than LAYOUT_LINE_SIZE - 1 characters keeps its first
-// LAYOUT_LINE_SIZE - 1 and drops the rest up to its newline, so it is still
-// one line (and one block). False at the end of input, or on a read error.
-bool layout_read_line(FILE* in, LayoutLine* line);
+// Reads the next line of `in` into `line`, whole, as long as memory allows: its
+// characters without the newline, and without a carriage return just before
+// that newline. A NUL read from the input is kept as a character like any
+// other. A last line without a newline still counts. False at the end of
+// input, and on a read error (ferror(in) tells the two apart); a line cut
+// short by a read error is not returned.
+bool layout_read_line(FILE* in, std::string* line);
 
 // Prints the block of `line` at position `at`, its closing empty line included.
-void layout_print_block(FILE* out, const LayoutLine& line, LayoutPosition at);
+void layout_print_block(FILE* out, const std::string& line, LayoutPosition at);
 
-// The position after `at`: `space` further across, or the start of the next
-// row of blocks when that reaches `maxcol` (signed comparison).
-LayoutPosition layout_advance(LayoutPosition at, LayoutSettings settings);
+// Finds the position after `at`: `space` further across, or the start of the
+// next row of blocks (x = 0, y + space) when at.x + space reaches `maxcol`,
+// compared exactly as signed numbers even where the sum itself would not fit
+// in 32 bits. Stores it in *next and returns true when it fits in 32 bits;
+// otherwise returns false and leaves *next alone.
+bool layout_advance(LayoutPosition at, LayoutSettings settings, LayoutPosition* next);

@@ -50,4 +50,49 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"two_signs", "--5", DECIMAL_NONE, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ParseCase {
+    const char* name;
+    const char* text;
+    DecimalStatus status;
+    int32_t value;  // what *out holds afterwards; it starts at 77
+};
+
+class ParseInt32 : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseInt32, TakesOnlyAWholeInteger) {
+    const ParseCase& c = GetParam();
+    int32_t out = 77;
+    EXPECT_EQ(parse_int32(c.text, &out), c.status) << '"' << c.text << '"';
+    EXPECT_EQ(out, c.value) << '"' << c.text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseInt32,
+    testing::Values(
+        ParseCase{"plain", "10", DECIMAL_OK, 10}, ParseCase{"zero", "0", DECIMAL_OK, 0},
+        ParseCase{"minus_zero", "-0", DECIMAL_OK, 0},
+        ParseCase{"plus", "+25", DECIMAL_OK, 25}, ParseCase{"negative", "-10", DECIMAL_OK, -10},
+        ParseCase{"leading_zeros", "0000000000000000000050", DECIMAL_OK, 50},
+        ParseCase{"largest", "2147483647", DECIMAL_OK, INT32_MAX},
+        ParseCase{"smallest", "-2147483648", DECIMAL_OK, INT32_MIN},
+        ParseCase{"one_past_largest", "2147483648", DECIMAL_OUT_OF_RANGE, 77},
+        ParseCase{"one_past_smallest", "-2147483649", DECIMAL_OUT_OF_RANGE, 77},
+        ParseCase{"eleven_nines", "99999999999", DECIMAL_OUT_OF_RANGE, 77},
+        ParseCase{"many_digits", "+99999999999999999999999", DECIMAL_OUT_OF_RANGE, 77},
+        ParseCase{"empty", "", DECIMAL_NONE, 77}, ParseCase{"word", "abc", DECIMAL_NONE, 77},
+        ParseCase{"text_after", "10x", DECIMAL_NONE, 77},
+        ParseCase{"exponent", "1e3", DECIMAL_NONE, 77},
+        ParseCase{"hex", "0x10", DECIMAL_NONE, 77},
+        ParseCase{"decimal_point", "1.0", DECIMAL_NONE, 77},
+        ParseCase{"plus_alone", "+", DECIMAL_NONE, 77},
+        ParseCase{"minus_alone", "-", DECIMAL_NONE, 77},
+        ParseCase{"two_signs", "+-5", DECIMAL_NONE, 77},
+        ParseCase{"blank_first", " 5", DECIMAL_NONE, 77},
+        ParseCase{"tab_first", "\t5", DECIMAL_NONE, 77},
+        ParseCase{"blank_after", "5 ", DECIMAL_NONE, 77},
+        ParseCase{"newline_after", "5\n", DECIMAL_NONE, 77},
+        ParseCase{"blank_after_sign", "- 5", DECIMAL_NONE, 77},
+        ParseCase{"out_of_range_then_text", "99999999999x", DECIMAL_NONE, 77}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -10,25 +10,16 @@
 
 namespace {
 
-// Every line that layout_read_line finds in `input`, with its cut flags.
-struct ReadLines {
-    std::vector<std::string> lines;
-    std::vector<bool> cut;
-};
-
-ReadLines read_lines(const std::string& input) {
-    ReadLines got;
+// Every line that layout_read_line finds in `input`.
+std::vector<std::string> read_lines(const std::string& input) {
+    std::vector<std::string> got;
     // fmemopen refuses a size of 0; an empty file stands in for empty input.
     FILE* in =
         input.empty() ? tmpfile() : fmemopen(const_cast<char*>(input.data()), input.size(), "r");
     EXPECT_NE(in, nullptr);
     if (in == nullptr) return got;
-    LayoutLine line;
-    while (layout_read_line(in, &line)) {
-        EXPECT_EQ(line.text[line.length], '\0');
-        got.lines.emplace_back(line.text, line.length);
-        got.cut.push_back(line.cut);
-    }
+    std::string line;
+    while (layout_read_line(in, &line)) got.push_back(line);
     fclose(in);
     return got;
 }
@@ -37,7 +28,6 @@ struct ReadCase {
     std::string name;
     std::string input;
     std::vector<std::string> lines;
-    std::vector<bool> cut;  // empty: no line is cut
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -46,52 +36,56 @@ class LayoutRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(LayoutRead, SplitsTheInputIntoLines) {
     const ReadCase& c = GetParam();
-    ReadLines got = read_lines(c.input);
-    EXPECT_EQ(got.lines, c.lines);
-    std::vector<bool> cut = c.cut.empty() ? std::vector<bool>(c.lines.size(), false) : c.cut;
-    EXPECT_EQ(got.cut, cut);
+    EXPECT_EQ(read_lines(c.input), c.lines);
 }
 
 std::vector<ReadCase> read_cases() {
-    const int keep = LAYOUT_LINE_SIZE - 1;
-    const std::string full(keep, '*');
+    // Far past any fixed line buffer, with the characters that need care
+    // inside it: a NUL, a carriage return and a space.
+    std::string long_line(100000, '*');
+    long_line[10] = '\0';
+    long_line[50000] = '\r';
+    long_line[99998] = ' ';
     return {
-        {"empty_input", "", {}, {}},
-        {"one_line", ".*!..*!***!\n", {".*!..*!***!"}, {}},
-        {"empty_line", "\n", {""}, {}},
-        {"empty_lines", "\n\n\n", {"", "", ""}, {}},
-        {"last_line_without_newline", "a\nb", {"a", "b"}, {}},
-        {"crlf", "*!\r\n**!\r\n", {"*!", "**!"}, {}},
-        {"cr_only_before_newline", "a\rb\r\n", {"a\rb"}, {}},
-        {"two_crs", "a\r\r\n", {"a\r"}, {}},
-        {"cr_at_end_of_input", "a\r", {"a\r"}, {}},
-        {"lone_cr_line", "\r\n", {""}, {}},
-        {"nul_is_a_character", std::string("a\0b\n", 4), {std::string("a\0b", 3)}, {}},
-        {"longest_kept_whole", full + "\n*\n", {full, "*"}, {}},
-        {"longest_kept_whole_with_crlf", full + "\r\n*\n", {full, "*"}, {}},
-        {"one_too_long", full + "!\n*\n", {full, "*"}, {true, false}},
-        {"far_too_long", std::string(20000, '*') + "\n*", {full, "*"}, {true, false}},
-        // The tail of a cut line is dropped, its carriage return with it, and
-        // a carriage return that is kept is an ordinary character.
-        {"cut_keeps_inner_cr",
-         std::string(keep - 1, '.') + "\r..\r\n",
-         {std::string(keep - 1, '.') + "\r"},
-         {true}},
-        {"cut_without_newline", std::string(keep + 5, '*'), {full}, {true}},
+        {"empty_input", "", {}},
+        {"one_line", ".*!..*!***!\n", {".*!..*!***!"}},
+        {"empty_line", "\n", {""}},
+        {"empty_lines", "\n\n\n", {"", "", ""}},
+        {"last_line_without_newline", "a\nb", {"a", "b"}},
+        {"crlf", "*!\r\n**!\r\n", {"*!", "**!"}},
+        {"cr_only_before_newline", "a\rb\r\n", {"a\rb"}},
+        {"two_crs", "a\r\r\n", {"a\r"}},
+        {"cr_at_end_of_input", "a\r", {"a\r"}},
+        {"lone_cr_line", "\r\n", {""}},
+        {"nul_is_a_character",
+         std::string("a\0b\n\0\n", 6),
+         {std::string("a\0b", 3), std::string(1, '\0')}},
+        {"long_line_whole", long_line + "\n*\n", {long_line, "*"}},
+        {"long_line_crlf", long_line + "\r\n*", {long_line, "*"}},
+        {"long_line_without_newline", "*\n" + long_line, {"*", long_line}},
+        // A long line first, then short ones: the reused buffer holds only
+        // the new line.
+        {"short_after_long", long_line + "\n..\n\n", {long_line, "..", ""}},
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LayoutRead, testing::ValuesIn(read_cases()),
                          [](const auto& info) { return info.param.name; });
 
+// A directory opens for reading but every read fails: that must not pass for
+// the end of the input.
+TEST(LayoutReadError, IsNoLineAndShowsInFerror) {
+    FILE* in = fopen("/", "r");
+    ASSERT_NE(in, nullptr);
+    std::string line = "left over";
+    EXPECT_FALSE(layout_read_line(in, &line));
+    EXPECT_NE(ferror(in), 0);
+    fclose(in);
+}
+
 // ---- blocks ----
 
-std::string block(const std::string& text, LayoutPosition at) {
-    LayoutLine line;
-    line.length = static_cast<int>(text.size());
-    line.cut = false;
-    text.copy(line.text, text.size());
-    line.text[line.length] = '\0';
+std::string block(const std::string& line, LayoutPosition at) {
     char* buffer = nullptr;
     size_t size = 0;
     FILE* out = open_memstream(&buffer, &size);
@@ -132,34 +126,35 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{
             "nul_copied", std::string("*\0*!", 4), {0, 0}, std::string("#P 0 0\n*\0*.\n\n", 13)},
         BlockCase{"empty_rows", "!!", {0, 0}, "#P 0 0\n.\n.\n\n"},
-        BlockCase{"negative_position", "*", {-50, -2147483648LL}, "#P -50 -2147483648\n*\n"},
-        BlockCase{"beyond_32_bits",
-                  "*",
-                  {4294967294LL, -6442450944LL},
-                  "#P 4294967294 -6442450944\n*\n"}),
+        BlockCase{"long_line_whole", std::string(100000, '*') + "!", {0, 0},
+                  "#P 0 0\n" + std::string(100000, '*') + ".\n\n"},
+        BlockCase{"negative_position", "*", {-50, INT32_MIN}, "#P -50 -2147483648\n*\n"},
+        BlockCase{"largest_position", "*", {INT32_MAX, INT32_MAX},
+                  "#P 2147483647 2147483647\n*\n"}),
     [](const auto& info) { return info.param.name; });
 
 // ---- positions ----
 
-// The positions of the first `count` blocks.
-std::vector<std::pair<int64_t, int64_t>> positions(LayoutSettings settings, int count) {
-    std::vector<std::pair<int64_t, int64_t>> got;
+using Positions = std::vector<std::pair<int32_t, int32_t>>;
+
+// The positions of the first `count` blocks, fewer when the layout leaves the
+// 32-bit range before.
+Positions positions(LayoutSettings settings, int count) {
+    Positions got;
     LayoutPosition at{0, 0};
     for (int i = 0; i < count; ++i) {
         got.emplace_back(at.x, at.y);
-        at = layout_advance(at, settings);
+        if (!layout_advance(at, settings, &at)) break;
     }
     return got;
 }
 
-using Positions = std::vector<std::pair<int64_t, int64_t>>;
-
 TEST(LayoutAdvance, DefaultsGiveTenBlocksPerRow) {
     Positions got = positions(LAYOUT_DEFAULTS, 21);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i], (std::pair<int64_t, int64_t>{50 * i, 0}));
-    EXPECT_EQ(got[10], (std::pair<int64_t, int64_t>{0, 50}));
-    EXPECT_EQ(got[19], (std::pair<int64_t, int64_t>{450, 50}));
-    EXPECT_EQ(got[20], (std::pair<int64_t, int64_t>{0, 100}));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i], (std::pair<int32_t, int32_t>{50 * i, 0}));
+    EXPECT_EQ(got[10], (std::pair<int32_t, int32_t>{0, 50}));
+    EXPECT_EQ(got[19], (std::pair<int32_t, int32_t>{450, 50}));
+    EXPECT_EQ(got[20], (std::pair<int32_t, int32_t>{0, 100}));
 }
 
 TEST(LayoutAdvance, SmallSettings) {
@@ -181,31 +176,64 @@ TEST(LayoutAdvance, BlocksPerRowIsTheCeilingOfMaxcolOverSpace) {
     for (LayoutSettings s : settings) {
         int per_row = (s.maxcol + s.space - 1) / s.space;
         Positions got = positions(s, 3 * per_row + 1);
+        ASSERT_EQ(got.size(), static_cast<size_t>(3 * per_row + 1));
         for (int i = 0; i < static_cast<int>(got.size()); ++i) {
-            std::pair<int64_t, int64_t> want{int64_t{s.space} * (i % per_row),
-                                             int64_t{s.space} * (i / per_row)};
+            std::pair<int32_t, int32_t> want{s.space * (i % per_row), s.space * (i / per_row)};
             EXPECT_EQ(got[i], want)
                 << "space " << s.space << " maxcol " << s.maxcol << " block " << i;
         }
     }
 }
 
-TEST(LayoutAdvance, ExtremeSettingsStayExact) {
-    // x = INT32_MAX reaches maxcol = INT32_MAX: the row wraps after one step.
-    EXPECT_EQ(positions({INT32_MAX, INT32_MAX}, 4),
-              (Positions{{0, 0}, {0, INT32_MAX}, {0, 2LL * INT32_MAX}, {0, 3LL * INT32_MAX}}));
-    // Two steps of 2e9 pass the 32-bit range before the wrap.
-    EXPECT_EQ(positions({2000000000, INT32_MAX}, 4),
+// Extreme settings: every position the layout reaches, up to the last one
+// inside the 32-bit range.
+TEST(LayoutAdvance, StopsAtThe32BitRange) {
+    // x = INT32_MAX reaches maxcol = INT32_MAX: the row wraps after one step,
+    // and the next row would start at y = 2 * INT32_MAX.
+    EXPECT_EQ(positions({INT32_MAX, INT32_MAX}, 4), (Positions{{0, 0}, {0, INT32_MAX}}));
+    // x + space = 4e9 is out of range but reaches maxcol, so the row wraps and
+    // the position reached, (0, 2e9), fits.
+    EXPECT_EQ(positions({2000000000, INT32_MAX}, 6),
               (Positions{{0, 0}, {2000000000, 0}, {0, 2000000000}, {2000000000, 2000000000}}));
-    EXPECT_EQ(positions({INT32_MIN, INT32_MAX}, 3),
-              (Positions{{0, 0}, {INT32_MIN, 0}, {2LL * INT32_MIN, 0}}));
+    // Leftwards, below INT32_MIN.
+    EXPECT_EQ(positions({INT32_MIN, INT32_MAX}, 3), (Positions{{0, 0}, {INT32_MIN, 0}}));
 }
 
-TEST(LayoutAdvance, WrapsAtThe64BitEdgeWithoutOverflow) {
-    LayoutPosition at = layout_advance({INT64_MIN, INT64_MIN}, {-1, INT32_MIN});
-    // x wraps round to INT64_MAX, which reaches maxcol: y wraps too.
-    EXPECT_EQ(at.x, 0);
-    EXPECT_EQ(at.y, INT64_MAX);
+struct AdvanceCase {
+    const char* name;
+    LayoutPosition at;
+    LayoutSettings settings;
+    bool fits;
+    LayoutPosition next;  // when it fits; else *next must keep the marker {7, 7}
+};
+
+class LayoutAdvanceEdge : public testing::TestWithParam<AdvanceCase> {};
+
+TEST_P(LayoutAdvanceEdge, FitsOrLeavesNextAlone) {
+    const AdvanceCase& c = GetParam();
+    LayoutPosition next{7, 7};
+    EXPECT_EQ(layout_advance(c.at, c.settings, &next), c.fits);
+    LayoutPosition want = c.fits ? c.next : LayoutPosition{7, 7};
+    EXPECT_EQ(next.x, want.x);
+    EXPECT_EQ(next.y, want.y);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, LayoutAdvanceEdge,
+    testing::Values(
+        // Rightwards x cannot leave the range: no x beyond INT32_MAX is below
+        // a 32-bit maxcol, so such a row always wraps.
+        AdvanceCase{"x_below_maxcol", {INT32_MAX - 2, 0}, {1, INT32_MAX}, true, {INT32_MAX - 1, 0}},
+        AdvanceCase{"x_reaches_maxcol", {INT32_MAX - 1, 0}, {1, INT32_MAX}, true, {0, 1}},
+        AdvanceCase{"x_smallest", {INT32_MIN + 1, 0}, {-1, 0}, true, {INT32_MIN, 0}},
+        AdvanceCase{"x_one_below_smallest", {INT32_MIN, 0}, {-1, 0}, false, {}},
+        AdvanceCase{"y_largest", {0, INT32_MAX - 1}, {1, 0}, true, {0, INT32_MAX}},
+        AdvanceCase{"y_one_past_largest", {0, INT32_MAX}, {1, 0}, false, {}},
+        AdvanceCase{"y_smallest", {0, INT32_MIN + 1}, {-1, INT32_MIN}, true, {0, INT32_MIN}},
+        AdvanceCase{"y_one_below_smallest", {0, INT32_MIN}, {-1, INT32_MIN}, false, {}},
+        AdvanceCase{"wrap_from_far_right", {INT32_MAX, 0}, {INT32_MAX, INT32_MAX}, true,
+                    {0, INT32_MAX}},
+        AdvanceCase{"wrap_needs_room_below", {INT32_MAX, 1}, {INT32_MAX, INT32_MAX}, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
