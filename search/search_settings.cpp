@@ -99,18 +99,20 @@ const Option* find_option(const char* argument) {
     return nullptr;
 }
 
-// Converts one integer argument into *target as "%d" would; an argument that
-// does not begin with a number leaves *target as it was.
+// Converts one integer argument into *target. The whole argument must be a
+// decimal integer in the 32-bit range; anything else stops the program with
+// a message naming the option and the argument, status 2.
 void read_int(const Option& option, const char* argument, bool count, int32_t* target) {
-    DecimalScan scan = scan_decimal(argument);
-    if (scan.status == DECIMAL_NONE) return;
-    if (scan.status == DECIMAL_OUT_OF_RANGE) {
+    int32_t value = 0;
+    const DecimalStatus status = parse_int32(argument, &value);
+    if (status == DECIMAL_NONE) fail(2, "option \"%s\": not an integer: \"%s\"", option.name, argument);
+    if (status == DECIMAL_OUT_OF_RANGE) {
         fail(2, "option \"%s\": number out of range: \"%s\"", option.name, argument);
     }
-    if (count && scan.value < 0) {
+    if (count && value < 0) {
         fail(2, "option \"%s\" must not be negative: \"%s\"", option.name, argument);
     }
-    *target = scan.value;
+    *target = value;
 }
 
 }  // namespace

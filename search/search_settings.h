@@ -3,8 +3,8 @@
 // Options are matched as whole, case-sensitive arguments, left to right; an
 // option's arguments are the next one or two arguments taken as they stand,
 // even when they begin with a minus sign; a later occurrence overrides an
-// earlier one. Integer arguments are read as "%d" reads them: an argument
-// that does not begin with a number leaves the setting as it was.
+// earlier one. An integer argument must be wholly a decimal integer in the
+// 32-bit range (an optional sign, then digits).
 #pragma once
 
 #include <cstdint>

@@ -538,11 +538,13 @@ OPTION_ARGS = {
 
 
 def option_number(name, text, current):
-    """The "%d" value of an option argument; `current` when none converts."""
-    converted, value, _ = scan_decimal(text, 0)
-    if not converted:
-        return current
-    if value is None:
+    """An option argument as a whole decimal integer: an optional sign, then
+    digits, nothing else, within 32 bits."""
+    body = text[1:] if text[:1] in (b'+', b'-') else text
+    if not body or not body.isdigit():
+        fail(2, b'option "' + name + b'": not an integer: "' + text + b'"')
+    value = int(text)
+    if value < -2**31 or value > 2**31 - 1:
         fail(2, b'option "' + name + b'": number out of range: "' + text + b'"')
     return value
 
