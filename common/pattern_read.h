@@ -51,7 +51,8 @@ enum PatternFormat {
     FORMAT_LINES,  // the system's own: pattern lines, coordinate lines, picture rows
 };
 
-// An open pattern file between two calls of pattern_next.
+// An open pattern file between two calls of pattern_next. Made by
+// pattern_open, freed by pattern_close, whatever pattern_next returned.
 struct PatternStream {
     FILE* file;
     const char* path;  // the caller's name of the file, for messages; outlives the stream
@@ -63,28 +64,35 @@ struct PatternStream {
 enum PatternRead {
     PATTERN_GOT,     // a pattern is in the table
     PATTERN_END,     // the file holds no further pattern; the table is empty
-    PATTERN_FAILED,  // *error says why; the table holds no pattern worth using
+    PATTERN_FAILED,  // *error says why; the table is empty
 };
 
 // Opens `path` and chooses how it is read. Null, with *error set, when path
 // is null (PATTERN_NO_FILE) or the file cannot be opened (PATTERN_CANT_OPEN).
+// Here and below, error is never null and is only written on failure.
 PatternStream* pattern_open(const char* path, PatternError* error);
 
 // Empties the whole table (every layer), then reads the next pattern of the
 // stream into layer 1, every cell with value 1. A coordinate beyond
 // COORD_LIMIT, or a picture taller than COORD_LIMIT + 1 rows, fails with
-// PATTERN_BAD_INPUT and a message naming the file and line.
+// PATTERN_BAD_INPUT and a message naming the file and line:
+//   "<path>:<line>: coordinate out of range; coordinates must lie between
+//    -100000000 and 100000000" (on one line), or
+//   "<path>:<line>: picture taller than 100000001 rows".
+// A read error counts as the end of the file. After PATTERN_END the next
+// call gives PATTERN_END again.
 PatternRead pattern_next(PatternStream* stream, Cell* table[], int n, PatternError* error);
 
 // Closes the file and frees the stream; null is allowed.
 void pattern_close(PatternStream* stream);
 
 // Reads the first pattern of `path` into layer 1 of the table (empty when the
-// file holds none): open, next, close. False with *error set on failure.
+// file holds none): open, next, close. False with *error set, and the table
+// empty, on failure.
 bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* error);
 
 // What every program of the suite does with a reader's failure: "No files
 // given" and "Can't open <path>" on standard output after flushing it, with
-// status 2 and 1; a bad input as "<program>: <message>" on standard error,
-// status 1.
+// status 2 and 1; a bad input (or anything else) as "<program>: <message>"
+// on standard error after flushing standard output, status 1.
 [[noreturn]] void pattern_error_exit(const PatternError& error);

@@ -7,7 +7,7 @@
 #include "collide_contacts.h"
 #include "contacts.h"
 #include "life_step.h"
-#include "pattern_text.h"
+#include "pattern_read.h"
 #include "tiles_evolve.h"
 
 namespace {
@@ -20,10 +20,28 @@ void advance(int32_t g, Cell* table[], int n) {
     cells_clear(g, table, n);
 }
 
-// Reads the first pattern of `path` into the table and closes the file.
+// Reads the first pattern of `path` into the table and closes the file. A
+// file that cannot be read ends the program.
 void read_first(const char* path, Cell* table[], int n) {
-    PatternStream* stream = pattern_read(path, nullptr, table, n);
-    if (stream != nullptr) pattern_close(stream);
+    PatternError error;
+    if (!pattern_read_first(path, table, n, &error)) pattern_error_exit(error);
+}
+
+// Opens a pattern file; one that cannot be opened ends the program.
+PatternStream* open_patterns(const char* path) {
+    PatternError error;
+    PatternStream* stream = pattern_open(path, &error);
+    if (stream == nullptr) pattern_error_exit(error);
+    return stream;
+}
+
+// Reads the next pattern of the stream into the table: true when there was
+// one. A bad input ends the program.
+bool next_pattern(PatternStream* stream, Cell* table[], int n) {
+    PatternError error;
+    PatternRead read = pattern_next(stream, table, n, &error);
+    if (read == PATTERN_FAILED) pattern_error_exit(error);
+    return read == PATTERN_GOT;
 }
 
 // The tables of one run, owned by search_run for its whole length. The
@@ -108,12 +126,12 @@ void search_run(const SearchSettings& s) {
     RunTables& t = *tables;
 
     int scratch = 0;  // bucket count the scratch tables were last filled with
-    PatternStream* stream_a = pattern_read(s.file_a, nullptr, t.pattern_a.bucket, N);
-    while (stream_a != nullptr) {
+    PatternStream* stream_a = open_patterns(s.file_a);
+    while (next_pattern(stream_a, t.pattern_a.bucket, N)) {
         bool work_a_ready = false;
         const int64_t cells_a = cells_count(t.pattern_a.bucket, N, 1);
-        PatternStream* stream_b = pattern_read(s.file_b, nullptr, t.pattern_b.bucket, N);
-        while (stream_b != nullptr) {
+        PatternStream* stream_b = open_patterns(s.file_b);
+        while (next_pattern(stream_b, t.pattern_b.bucket, N)) {
             const int wanted = scratch_buckets(cells_a + cells_count(t.pattern_b.bucket, N, 1));
             if (wanted != scratch) {
                 // Tables filled with another bucket count are emptied whole.
@@ -132,10 +150,10 @@ void search_run(const SearchSettings& s) {
                 advance(layer, t.pattern_b.bucket, N);
                 if (s.test2_file != nullptr) advance(layer, t.test2.bucket, scratch);
             }
-            stream_b = pattern_read(nullptr, stream_b, t.pattern_b.bucket, N);
         }
-        stream_a = pattern_read(nullptr, stream_a, t.pattern_a.bucket, N);
+        pattern_close(stream_b);
     }
+    pattern_close(stream_a);
 
     for (CellTable* table : {&t.pattern_a, &t.pattern_b, &t.contact_a, &t.contact_b, &t.work_a,
                              &t.work_b, &t.contacts, &t.result, &t.test1, &t.test2}) {

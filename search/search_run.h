@@ -11,5 +11,6 @@
 
 // Runs the whole search with settings whose eval_gen is already adjusted for
 // base0. Prints the collision or report lines on standard output; a pattern
-// file that cannot be opened ends the program (see pattern_read).
+// file that cannot be opened or read ends the program (see
+// pattern_error_exit).
 void search_run(const SearchSettings& settings);

@@ -1,4 +1,4 @@
-#include "pattern_text.h"
+#include "pattern_read.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,31 @@
 
 namespace {
 
-// Every pattern of the file, read call by call until the reader returns null.
+// Every pattern of the file, read call by call until the reader finds the end.
 std::vector<Cells> read_all(const std::string& path, Table& table) {
     std::vector<Cells> patterns;
-    PatternStream* stream = nullptr;
+    PatternError error;
+    PatternStream* stream = pattern_open(path.c_str(), &error);
+    if (stream == nullptr) {
+        ADD_FAILURE() << error.message;
+        return patterns;
+    }
     // The bound only stops a reader that never ends; real cases stay far below.
     for (int call = 0; call < 10000; ++call) {
-        stream = pattern_read(path.c_str(), stream, table.t.bucket, CELL_BUCKETS);
-        if (stream == nullptr) {
-            EXPECT_TRUE(table_empty(table.t)) << "table not empty after the last call";
-            return patterns;
+        PatternRead read = pattern_next(stream, table.t.bucket, CELL_BUCKETS, &error);
+        if (read == PATTERN_GOT) {
+            patterns.push_back(layer_one(table.t));
+            continue;
         }
-        patterns.push_back(layer_one(table.t));
+        if (read == PATTERN_FAILED) {
+            ADD_FAILURE() << error.message;
+        } else {
+            EXPECT_TRUE(table_empty(table.t)) << "table not empty at the end";
+            // The end stays the end.
+            EXPECT_EQ(pattern_next(stream, table.t.bucket, CELL_BUCKETS, &error), PATTERN_END);
+        }
+        pattern_close(stream);
+        return patterns;
     }
     ADD_FAILURE() << "reader did not reach the end";
     pattern_close(stream);
@@ -43,19 +56,19 @@ Cells join(std::vector<Cells> parts) {
     return all;
 }
 
-// ---- reader ----
+// ---- reading ----
 
 struct ReadCase {
     std::string name;
     std::string text;
-    std::vector<Cells> patterns;  // one per call that returned a stream
+    std::vector<Cells> patterns;  // one per call that found a pattern
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-class PatternRead : public testing::TestWithParam<ReadCase> {};
+class PatternReadFile : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(PatternRead, ReadsEveryPattern) {
+TEST_P(PatternReadFile, ReadsEveryPattern) {
     const ReadCase& c = GetParam();
     Table table;
     std::string path = write_file("in", c.text);
@@ -124,20 +137,20 @@ std::vector<ReadCase> read_cases() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PatternRead, testing::ValuesIn(read_cases()),
+INSTANTIATE_TEST_SUITE_P(Files, PatternReadFile, testing::ValuesIn(read_cases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(PatternReadStream, StopsAfterEachPatternLine) {
     Table table;
     std::string path = write_file("in", "*!\n**!\n***!\n");
-    PatternStream* s = pattern_read(path.c_str(), nullptr, table.t.bucket, CELL_BUCKETS);
+    PatternError error;
+    PatternStream* s = pattern_open(path.c_str(), &error);
     ASSERT_NE(s, nullptr);
+    ASSERT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_GOT);
     EXPECT_EQ(layer_one(table.t), run(0, 0, 0));
-    // With a stream, the path is not looked at.
-    s = pattern_read(nullptr, s, table.t.bucket, CELL_BUCKETS);
-    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_GOT);
     EXPECT_EQ(layer_one(table.t), run(0, 1, 0));
-    // A caller that stops early closes the stream itself.
+    // A caller may stop before the end.
     pattern_close(s);
 }
 
@@ -147,90 +160,194 @@ TEST(PatternReadStream, EmptiesEveryLayerFirst) {
     cell_put(0, 0, 3, 7, table.t.bucket, CELL_BUCKETS);
     cell_put(1, 1, LAYER_MARK, 2, table.t.bucket, CELL_BUCKETS);
     std::string path = write_file("in", "..*!\n");
-    PatternStream* s = pattern_read(path.c_str(), nullptr, table.t.bucket, CELL_BUCKETS);
+    PatternError error;
+    PatternStream* s = pattern_open(path.c_str(), &error);
     ASSERT_NE(s, nullptr);
+    EXPECT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_GOT);
     EXPECT_EQ(layer_one(table.t), run(2, 2, 0));
     pattern_close(s);
 
     // Also when the file holds nothing at all.
     cell_put(0, 0, 3, 7, table.t.bucket, CELL_BUCKETS);
     std::string empty = write_file("empty", "");
-    EXPECT_EQ(pattern_read(empty.c_str(), nullptr, table.t.bucket, CELL_BUCKETS), nullptr);
+    s = pattern_open(empty.c_str(), &error);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_END);
     EXPECT_TRUE(table_empty(table.t));
+    pattern_close(s);
 }
 
-// ---- reader failures ----
-
-using PatternReadDeathTest = testing::Test;
-
-TEST_F(PatternReadDeathTest, NoFileGiven) {
-    std::string out = temp_path("stdout");
-    EXPECT_EXIT(
-        {
-            if (freopen(out.c_str(), "w", stdout) == nullptr) _Exit(99);
-            CellTable t{};
-            pattern_read(nullptr, nullptr, t.bucket, CELL_BUCKETS);
-        },
-        testing::ExitedWithCode(2), "");
-    EXPECT_EQ(read_text(out), "No files given\n");
+TEST(PatternReadStream, CloseTakesNull) {
+    pattern_close(nullptr);
 }
 
-TEST_F(PatternReadDeathTest, FileThatCannotBeOpened) {
-    std::string out = temp_path("stdout");
+// ---- failures ----
+
+TEST(PatternOpen, NoFileGiven) {
+    PatternError error;
+    EXPECT_EQ(pattern_open(nullptr, &error), nullptr);
+    EXPECT_EQ(error.failure, PATTERN_NO_FILE);
+    EXPECT_EQ(error.message, "No files given");
+}
+
+TEST(PatternOpen, FileThatCannotBeOpened) {
     std::string missing = temp_path("no_such_file");
     std::remove(missing.c_str());
-    EXPECT_EXIT(
-        {
-            if (freopen(out.c_str(), "w", stdout) == nullptr) _Exit(99);
-            CellTable t{};
-            pattern_read(missing.c_str(), nullptr, t.bucket, CELL_BUCKETS);
-        },
-        testing::ExitedWithCode(1), "");
-    EXPECT_EQ(read_text(out), "Can't open " + missing + "\n");
+    PatternError error;
+    EXPECT_EQ(pattern_open(missing.c_str(), &error), nullptr);
+    EXPECT_EQ(error.failure, PATTERN_CANT_OPEN);
+    EXPECT_EQ(error.message, "Can't open " + missing);
 }
 
-// `text` as a regular expression that matches it literally.
-std::string regex_quote(const std::string& text) {
-    std::string quoted;
-    for (char c : text) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) quoted += '\\';
-        quoted += c;
-    }
-    return quoted;
-}
+const std::string OUT_OF_RANGE =
+    "coordinate out of range; coordinates must lie between -100000000 and 100000000";
 
-struct BoundCase {
+struct BadCase {
     std::string name;
     std::string text;
-    int line;  // the line the message names
+    std::vector<Cells> before;  // the patterns read before the failing one
+    int line;                   // the line the message names
 };
 
-void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
-class PatternReadBoundDeathTest : public testing::TestWithParam<BoundCase> {};
+class PatternReadBadInput : public testing::TestWithParam<BadCase> {};
 
-TEST_P(PatternReadBoundDeathTest, StopsNamingFileAndLine) {
-    const BoundCase& c = GetParam();
+TEST_P(PatternReadBadInput, FailsNamingFileAndLine) {
+    const BadCase& c = GetParam();
     std::string path = write_file("in", c.text);
-    std::string where = path + ":" + std::to_string(c.line) + ": coordinate out of range";
-    EXPECT_EXIT(
-        {
-            CellTable t{};
-            PatternStream* s = nullptr;
-            do s = pattern_read(path.c_str(), s, t.bucket, CELL_BUCKETS);
-            while (s != nullptr);
-        },
-        testing::ExitedWithCode(1), regex_quote(where));
+    Table table;
+    PatternError error;
+    PatternStream* s = pattern_open(path.c_str(), &error);
+    ASSERT_NE(s, nullptr);
+    for (const Cells& want : c.before) {
+        ASSERT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_GOT);
+        EXPECT_EQ(layer_one(table.t), want);
+    }
+    EXPECT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_FAILED);
+    EXPECT_EQ(error.failure, PATTERN_BAD_INPUT);
+    EXPECT_EQ(error.message, path + ":" + std::to_string(c.line) + ": " + OUT_OF_RANGE);
+    // Cells that the failing pattern had placed before its bad line are gone.
+    EXPECT_TRUE(table_empty(table.t));
+    pattern_close(s);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, PatternReadBoundDeathTest,
-    testing::Values(BoundCase{"x_too_large", "100000001 0\n", 1},
-                    BoundCase{"y_too_small", "*\n\n0 -100000001\n", 3},
-                    BoundCase{"beyond_32_bits", "*!\n5 99999999999\n", 2},
+    Files, PatternReadBadInput,
+    testing::Values(BadCase{"x_too_large", "100000001 0\n", {}, 1},
+                    BadCase{"y_too_small", "*\n\n0 -100000001\n", {}, 3},
+                    BadCase{"beyond_32_bits", "*!\n5 99999999999\n", {{{0, 0}}}, 2},
                     // A folded line is still one line of the file.
-                    BoundCase{"after_a_long_line",
-                              "*!\n\n" + std::string(600, ' ') + "\n-2147483649 1\n", 4}),
+                    BadCase{"after_a_long_line",
+                            "*!\n\n" + std::string(600, ' ') + "\n-2147483649 1\n",
+                            {{{0, 0}}},
+                            4}),
     [](const auto& info) { return info.param.name; });
+
+// ---- the first pattern of a file ----
+
+TEST(PatternReadFirst, ReadsOnlyTheFirstPattern) {
+    Table table;
+    cell_put(0, 0, 3, 7, table.t.bucket, CELL_BUCKETS);
+    std::string path = write_file("in", "*.*!\n**!\n");
+    PatternError error;
+    EXPECT_TRUE(pattern_read_first(path.c_str(), table.t.bucket, CELL_BUCKETS, &error));
+    EXPECT_EQ(layer_one(table.t), (Cells{{0, 0}, {2, 0}}));
+}
+
+TEST(PatternReadFirst, EmptyFileIsTheEmptyPattern) {
+    Table table;
+    cell_put(0, 0, 1, 1, table.t.bucket, CELL_BUCKETS);
+    std::string path = write_file("in", "");
+    PatternError error;
+    EXPECT_TRUE(pattern_read_first(path.c_str(), table.t.bucket, CELL_BUCKETS, &error));
+    EXPECT_TRUE(table_empty(table.t));
+}
+
+// Each failure comes back as pattern_open or pattern_next gives it, and the
+// table is left empty.
+enum FirstFile { FIRST_NULL, FIRST_MISSING, FIRST_BAD };
+
+struct FirstCase {
+    const char* name;
+    FirstFile file;
+    PatternFailure failure;
+};
+
+class PatternReadFirstFails : public testing::TestWithParam<FirstCase> {};
+
+TEST_P(PatternReadFirstFails, ReturnsTheError) {
+    const FirstCase& c = GetParam();
+    std::string path;
+    std::string message;
+    if (c.file == FIRST_MISSING) {
+        path = temp_path("no_such_file");
+        std::remove(path.c_str());
+        message = "Can't open " + path;
+    } else if (c.file == FIRST_BAD) {
+        path = write_file("in", "*\n1 2\n3 -200000000\n*!\n");
+        message = path + ":3: " + OUT_OF_RANGE;
+    } else {
+        message = "No files given";
+    }
+    Table table;
+    cell_put(5, 5, 1, 1, table.t.bucket, CELL_BUCKETS);
+    PatternError error;
+    EXPECT_FALSE(pattern_read_first(c.file == FIRST_NULL ? nullptr : path.c_str(),
+                                    table.t.bucket, CELL_BUCKETS, &error));
+    EXPECT_EQ(error.failure, c.failure);
+    EXPECT_EQ(error.message, message);
+    EXPECT_TRUE(table_empty(table.t));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PatternReadFirstFails,
+                         testing::Values(FirstCase{"no_file", FIRST_NULL, PATTERN_NO_FILE},
+                                         FirstCase{"missing", FIRST_MISSING, PATTERN_CANT_OPEN},
+                                         FirstCase{"bad_input", FIRST_BAD, PATTERN_BAD_INPUT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what the programs do with a failure ----
+
+struct ExitCase {
+    const char* name;
+    PatternFailure failure;
+    std::string message;
+    int status;
+    std::string out;  // the whole of standard output, after the line printed before
+    std::string err;  // the whole of standard error, after "<program>: "; empty for none
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class PatternErrorExitDeathTest : public testing::TestWithParam<ExitCase> {};
+
+// Both streams go to files, so that their whole texts can be checked, and the
+// child prints a line first, as a program does before it meets the failure.
+TEST_P(PatternErrorExitDeathTest, PrintsAndExits) {
+    const ExitCase& c = GetParam();
+    std::string out = temp_path("stdout");
+    std::string err = temp_path("stderr");
+    EXPECT_EXIT(
+        {
+            if (freopen(out.c_str(), "w", stdout) == nullptr) _Exit(99);
+            if (freopen(err.c_str(), "w", stderr) == nullptr) _Exit(99);
+            fputs("earlier line\n", stdout);
+            pattern_error_exit(PatternError{c.failure, c.message});
+        },
+        testing::ExitedWithCode(c.status), "");
+    EXPECT_EQ(read_text(out), "earlier line\n" + c.out);
+    std::string program = program_invocation_short_name;
+    EXPECT_EQ(read_text(err), c.err.empty() ? "" : program + ": " + c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PatternErrorExitDeathTest,
+    testing::Values(
+        ExitCase{"no_file", PATTERN_NO_FILE, "No files given", 2, "No files given\n", ""},
+        ExitCase{"cant_open", PATTERN_CANT_OPEN, "Can't open a b.txt", 1,
+                 "Can't open a b.txt\n", ""},
+        ExitCase{"bad_input", PATTERN_BAD_INPUT, "far.txt:3: " + OUT_OF_RANGE, 1, "",
+                 "far.txt:3: " + OUT_OF_RANGE + "\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

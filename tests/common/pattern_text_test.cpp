@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pattern_files.h"
+#include "pattern_read.h"
 
 namespace {
 
@@ -37,15 +38,15 @@ struct FormatCase {
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
-class PatternFormat : public testing::TestWithParam<FormatCase> {};
+class PatternFormatLayer : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(PatternFormat, WritesTheLine) {
+TEST_P(PatternFormatLayer, WritesTheLine) {
     const FormatCase& c = GetParam();
     EXPECT_EQ(format(c.cells), c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Layers, PatternFormat,
+    Layers, PatternFormatLayer,
     testing::Values(
         FormatCase{"empty_layer", {}, "!"},
         FormatCase{
@@ -190,9 +191,9 @@ TEST(PatternFormatOracle, MatchesTheRowScanAndReadsBack) {
         std::sort(moved.begin(), moved.end());
         std::string path = write_file("round_trip", line + "\n");
         Table back;
-        PatternStream* s = pattern_read(path.c_str(), nullptr, back.t.bucket, CELL_BUCKETS);
-        ASSERT_NE(s, nullptr);
-        pattern_close(s);
+        PatternError error;
+        ASSERT_TRUE(pattern_read_first(path.c_str(), back.t.bucket, CELL_BUCKETS, &error))
+            << error.message;
         ASSERT_EQ(layer_one(back.t), moved) << "trial " << trial << ": " << line;
         EXPECT_EQ(std::string(pattern_format(1, text, back.t.bucket, CELL_BUCKETS)), line)
             << "trial " << trial;
@@ -213,9 +214,9 @@ TEST_P(PatternNormalForm, ReadThenWritten) {
     const NormalCase& c = GetParam();
     std::string path = write_file("in", std::string(c.written) + "\n");
     Table table;
-    PatternStream* s = pattern_read(path.c_str(), nullptr, table.t.bucket, CELL_BUCKETS);
-    ASSERT_NE(s, nullptr);
-    pattern_close(s);
+    PatternError error;
+    ASSERT_TRUE(pattern_read_first(path.c_str(), table.t.bucket, CELL_BUCKETS, &error))
+        << error.message;
     char text[PATTERN_TEXT_SIZE];
     EXPECT_STREQ(pattern_format(1, text, table.t.bucket, CELL_BUCKETS), c.normal);
 }
