@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
     SetThreadPriority(GetCurrentThread(), settings.priority);
     search_settings_finish(&settings);
     OutputSink out = sink_to_file(stdout);
-    if (!search_run(settings, &out)) output_fail(out.error);
+    PatternError error;
+    const SearchEnd end = search_run(settings, &out, &error);
+    if (end == SEARCH_WRITE_FAILED) output_fail(out.error);
+    if (end == SEARCH_READ_FAILED) pattern_error_exit(error);
     output_finish();
     return 0;
 }

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 #include "cell_table.h"
 #include "collide_contacts.h"
 #include "contacts.h"
 #include "life_step.h"
-#include "pattern_text.h"
+#include "pattern_read.h"
 #include "tiles_evolve.h"
 
 namespace {
@@ -20,11 +21,6 @@ void advance(int32_t g, Cell* table[], int n) {
     cells_clear(g, table, n);
 }
 
-// Reads the first pattern of `path` into the table and closes the file.
-void read_first(const char* path, Cell* table[], int n) {
-    PatternStream* stream = pattern_read(path, nullptr, table, n);
-    if (stream != nullptr) pattern_close(stream);
-}
 
 // The tables of one run, owned by search_run for its whole length. The
 // contact run works on its own copies of A and B, so that the copies brought
@@ -114,21 +110,30 @@ void search_phase(const SearchSettings& s, const PhasePlace& place, RunTables& t
 
 }  // namespace
 
-bool search_run(const SearchSettings& s, OutputSink* sink) {
+SearchEnd search_run(const SearchSettings& s, OutputSink* sink, PatternError* error) {
     RunTables* tables = new RunTables{};
     CollisionTexts* texts = new CollisionTexts{};
     RunTables& t = *tables;
 
+    // The run stops at the first failure to read a file or to write a line.
+    bool read_failed = false;
+    auto next = [&](PatternStream* stream, Cell* table[]) {
+        const PatternRead read = pattern_next(stream, table, N, error);
+        read_failed = read_failed || read == PATTERN_FAILED;
+        return read == PATTERN_GOT && !sink_failed(*sink);
+    };
     int scratch = 0;  // bucket count the scratch tables were last filled with
-    PatternStream* stream_a = pattern_read(s.file_a, nullptr, t.pattern_a.bucket, N);
+    PatternStream* stream_a = pattern_open(s.file_a, error);
+    read_failed = stream_a == nullptr;
     int64_t a_index = 0;
-    while (stream_a != nullptr && !sink_failed(*sink)) {
+    while (!read_failed && next(stream_a, t.pattern_a.bucket)) {
         ++a_index;
         bool work_a_ready = false;
         const int64_t cells_a = cells_count(t.pattern_a.bucket, N, 1);
-        PatternStream* stream_b = pattern_read(s.file_b, nullptr, t.pattern_b.bucket, N);
+        PatternStream* stream_b = pattern_open(s.file_b, error);
+        read_failed = stream_b == nullptr;
         int64_t b_index = 0;
-        while (stream_b != nullptr && !sink_failed(*sink)) {
+        while (!read_failed && next(stream_b, t.pattern_b.bucket)) {
             ++b_index;
             const int wanted = scratch_buckets(cells_a + cells_count(t.pattern_b.bucket, N, 1));
             if (wanted != scratch) {
@@ -140,21 +145,23 @@ bool search_run(const SearchSettings& s, OutputSink* sink) {
                 scratch = wanted;
             }
             // Read afresh for every B, so test2 starts again at its first generation.
-            if (s.test1_file != nullptr) read_first(s.test1_file, t.test1.bucket, scratch);
-            if (s.test2_file != nullptr) read_first(s.test2_file, t.test2.bucket, scratch);
-            for (int64_t k = 1; k <= s.phases && !sink_failed(*sink); ++k) {
+            for (const auto& [path, table] : {std::pair{s.test1_file, t.test1.bucket},
+                                              std::pair{s.test2_file, t.test2.bucket}}) {
+                if (path != nullptr && !read_failed) {
+                    read_failed = !pattern_read_first(path, table, scratch, error);
+                }
+            }
+            for (int64_t k = 1; k <= s.phases && !read_failed && !sink_failed(*sink); ++k) {
                 const PhasePlace place{a_index, b_index, static_cast<int32_t>(k)};
                 search_phase(s, place, t, &work_a_ready, scratch, *texts, sink);
                 int32_t layer = static_cast<int32_t>(k);
                 advance(layer, t.pattern_b.bucket, N);
                 if (s.test2_file != nullptr) advance(layer, t.test2.bucket, scratch);
             }
-            stream_b = pattern_read(nullptr, stream_b, t.pattern_b.bucket, N);
         }
-        if (stream_b != nullptr) pattern_close(stream_b);
-        stream_a = pattern_read(nullptr, stream_a, t.pattern_a.bucket, N);
+        pattern_close(stream_b);
     }
-    if (stream_a != nullptr) pattern_close(stream_a);
+    pattern_close(stream_a);
 
     for (CellTable* table : {&t.pattern_a, &t.pattern_b, &t.contact_a, &t.contact_b, &t.work_a,
                              &t.work_b, &t.contacts, &t.result, &t.test1, &t.test2}) {
@@ -162,5 +169,6 @@ bool search_run(const SearchSettings& s, OutputSink* sink) {
     }
     delete texts;
     delete tables;
-    return !sink_failed(*sink);
+    if (read_failed) return SEARCH_READ_FAILED;
+    return sink_failed(*sink) ? SEARCH_WRITE_FAILED : SEARCH_DONE;
 }

@@ -8,10 +8,17 @@
 #pragma once
 
 #include "output_sink.h"
+#include "pattern_read.h"
 #include "search_settings.h"
 
+enum SearchEnd {
+    SEARCH_DONE,          // every pattern was searched
+    SEARCH_READ_FAILED,   // a pattern file could not be opened or read: see the error
+    SEARCH_WRITE_FAILED,  // a write to the sink failed: see sink->error
+};
+
 // Runs the whole search with settings whose eval_gen is already adjusted for
-// base0, writing the collision or report lines to the sink. Returns false
-// when a write to the sink failed (the search stops there); a pattern file
-// that cannot be opened ends the program (see pattern_read).
-bool search_run(const SearchSettings& settings, OutputSink* sink);
+// base0, writing the collision or report lines to the sink. The search stops
+// at the first file that cannot be opened or read, with *error saying why,
+// or at the first failed write; the lines written before stay written.
+SearchEnd search_run(const SearchSettings& settings, OutputSink* sink, PatternError* error);

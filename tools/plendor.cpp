@@ -4,11 +4,12 @@
 //
 // Every argument is a file name; there are no options. No arguments print
 // nothing. A file that cannot be opened stops the program after the lines
-// already printed (the reader says so on standard output).
+// already printed, saying so on standard output.
 #include <cstdio>
 
 #include "cell_table.h"
 #include "fatal.h"
+#include "pattern_read.h"
 #include "pattern_text.h"
 #include "thread_priority.h"
 
@@ -20,9 +21,12 @@ int main(int argc, char** argv) {
     CellTable table{};
     char text[PATTERN_TEXT_SIZE];
     for (int i = 1; i < argc; ++i) {
-        PatternStream* stream = pattern_read(argv[i], nullptr, table.bucket, CELL_BUCKETS);
-        // Only the first pattern is wanted; a null stream was closed already.
-        if (stream != nullptr) pattern_close(stream);
+        // Only the first pattern is wanted; the rest of the file is not read.
+        PatternError error;
+        if (!pattern_read_first(argv[i], table.bucket, CELL_BUCKETS, &error)) {
+            // The lines of the earlier files are already out, and stay.
+            pattern_error_exit(error);
+        }
         printf("%s\n", pattern_format(1, text, table.bucket, CELL_BUCKETS));
         output_check();
     }

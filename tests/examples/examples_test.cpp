@@ -25,6 +25,7 @@
 
 #include "cell_table.h"
 #include "life_step.h"
+#include "pattern_read.h"
 #include "pattern_text.h"
 #include "tiles_evolve.h"
 
@@ -184,15 +185,34 @@ std::string pattern_line(const Table& table, int32_t layer) {
     return pattern_format(layer, text, table.t.bucket, N);
 }
 
-// Reads the first pattern of a file into layer 1, as the list maker does. The
-// reader ends the program on a file it cannot open, so that is checked first.
+// Reads the first pattern of a file into layer 1, as the list maker does. A
+// directory would read as an empty pattern, so the file is checked first.
 void read_first(const std::string& path, Table& table) {
     if (!std::filesystem::is_regular_file(path)) {
         ADD_FAILURE() << "no file " << path;
         return;
     }
-    PatternStream* stream = pattern_read(path.c_str(), nullptr, table.t.bucket, N);
-    if (stream != nullptr) pattern_close(stream);
+    PatternError error;
+    if (!pattern_read_first(path.c_str(), table.t.bucket, N, &error)) {
+        ADD_FAILURE() << error.message;
+    }
+}
+
+// The pattern of the stream into the table: true when there was one.
+bool read_next(PatternStream* stream, Table& table) {
+    PatternError error;
+    PatternRead read = pattern_next(stream, table.t.bucket, N, &error);
+    EXPECT_NE(read, PATTERN_FAILED) << error.message;
+    return read == PATTERN_GOT;
+}
+
+// The pattern file at path, opened; null, with a failure added, when it
+// cannot be.
+PatternStream* open_file(const std::string& path) {
+    PatternError error;
+    PatternStream* stream = pattern_open(path.c_str(), &error);
+    if (stream == nullptr) ADD_FAILURE() << error.message;
+    return stream;
 }
 
 std::vector<std::string> text_lines(const std::string& path) {
@@ -244,10 +264,12 @@ TEST_P(ExampleFile, IsOneNamedPicture) {
     EXPECT_TRUE(in_picture) << "no picture rows";
 
     Table first, rest;
-    PatternStream* stream = pattern_read(path.c_str(), nullptr, first.t.bucket, N);
+    PatternStream* stream = open_file(path);
     ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(read_next(stream, first));
     EXPECT_GT(cells_count(first.t.bucket, N, 1), 0);
-    EXPECT_EQ(pattern_read(nullptr, stream, rest.t.bucket, N), nullptr) << "more than one pattern";
+    EXPECT_FALSE(read_next(stream, rest)) << "more than one pattern";
+    pattern_close(stream);
 }
 
 TEST_P(ExampleFile, EvolvesAsItsKind) {
@@ -347,12 +369,13 @@ TEST_P(ExampleList, IsThePatternLinesOfItsExamples) {
     EXPECT_EQ(text_lines(path), expected);
 
     Table table;
-    PatternStream* stream = nullptr;
-    const char* open = path.c_str();
+    PatternStream* stream = open_file(path);
+    ASSERT_NE(stream, nullptr);
     for (const std::string& file : sources) {
-        stream = pattern_read(open, stream, table.t.bucket, N);
-        open = nullptr;
-        ASSERT_NE(stream, nullptr) << "list ends before " << file;
+        if (!read_next(stream, table)) {
+            pattern_close(stream);
+            FAIL() << "list ends before " << file;
+        }
         Table source;
         read_first(example_path(file), source);
         const Shape read = shape_of(table, 1);
@@ -360,9 +383,8 @@ TEST_P(ExampleList, IsThePatternLinesOfItsExamples) {
         EXPECT_EQ(read.x, 0) << file;
         EXPECT_EQ(read.y, 0) << file;
     }
-    stream = pattern_read(open, stream, table.t.bucket, N);
-    EXPECT_EQ(stream, nullptr) << "list goes on after " << sources.back();
-    if (stream != nullptr) pattern_close(stream);
+    EXPECT_FALSE(read_next(stream, table)) << "list goes on after " << sources.back();
+    pattern_close(stream);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ExampleList,
@@ -386,13 +408,14 @@ TEST(ExampleList, GlidersGoAllFourWays) {
 
     std::set<std::pair<int32_t, int32_t>> ways;
     Table table;
-    PatternStream* stream = nullptr;
-    const char* open = path.c_str();
+    PatternStream* stream = open_file(path);
+    ASSERT_NE(stream, nullptr);
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
-        stream = pattern_read(open, stream, table.t.bucket, N);
-        open = nullptr;
-        ASSERT_NE(stream, nullptr);
+        if (!read_next(stream, table)) {
+            pattern_close(stream);
+            FAIL() << "no pattern for the line";
+        }
         const Shape start = shape_of(table, 1);
         EXPECT_EQ(start.cells, orientation.cells);
         EXPECT_EQ(line, pattern_line(table, 1));
@@ -407,9 +430,8 @@ TEST(ExampleList, GlidersGoAllFourWays) {
         orientation = turned(orientation);
     }
     EXPECT_EQ(ways.size(), 4u) << "two gliders go the same way";
-    stream = pattern_read(open, stream, table.t.bucket, N);
-    EXPECT_EQ(stream, nullptr);
-    if (stream != nullptr) pattern_close(stream);
+    EXPECT_FALSE(read_next(stream, table));
+    pattern_close(stream);
 }
 
 }  // namespace

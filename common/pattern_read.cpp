@@ -1,0 +1,209 @@
+#include "pattern_read.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "decimal_scan.h"
+#include "fatal.h"
+
+namespace {
+
+// ---- the lines format ----
+
+// What one piece of a line is, decided in this order.
+enum PieceKind {
+    PIECE_PATTERN_LINE,  // holds a "!"
+    PIECE_COORDINATES,   // starts with two integers
+    PIECE_PICTURE_ROW,   // anything else
+};
+
+struct Piece {
+    PieceKind kind;
+    DecimalScan x, y;  // the two numbers of PIECE_COORDINATES; unset for the other kinds
+};
+
+// The two numbers are taken as "%d %d" would convert them: the space in that
+// format matches any run of white space, also none ("3-4"). Numbers beyond
+// 32 bits still make a coordinate line, one that is refused later, because
+// "%d" would have converted them too.
+Piece classify_piece(const char* text) {
+    Piece piece{PIECE_PICTURE_ROW, {}, {}};
+    if (strchr(text, '!') != nullptr) {
+        piece.kind = PIECE_PATTERN_LINE;
+        return piece;
+    }
+    piece.x = scan_decimal(text);
+    if (piece.x.status == DECIMAL_NONE) return piece;
+    piece.y = scan_decimal(piece.x.end);
+    if (piece.y.status == DECIMAL_NONE) return piece;
+    piece.kind = PIECE_COORDINATES;
+    return piece;
+}
+
+void put_live(int32_t x, int32_t y, Cell* table[], int n) {
+    cell_put(x, y, 1, 1, table, n);
+}
+
+// Sets *error to a bad input at the stream's current line; returns false so
+// that a handler can end with it.
+bool bad_input(const PatternStream* s, const std::string& what, PatternError* error) {
+    error->failure = PATTERN_BAD_INPUT;
+    error->message = std::string(s->path) + ":" + std::to_string(s->line) + ": " + what;
+    return false;
+}
+
+// A pattern line placed at (0, 0): "!" ends a row, "*" is a live cell, every
+// other character is one dead column. The text ends at the first space.
+void read_pattern_line(const char* text, Cell* table[], int n) {
+    int32_t x = 0;
+    int32_t y = 0;
+    for (const char* p = text; *p != '\0' && *p != ' '; ++p) {
+        if (*p == '!') {
+            ++y;
+            x = 0;
+        } else {
+            if (*p == '*') put_live(x, y, table, n);
+            ++x;
+        }
+    }
+}
+
+// One live cell; false when a number lies beyond COORD_LIMIT.
+bool read_coordinate_line(const Piece& piece, const PatternStream* s, Cell* table[], int n,
+                          PatternError* error) {
+    auto in_range = [](const DecimalScan& d) {
+        return d.status == DECIMAL_OK && d.value >= -COORD_LIMIT && d.value <= COORD_LIMIT;
+    };
+    if (!in_range(piece.x) || !in_range(piece.y)) {
+        return bad_input(s,
+                         "coordinate out of range; coordinates must lie between " +
+                             std::to_string(-COORD_LIMIT) + " and " + std::to_string(COORD_LIMIT),
+                         error);
+    }
+    put_live(piece.x.value, piece.y.value, table, n);
+    return true;
+}
+
+// Row *row of the picture, then *row counts it; false when the picture
+// already has COORD_LIMIT + 1 rows, the most whose row numbers stay in range.
+bool read_picture_row(const char* text, int32_t* row, const PatternStream* s, Cell* table[],
+                      int n, PatternError* error) {
+    if (*row > COORD_LIMIT) {
+        return bad_input(s, "picture taller than " + std::to_string(COORD_LIMIT + 1) + " rows",
+                         error);
+    }
+    for (int32_t j = 0; text[j] != '\0'; ++j) {
+        if (text[j] == '*') put_live(j, *row, table, n);
+    }
+    ++*row;
+    return true;
+}
+
+// Reads the next piece of at most READ_LINE_SIZE - 1 characters; false at the
+// end of the file or on a read error, which counts as the end.
+bool next_piece(PatternStream* s, char* buffer) {
+    if (fgets(buffer, READ_LINE_SIZE, s->file) == nullptr) return false;
+    if (!s->mid_line) ++s->line;
+    size_t length = strlen(buffer);
+    s->mid_line = length == 0 || buffer[length - 1] != '\n';
+    return true;
+}
+
+// The reader of FORMAT_LINES, into a table already empty.
+PatternRead read_lines(PatternStream* s, Cell* table[], int n, PatternError* error) {
+    char piece[READ_LINE_SIZE];
+    if (!next_piece(s, piece)) return PATTERN_END;
+    int32_t row = 0;  // picture rows read so far in this pattern
+    do {
+        const Piece p = classify_piece(piece);
+        bool ok = true;
+        switch (p.kind) {
+            case PIECE_PATTERN_LINE:
+                read_pattern_line(piece, table, n);
+                return PATTERN_GOT;
+            case PIECE_COORDINATES:
+                ok = read_coordinate_line(p, s, table, n, error);
+                break;
+            case PIECE_PICTURE_ROW:
+                ok = read_picture_row(piece, &row, s, table, n, error);
+                break;
+        }
+        if (!ok) return PATTERN_FAILED;
+    } while (next_piece(s, piece));
+    // End of file after at least one piece: this was the last pattern, and
+    // the next call meets the end at once.
+    return PATTERN_GOT;
+}
+
+// ---- choosing the format ----
+
+// The one place that decides how a file is read. Every file is read as lines
+// today. A format with a header of its own is recognised here from the
+// file's first bytes (put back before returning) and gets its reader's case
+// in pattern_next.
+PatternFormat choose_format([[maybe_unused]] FILE* file) {
+    return FORMAT_LINES;
+}
+
+}  // namespace
+
+PatternStream* pattern_open(const char* path, PatternError* error) {
+    if (path == nullptr) {
+        *error = {PATTERN_NO_FILE, "No files given"};
+        return nullptr;
+    }
+    FILE* file = fopen(path, "r");
+    if (file == nullptr) {
+        *error = {PATTERN_CANT_OPEN, std::string("Can't open ") + path};
+        return nullptr;
+    }
+    return new PatternStream{file, path, choose_format(file), 0, false};
+}
+
+PatternRead pattern_next(PatternStream* stream, Cell* table[], int n, PatternError* error) {
+    cells_clear(LAYER_ALL, table, n);
+    PatternRead read = PATTERN_FAILED;
+    switch (stream->format) {
+        case FORMAT_LINES:
+            read = read_lines(stream, table, n, error);
+            break;
+    }
+    // A reader that failed may have placed some cells already; they go, so
+    // that no caller mistakes them for a pattern.
+    if (read == PATTERN_FAILED) cells_clear(LAYER_ALL, table, n);
+    return read;
+}
+
+void pattern_close(PatternStream* stream) {
+    if (stream == nullptr) return;
+    fclose(stream->file);
+    delete stream;
+}
+
+bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* error) {
+    PatternStream* stream = pattern_open(path, error);
+    if (stream == nullptr) {
+        // The table is emptied also when there is nothing to read it from.
+        cells_clear(LAYER_ALL, table, n);
+        return false;
+    }
+    const PatternRead read = pattern_next(stream, table, n, error);
+    pattern_close(stream);
+    return read != PATTERN_FAILED;
+}
+
+void pattern_error_exit(const PatternError& error) {
+    switch (error.failure) {
+        case PATTERN_NO_FILE:
+        case PATTERN_CANT_OPEN:
+            // On standard output, after what the program printed before.
+            printf("%s\n", error.message.c_str());
+            output_finish();
+            exit(error.failure == PATTERN_NO_FILE ? 2 : 1);
+        case PATTERN_NO_FAILURE:
+        case PATTERN_BAD_INPUT:
+            break;
+    }
+    fail(1, "%s", error.message.c_str());
+}

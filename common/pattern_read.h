@@ -1,0 +1,98 @@
+// Reading pattern files: a file opened once, then its patterns one by one.
+//
+// The reader never prints and never ends the program: every failure comes
+// back as a PatternError, and the program's main decides what to say and
+// which exit status to give (pattern_error_exit does what every program of
+// the suite does). How a file is read is chosen in one place, when it is
+// opened (pattern_open): each format is one reader beside the others.
+//
+// The system's own format, a file of lines, each one of, in this order:
+//   1. a pattern line, when it contains "!" anywhere: placed at (0, 0), it ends
+//      the pattern;
+//   2. a coordinate line, when it starts with two integers as "%d %d" reads
+//      them (x, then y): that one cell is live;
+//   3. a picture row, anything else (headings and empty lines included): every
+//      "*" at character position j is the live cell (j, r), where r counts the
+//      picture rows read before it in the same pattern.
+// Lines are read in pieces of at most READ_LINE_SIZE - 1 characters, newline
+// included, each piece classified on its own. Cells named twice are simply
+// live. The lines after the last pattern line form one more pattern if there
+// is at least one.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "cell_table.h"
+
+inline constexpr int READ_LINE_SIZE = 512;  // one piece is at most 511 characters
+
+// Coordinates read from a pattern file must lie within -COORD_LIMIT..COORD_LIMIT.
+// No real pattern comes near; the margin to the 32-bit range leaves room for
+// every offset, shift and tile coordinate the system derives from them.
+inline constexpr int32_t COORD_LIMIT = 100000000;
+
+enum PatternFailure {
+    PATTERN_NO_FAILURE,
+    PATTERN_NO_FILE,    // no path was given: "No files given"
+    PATTERN_CANT_OPEN,  // the file could not be opened: "Can't open <path>"
+    PATTERN_BAD_INPUT,  // the file's text is wrong: "<path>:<line>: <what>"
+};
+
+// What went wrong, for the caller to report. The message has no newline.
+struct PatternError {
+    PatternFailure failure = PATTERN_NO_FAILURE;
+    std::string message;
+};
+
+// The formats a pattern file can be read in; chosen when the file is opened.
+enum PatternFormat {
+    FORMAT_LINES,  // the system's own: pattern lines, coordinate lines, picture rows
+};
+
+// An open pattern file between two calls of pattern_next. Made by
+// pattern_open, freed by pattern_close, whatever pattern_next returned.
+struct PatternStream {
+    FILE* file;
+    const char* path;  // the caller's name of the file, for messages; outlives the stream
+    PatternFormat format;
+    int64_t line;   // number of the last line started, counting from 1
+    bool mid_line;  // the last piece read did not end its line
+};
+
+enum PatternRead {
+    PATTERN_GOT,     // a pattern is in the table
+    PATTERN_END,     // the file holds no further pattern; the table is empty
+    PATTERN_FAILED,  // *error says why; the table is empty
+};
+
+// Opens `path` and chooses how it is read. Null, with *error set, when path
+// is null (PATTERN_NO_FILE) or the file cannot be opened (PATTERN_CANT_OPEN).
+// Here and below, error is never null and is only written on failure.
+PatternStream* pattern_open(const char* path, PatternError* error);
+
+// Empties the whole table (every layer), then reads the next pattern of the
+// stream into layer 1, every cell with value 1. A coordinate beyond
+// COORD_LIMIT, or a picture taller than COORD_LIMIT + 1 rows, fails with
+// PATTERN_BAD_INPUT and a message naming the file and line:
+//   "<path>:<line>: coordinate out of range; coordinates must lie between
+//    -100000000 and 100000000" (on one line), or
+//   "<path>:<line>: picture taller than 100000001 rows".
+// A read error counts as the end of the file. After PATTERN_END the next
+// call gives PATTERN_END again.
+PatternRead pattern_next(PatternStream* stream, Cell* table[], int n, PatternError* error);
+
+// Closes the file and frees the stream; null is allowed.
+void pattern_close(PatternStream* stream);
+
+// Reads the first pattern of `path` into layer 1 of the table (empty when the
+// file holds none): open, next, close. False with *error set, and the table
+// empty, on failure.
+bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* error);
+
+// What every program of the suite does with a reader's failure: "No files
+// given" and "Can't open <path>" on standard output after flushing it, with
+// status 2 and 1; a bad input (or anything else) as "<program>: <message>"
+// on standard error after flushing standard output, status 1.
+[[noreturn]] void pattern_error_exit(const PatternError& error);

@@ -1,0 +1,353 @@
+#include "pattern_read.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pattern_files.h"
+
+namespace {
+
+// Every pattern of the file, read call by call until the reader finds the end.
+std::vector<Cells> read_all(const std::string& path, Table& table) {
+    std::vector<Cells> patterns;
+    PatternError error;
+    PatternStream* stream = pattern_open(path.c_str(), &error);
+    if (stream == nullptr) {
+        ADD_FAILURE() << error.message;
+        return patterns;
+    }
+    // The bound only stops a reader that never ends; real cases stay far below.
+    for (int call = 0; call < 10000; ++call) {
+        PatternRead read = pattern_next(stream, table.t.bucket, CELL_BUCKETS, &error);
+        if (read == PATTERN_GOT) {
+            patterns.push_back(layer_one(table.t));
+            continue;
+        }
+        if (read == PATTERN_FAILED) {
+            ADD_FAILURE() << error.message;
+        } else {
+            EXPECT_TRUE(table_empty(table.t)) << "table not empty at the end";
+            // The end stays the end.
+            EXPECT_EQ(pattern_next(stream, table.t.bucket, CELL_BUCKETS, &error), PATTERN_END);
+        }
+        pattern_close(stream);
+        return patterns;
+    }
+    ADD_FAILURE() << "reader did not reach the end";
+    pattern_close(stream);
+    return patterns;
+}
+
+Cells run(int32_t x0, int32_t x1, int32_t y) {
+    Cells cells;
+    for (int32_t x = x0; x <= x1; ++x) cells.emplace_back(x, y);
+    return cells;
+}
+
+Cells join(std::vector<Cells> parts) {
+    Cells all;
+    for (const Cells& p : parts) all.insert(all.end(), p.begin(), p.end());
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+// ---- reading ----
+
+struct ReadCase {
+    std::string name;
+    std::string text;
+    std::vector<Cells> patterns;  // one per call that found a pattern
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class PatternReadFile : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(PatternReadFile, ReadsEveryPattern) {
+    const ReadCase& c = GetParam();
+    Table table;
+    std::string path = write_file("in", c.text);
+    std::vector<Cells> want = c.patterns;
+    for (Cells& p : want) std::sort(p.begin(), p.end());
+    EXPECT_EQ(read_all(path, table), want);
+}
+
+std::vector<ReadCase> read_cases() {
+    const std::string s300(300, '*');
+    const std::string s511(511, '*');
+    return {
+        {"empty_file", "", {}},
+        {"one_pattern_line", "*.*!\n", {{{0, 0}, {2, 0}}}},
+        {"blank_line_after_pattern_line", "*.*!\n\n", {{{0, 0}, {2, 0}}, {}}},
+        {"picture_without_pattern_line",
+         ".*.\n..*\n***\n",
+         {{{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}}},
+        {"picture_then_pattern_line_then_picture", "*\n.*!\n..*\n", {{{0, 0}, {1, 0}}, {{2, 0}}}},
+        {"text_after_first_space", "**! 12 x\n", {{{0, 0}, {1, 0}}}},
+        {"star_after_space_ignored", "*! *\n", {{{0, 0}}}},
+        {"comment_with_bang_ends_pattern", "*\n#C wow!\n*\n", {{{0, 0}}, {{0, 0}}}},
+        {"leading_space_keeps_earlier_cells", "**\n **!\n*\n", {{{0, 0}, {1, 0}}, {{0, 0}}}},
+        {"bang_behind_space", "*\n.* !\n*\n", {{{0, 0}, {1, 0}}, {{0, 0}}}},
+        {"unclosed_last_row", "*.*!.*\n", {{{0, 0}, {2, 0}, {1, 1}}}},
+        {"pattern_line_starts_at_origin", ".....\n..*\n*!\n", {{{0, 0}, {2, 1}}}},
+        {"digits_and_other_characters_are_dead", "*9x*!a*!\n", {{{0, 0}, {3, 0}, {1, 1}}}},
+        {"coordinate_line", "3 4\n", {{{3, 4}}}},
+        {"coordinate_line_blanks_sign_junk", " -2   7 junk\n", {{{-2, 7}}}},
+        {"coordinate_line_without_blank", "3-4\n", {{{3, -4}}}},
+        {"coordinate_line_tab", "\t+5\t6\n", {{{5, 6}}}},
+        {"coordinate_limit_accepted", "100000000 -100000000\n", {{{100000000, -100000000}}}},
+        {"single_number_is_picture_row", "5\n*\n", {{{0, 1}}}},
+        {"number_and_word_is_picture_row", "5 x*\n", {{{3, 0}}}},
+        {"huge_first_number_without_second", "99999999999 x\n*\n", {{{0, 1}}}},
+        {"coordinate_lines_keep_row_count", "*\n7 7\n*\n", {{{0, 0}, {7, 7}, {0, 1}}}},
+        {"cell_named_twice", "0 0\n*\n*!\n", {{{0, 0}}}},
+        {"headings_move_rows", "#N name\n#O someone\n.*\n..*\n", {{{1, 2}, {2, 3}}}},
+        {"star_in_heading_is_live", "#N a*b\n*\n", {{{4, 0}, {0, 1}}}},
+        {"blanks_and_tabs_count_one_column", " \t*\n", {{{2, 0}}}},
+        {"last_line_without_newline", "*\n.*", {{{0, 0}, {1, 1}}}},
+        {"trailing_lines_without_cells", "*!\n\n\n", {{{0, 0}}, {}}},
+        {"crlf_line_ends", "*.*!\r\n.*\r\n3 4\r\n", {{{0, 0}, {2, 0}}, {{1, 0}, {3, 4}}}},
+        {"cr_is_a_dead_column", "*\r*!\r\n", {{{0, 0}, {2, 0}}}},
+        // 600 characters: the first piece of 511 holds the "!" and ends the
+        // pattern; the remaining 89 stars and the newline start the next one.
+        {"long_pattern_line_split",
+         s300 + "!" + std::string(299, '*') + "\n",
+         {join({run(0, 299, 0), run(0, 209, 1)}), run(0, 88, 0)}},
+        // The "!" lies beyond the first piece: that piece is a picture row.
+        {"long_pattern_line_first_piece_is_picture_row",
+         std::string(520, '*') + "!\n",
+         {run(0, 510, 0)}},
+        {"long_picture_row_folds",
+         std::string(1200, '*') + "\n*\n",
+         {join({run(0, 510, 0), run(0, 510, 1), run(0, 177, 2), {{0, 3}}})}},
+        {"picture_row_of_510_is_one_piece",
+         std::string(510, '*') + "\n*\n",
+         {join({run(0, 509, 0), {{0, 1}}})}},
+        // 511 characters fill the piece; the newline alone is the next piece,
+        // an empty picture row.
+        {"picture_row_of_511_leaves_its_newline",
+         s511 + "\n*\n",
+         {join({run(0, 510, 0), {{0, 2}}})}},
+        {"pattern_line_of_510_is_one_piece", std::string(509, '*') + "!\n", {run(0, 508, 0)}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PatternReadFile, testing::ValuesIn(read_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(PatternReadStream, StopsAfterEachPatternLine) {
+    Table table;
+    std::string path = write_file("in", "*!\n**!\n***!\n");
+    PatternError error;
+    PatternStream* s = pattern_open(path.c_str(), &error);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_GOT);
+    EXPECT_EQ(layer_one(table.t), run(0, 0, 0));
+    ASSERT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_GOT);
+    EXPECT_EQ(layer_one(table.t), run(0, 1, 0));
+    // A caller may stop before the end.
+    pattern_close(s);
+}
+
+TEST(PatternReadStream, EmptiesEveryLayerFirst) {
+    Table table;
+    cell_put(50, 50, 1, 1, table.t.bucket, CELL_BUCKETS);
+    cell_put(0, 0, 3, 7, table.t.bucket, CELL_BUCKETS);
+    cell_put(1, 1, LAYER_MARK, 2, table.t.bucket, CELL_BUCKETS);
+    std::string path = write_file("in", "..*!\n");
+    PatternError error;
+    PatternStream* s = pattern_open(path.c_str(), &error);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_GOT);
+    EXPECT_EQ(layer_one(table.t), run(2, 2, 0));
+    pattern_close(s);
+
+    // Also when the file holds nothing at all.
+    cell_put(0, 0, 3, 7, table.t.bucket, CELL_BUCKETS);
+    std::string empty = write_file("empty", "");
+    s = pattern_open(empty.c_str(), &error);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_END);
+    EXPECT_TRUE(table_empty(table.t));
+    pattern_close(s);
+}
+
+TEST(PatternReadStream, CloseTakesNull) {
+    pattern_close(nullptr);
+}
+
+// ---- failures ----
+
+TEST(PatternOpen, NoFileGiven) {
+    PatternError error;
+    EXPECT_EQ(pattern_open(nullptr, &error), nullptr);
+    EXPECT_EQ(error.failure, PATTERN_NO_FILE);
+    EXPECT_EQ(error.message, "No files given");
+}
+
+TEST(PatternOpen, FileThatCannotBeOpened) {
+    std::string missing = temp_path("no_such_file");
+    std::remove(missing.c_str());
+    PatternError error;
+    EXPECT_EQ(pattern_open(missing.c_str(), &error), nullptr);
+    EXPECT_EQ(error.failure, PATTERN_CANT_OPEN);
+    EXPECT_EQ(error.message, "Can't open " + missing);
+}
+
+const std::string OUT_OF_RANGE =
+    "coordinate out of range; coordinates must lie between -100000000 and 100000000";
+
+struct BadCase {
+    std::string name;
+    std::string text;
+    std::vector<Cells> before;  // the patterns read before the failing one
+    int line;                   // the line the message names
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class PatternReadBadInput : public testing::TestWithParam<BadCase> {};
+
+TEST_P(PatternReadBadInput, FailsNamingFileAndLine) {
+    const BadCase& c = GetParam();
+    std::string path = write_file("in", c.text);
+    Table table;
+    PatternError error;
+    PatternStream* s = pattern_open(path.c_str(), &error);
+    ASSERT_NE(s, nullptr);
+    for (const Cells& want : c.before) {
+        ASSERT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_GOT);
+        EXPECT_EQ(layer_one(table.t), want);
+    }
+    EXPECT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_FAILED);
+    EXPECT_EQ(error.failure, PATTERN_BAD_INPUT);
+    EXPECT_EQ(error.message, path + ":" + std::to_string(c.line) + ": " + OUT_OF_RANGE);
+    // Cells that the failing pattern had placed before its bad line are gone.
+    EXPECT_TRUE(table_empty(table.t));
+    pattern_close(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PatternReadBadInput,
+    testing::Values(BadCase{"x_too_large", "100000001 0\n", {}, 1},
+                    BadCase{"y_too_small", "*\n\n0 -100000001\n", {}, 3},
+                    BadCase{"beyond_32_bits", "*!\n5 99999999999\n", {{{0, 0}}}, 2},
+                    // A folded line is still one line of the file.
+                    BadCase{"after_a_long_line",
+                            "*!\n\n" + std::string(600, ' ') + "\n-2147483649 1\n",
+                            {{{0, 0}}},
+                            4}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- the first pattern of a file ----
+
+TEST(PatternReadFirst, ReadsOnlyTheFirstPattern) {
+    Table table;
+    cell_put(0, 0, 3, 7, table.t.bucket, CELL_BUCKETS);
+    std::string path = write_file("in", "*.*!\n**!\n");
+    PatternError error;
+    EXPECT_TRUE(pattern_read_first(path.c_str(), table.t.bucket, CELL_BUCKETS, &error));
+    EXPECT_EQ(layer_one(table.t), (Cells{{0, 0}, {2, 0}}));
+}
+
+TEST(PatternReadFirst, EmptyFileIsTheEmptyPattern) {
+    Table table;
+    cell_put(0, 0, 1, 1, table.t.bucket, CELL_BUCKETS);
+    std::string path = write_file("in", "");
+    PatternError error;
+    EXPECT_TRUE(pattern_read_first(path.c_str(), table.t.bucket, CELL_BUCKETS, &error));
+    EXPECT_TRUE(table_empty(table.t));
+}
+
+// Each failure comes back as pattern_open or pattern_next gives it, and the
+// table is left empty.
+enum FirstFile { FIRST_NULL, FIRST_MISSING, FIRST_BAD };
+
+struct FirstCase {
+    const char* name;
+    FirstFile file;
+    PatternFailure failure;
+};
+
+class PatternReadFirstFails : public testing::TestWithParam<FirstCase> {};
+
+TEST_P(PatternReadFirstFails, ReturnsTheError) {
+    const FirstCase& c = GetParam();
+    std::string path;
+    std::string message;
+    if (c.file == FIRST_MISSING) {
+        path = temp_path("no_such_file");
+        std::remove(path.c_str());
+        message = "Can't open " + path;
+    } else if (c.file == FIRST_BAD) {
+        path = write_file("in", "*\n1 2\n3 -200000000\n*!\n");
+        message = path + ":3: " + OUT_OF_RANGE;
+    } else {
+        message = "No files given";
+    }
+    Table table;
+    cell_put(5, 5, 1, 1, table.t.bucket, CELL_BUCKETS);
+    PatternError error;
+    EXPECT_FALSE(pattern_read_first(c.file == FIRST_NULL ? nullptr : path.c_str(),
+                                    table.t.bucket, CELL_BUCKETS, &error));
+    EXPECT_EQ(error.failure, c.failure);
+    EXPECT_EQ(error.message, message);
+    EXPECT_TRUE(table_empty(table.t));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PatternReadFirstFails,
+                         testing::Values(FirstCase{"no_file", FIRST_NULL, PATTERN_NO_FILE},
+                                         FirstCase{"missing", FIRST_MISSING, PATTERN_CANT_OPEN},
+                                         FirstCase{"bad_input", FIRST_BAD, PATTERN_BAD_INPUT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what the programs do with a failure ----
+
+struct ExitCase {
+    const char* name;
+    PatternFailure failure;
+    std::string message;
+    int status;
+    std::string out;  // the whole of standard output, after the line printed before
+    std::string err;  // the whole of standard error, after "<program>: "; empty for none
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class PatternErrorExitDeathTest : public testing::TestWithParam<ExitCase> {};
+
+// Both streams go to files, so that their whole texts can be checked, and the
+// child prints a line first, as a program does before it meets the failure.
+TEST_P(PatternErrorExitDeathTest, PrintsAndExits) {
+    const ExitCase& c = GetParam();
+    std::string out = temp_path("stdout");
+    std::string err = temp_path("stderr");
+    EXPECT_EXIT(
+        {
+            if (freopen(out.c_str(), "w", stdout) == nullptr) _Exit(99);
+            if (freopen(err.c_str(), "w", stderr) == nullptr) _Exit(99);
+            fputs("earlier line\n", stdout);
+            pattern_error_exit(PatternError{c.failure, c.message});
+        },
+        testing::ExitedWithCode(c.status), "");
+    EXPECT_EQ(read_text(out), "earlier line\n" + c.out);
+    std::string program = program_invocation_short_name;
+    EXPECT_EQ(read_text(err), c.err.empty() ? "" : program + ": " + c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PatternErrorExitDeathTest,
+    testing::Values(
+        ExitCase{"no_file", PATTERN_NO_FILE, "No files given", 2, "No files given\n", ""},
+        ExitCase{"cant_open", PATTERN_CANT_OPEN, "Can't open a b.txt", 1,
+                 "Can't open a b.txt\n", ""},
+        ExitCase{"bad_input", PATTERN_BAD_INPUT, "far.txt:3: " + OUT_OF_RANGE, 1, "",
+                 "far.txt:3: " + OUT_OF_RANGE + "\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
