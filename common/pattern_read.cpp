@@ -1,5 +1,8 @@
 #include "pattern_read.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -100,22 +103,32 @@ bool read_picture_row(const char* text, int32_t* row, const PatternStream* s, Ce
     return true;
 }
 
-// Reads the next piece of at most READ_LINE_SIZE - 1 characters; false at the
-// end of the file or on a read error, which counts as the end.
-bool next_piece(PatternStream* s, char* buffer) {
-    if (fgets(buffer, READ_LINE_SIZE, s->file) == nullptr) return false;
-    if (!s->mid_line) ++s->line;
-    size_t length = strlen(buffer);
-    s->mid_line = length == 0 || buffer[length - 1] != '\n';
-    return true;
+enum LineRead { LINE_READ, LINE_END, LINE_FAILED };
+
+// Reads the next whole line into s->text, without its newline; the line
+// count follows the newlines, NUL bytes or not. LINE_FAILED, with *error
+// set, on a read error.
+LineRead next_line(PatternStream* s, PatternError* error) {
+    errno = 0;
+    const ssize_t length = getline(&s->text, &s->capacity, s->file);
+    if (length < 0) {
+        if (!ferror(s->file)) return LINE_END;
+        ++s->line;
+        bad_input(s, std::string("read error: ") + strerror(errno != 0 ? errno : EIO), error);
+        return LINE_FAILED;
+    }
+    ++s->line;
+    if (length > 0 && s->text[length - 1] == '\n') s->text[length - 1] = '\0';
+    return LINE_READ;
 }
 
 // The reader of FORMAT_LINES, into a table already empty.
 PatternRead read_lines(PatternStream* s, Cell* table[], int n, PatternError* error) {
-    char piece[READ_LINE_SIZE];
-    if (!next_piece(s, piece)) return PATTERN_END;
+    LineRead line = next_line(s, error);
+    if (line == LINE_END) return PATTERN_END;
     int32_t row = 0;  // picture rows read so far in this pattern
-    do {
+    for (; line == LINE_READ; line = next_line(s, error)) {
+        const char* piece = s->text;
         const Piece p = classify_piece(piece);
         bool ok = true;
         switch (p.kind) {
@@ -130,8 +143,9 @@ PatternRead read_lines(PatternStream* s, Cell* table[], int n, PatternError* err
                 break;
         }
         if (!ok) return PATTERN_FAILED;
-    } while (next_piece(s, piece));
-    // End of file after at least one piece: this was the last pattern, and
+    }
+    if (line == LINE_FAILED) return PATTERN_FAILED;
+    // End of file after at least one line: this was the last pattern, and
     // the next call meets the end at once.
     return PATTERN_GOT;
 }
@@ -155,10 +169,18 @@ PatternStream* pattern_open(const char* path, PatternError* error) {
     }
     FILE* file = fopen(path, "r");
     if (file == nullptr) {
-        *error = {PATTERN_CANT_OPEN, std::string("Can't open ") + path};
+        *error = {PATTERN_CANT_OPEN, std::string("Can't open ") + path + ": " + strerror(errno)};
         return nullptr;
     }
-    return new PatternStream{file, path, choose_format(file), 0, false};
+    // A directory opens, and would read as an empty pattern.
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        fclose(file);
+        *error = {PATTERN_CANT_OPEN, std::string("Can't open ") + path + ": " + strerror(EISDIR)};
+        return nullptr;
+    }
+    PatternStream* stream = new PatternStream{file, path, choose_format(file)};
+    return stream;
 }
 
 PatternRead pattern_next(PatternStream* stream, Cell* table[], int n, PatternError* error) {
@@ -178,6 +200,7 @@ PatternRead pattern_next(PatternStream* stream, Cell* table[], int n, PatternErr
 void pattern_close(PatternStream* stream) {
     if (stream == nullptr) return;
     fclose(stream->file);
+    free(stream->text);
     delete stream;
 }
 
@@ -197,9 +220,9 @@ void pattern_error_exit(const PatternError& error) {
     switch (error.failure) {
         case PATTERN_NO_FILE:
         case PATTERN_CANT_OPEN:
-            // On standard output, after what the program printed before.
-            printf("%s\n", error.message.c_str());
+            // Everything printed before stays ahead of the message.
             output_finish();
+            fprintf(stderr, "%s\n", error.message.c_str());
             exit(error.failure == PATTERN_NO_FILE ? 2 : 1);
         case PATTERN_NO_FAILURE:
         case PATTERN_BAD_INPUT:

@@ -14,10 +14,11 @@
 //   3. a picture row, anything else (headings and empty lines included): every
 //      "*" at character position j is the live cell (j, r), where r counts the
 //      picture rows read before it in the same pattern.
-// Lines are read in pieces of at most READ_LINE_SIZE - 1 characters, newline
-// included, each piece classified on its own. Cells named twice are simply
-// live. The lines after the last pattern line form one more pattern if there
-// is at least one.
+// Lines are read whole, however long; a line's text ends at its newline (a
+// carriage return before it is a dead picture column like any other
+// character) or at a NUL byte in it, whatever follows the NUL on that line
+// being ignored. Cells named twice are simply live. The lines after the last
+// pattern line form one more pattern if there is at least one.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +26,6 @@
 #include <string>
 
 #include "cell_table.h"
-
-inline constexpr int READ_LINE_SIZE = 512;  // one piece is at most 511 characters
 
 // Coordinates read from a pattern file must lie within -COORD_LIMIT..COORD_LIMIT.
 // No real pattern comes near; the margin to the 32-bit range leaves room for
@@ -36,7 +35,7 @@ inline constexpr int32_t COORD_LIMIT = 100000000;
 enum PatternFailure {
     PATTERN_NO_FAILURE,
     PATTERN_NO_FILE,    // no path was given: "No files given"
-    PATTERN_CANT_OPEN,  // the file could not be opened: "Can't open <path>"
+    PATTERN_CANT_OPEN,  // the file cannot be read: "Can't open <path>: <cause>"
     PATTERN_BAD_INPUT,  // the file's text is wrong: "<path>:<line>: <what>"
 };
 
@@ -57,8 +56,9 @@ struct PatternStream {
     FILE* file;
     const char* path;  // the caller's name of the file, for messages; outlives the stream
     PatternFormat format;
-    int64_t line;   // number of the last line started, counting from 1
-    bool mid_line;  // the last piece read did not end its line
+    int64_t line = 0;       // number of the last line read, counting from 1
+    char* text = nullptr;   // that line, NUL terminated, newline dropped; malloc'd
+    size_t capacity = 0;    // bytes allocated at text
 };
 
 enum PatternRead {
@@ -68,7 +68,9 @@ enum PatternRead {
 };
 
 // Opens `path` and chooses how it is read. Null, with *error set, when path
-// is null (PATTERN_NO_FILE) or the file cannot be opened (PATTERN_CANT_OPEN).
+// is null (PATTERN_NO_FILE), or the file cannot be opened or is a directory
+// (PATTERN_CANT_OPEN, the cause as strerror gives it: "No such file or
+// directory", "Is a directory").
 // Here and below, error is never null and is only written on failure.
 PatternStream* pattern_open(const char* path, PatternError* error);
 
@@ -79,8 +81,8 @@ PatternStream* pattern_open(const char* path, PatternError* error);
 //   "<path>:<line>: coordinate out of range; coordinates must lie between
 //    -100000000 and 100000000" (on one line), or
 //   "<path>:<line>: picture taller than 100000001 rows".
-// A read error counts as the end of the file. After PATTERN_END the next
-// call gives PATTERN_END again.
+// A read error fails as PATTERN_BAD_INPUT with "<path>:<line>: read error:
+// <cause>". After PATTERN_END the next call gives PATTERN_END again.
 PatternRead pattern_next(PatternStream* stream, Cell* table[], int n, PatternError* error);
 
 // Closes the file and frees the stream; null is allowed.
@@ -91,8 +93,9 @@ void pattern_close(PatternStream* stream);
 // empty, on failure.
 bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* error);
 
-// What every program of the suite does with a reader's failure: "No files
-// given" and "Can't open <path>" on standard output after flushing it, with
-// status 2 and 1; a bad input (or anything else) as "<program>: <message>"
-// on standard error after flushing standard output, status 1.
+// What every program of the suite does with a reader's failure, after
+// flushing standard output: "No files given" on standard error with status
+// 2; "Can't open <path>: <cause>" on standard error with status 1; a bad
+// input (or anything else) as "<program>: <message>" on standard error,
+// status 1. Standard output holds results only.
 [[noreturn]] void pattern_error_exit(const PatternError& error);

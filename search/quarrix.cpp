@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
         output_finish();
         return 0;
     }
+    if (settings.file_a == nullptr) {
+        fputs("No files given\nTry 'quarrix -h' for the options.\n", stderr);
+        return 2;
+    }
     SetThreadPriority(GetCurrentThread(), settings.priority);
     search_settings_finish(&settings);
     OutputSink out = sink_to_file(stdout);

@@ -113,27 +113,19 @@ std::vector<ReadCase> read_cases() {
         {"trailing_lines_without_cells", "*!\n\n\n", {{{0, 0}}, {}}},
         {"crlf_line_ends", "*.*!\r\n.*\r\n3 4\r\n", {{{0, 0}, {2, 0}}, {{1, 0}, {3, 4}}}},
         {"cr_is_a_dead_column", "*\r*!\r\n", {{{0, 0}, {2, 0}}}},
-        // 600 characters: the first piece of 511 holds the "!" and ends the
-        // pattern; the remaining 89 stars and the newline start the next one.
-        {"long_pattern_line_split",
+        // Lines are read whole, however long: the tools read back the long
+        // lines they write.
+        {"long_pattern_line_is_one_pattern",
          s300 + "!" + std::string(299, '*') + "\n",
-         {join({run(0, 299, 0), run(0, 209, 1)}), run(0, 88, 0)}},
-        // The "!" lies beyond the first piece: that piece is a picture row.
-        {"long_pattern_line_first_piece_is_picture_row",
-         std::string(520, '*') + "!\n",
-         {run(0, 510, 0)}},
-        {"long_picture_row_folds",
+         {join({run(0, 299, 0), run(0, 298, 1)})}},
+        {"long_pattern_line_with_late_bang", std::string(520, '*') + "!\n", {run(0, 519, 0)}},
+        {"long_picture_row_is_one_row",
          std::string(1200, '*') + "\n*\n",
-         {join({run(0, 510, 0), run(0, 510, 1), run(0, 177, 2), {{0, 3}}})}},
-        {"picture_row_of_510_is_one_piece",
-         std::string(510, '*') + "\n*\n",
-         {join({run(0, 509, 0), {{0, 1}}})}},
-        // 511 characters fill the piece; the newline alone is the next piece,
-        // an empty picture row.
-        {"picture_row_of_511_leaves_its_newline",
-         s511 + "\n*\n",
-         {join({run(0, 510, 0), {{0, 2}}})}},
-        {"pattern_line_of_510_is_one_piece", std::string(509, '*') + "!\n", {run(0, 508, 0)}},
+         {join({run(0, 1199, 0), {{0, 1}}})}},
+        {"picture_row_of_511_is_one_row", s511 + "\n*\n", {join({run(0, 510, 0), {{0, 1}}})}},
+        {"pattern_line_of_20000", std::string(19999, '*') + "!\n", {run(0, 19998, 0)}},
+        // A NUL ends the line's text, not the line: the next line is a row.
+        {"nul_ends_the_text_of_its_line", std::string("*\0**\n.*\n", 9), {{{0, 0}, {1, 1}}}},
     };
 }
 
@@ -196,11 +188,32 @@ TEST(PatternOpen, FileThatCannotBeOpened) {
     PatternError error;
     EXPECT_EQ(pattern_open(missing.c_str(), &error), nullptr);
     EXPECT_EQ(error.failure, PATTERN_CANT_OPEN);
-    EXPECT_EQ(error.message, "Can't open " + missing);
+    EXPECT_EQ(error.message, "Can't open " + missing + ": No such file or directory");
 }
+
+TEST(PatternOpen, DirectoryIsRefused) {
+    PatternError error;
+    EXPECT_EQ(pattern_open(testing::TempDir().c_str(), &error), nullptr);
+    EXPECT_EQ(error.failure, PATTERN_CANT_OPEN);
+    EXPECT_EQ(error.message, "Can't open " + testing::TempDir() + ": Is a directory");
+}
+
 
 const std::string OUT_OF_RANGE =
     "coordinate out of range; coordinates must lie between -100000000 and 100000000";
+
+// After lines that begin with a NUL byte, a bad line is still named by its
+// own number.
+TEST(PatternNext, LineNumbersCountNewlinesPastNulBytes) {
+    Table table;
+    std::string path = write_file("in", std::string("2 0\n\0x\n\0\n1 999999999\n", 20));
+    PatternError error;
+    PatternStream* s = pattern_open(path.c_str(), &error);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_FAILED);
+    EXPECT_EQ(error.message, path + ":4: " + OUT_OF_RANGE);
+    pattern_close(s);
+}
 
 struct BadCase {
     std::string name;
@@ -283,7 +296,7 @@ TEST_P(PatternReadFirstFails, ReturnsTheError) {
     if (c.file == FIRST_MISSING) {
         path = temp_path("no_such_file");
         std::remove(path.c_str());
-        message = "Can't open " + path;
+        message = "Can't open " + path + ": No such file or directory";
     } else if (c.file == FIRST_BAD) {
         path = write_file("in", "*\n1 2\n3 -200000000\n*!\n");
         message = path + ":3: " + OUT_OF_RANGE;
@@ -314,7 +327,7 @@ struct ExitCase {
     std::string message;
     int status;
     std::string out;  // the whole of standard output, after the line printed before
-    std::string err;  // the whole of standard error, after "<program>: "; empty for none
+    std::string err;  // the whole of standard error; "<program>: " stands for the program's name
 };
 
 void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
@@ -337,17 +350,20 @@ TEST_P(PatternErrorExitDeathTest, PrintsAndExits) {
         testing::ExitedWithCode(c.status), "");
     EXPECT_EQ(read_text(out), "earlier line\n" + c.out);
     std::string program = program_invocation_short_name;
-    EXPECT_EQ(read_text(err), c.err.empty() ? "" : program + ": " + c.err);
+    std::string expected_err = c.err;
+    const std::string placeholder = "<program>: ";
+    if (expected_err.rfind(placeholder, 0) == 0) expected_err.replace(0, placeholder.size(), program + ": ");
+    EXPECT_EQ(read_text(err), expected_err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, PatternErrorExitDeathTest,
     testing::Values(
-        ExitCase{"no_file", PATTERN_NO_FILE, "No files given", 2, "No files given\n", ""},
-        ExitCase{"cant_open", PATTERN_CANT_OPEN, "Can't open a b.txt", 1,
-                 "Can't open a b.txt\n", ""},
+        ExitCase{"no_file", PATTERN_NO_FILE, "No files given", 2, "", "No files given\n"},
+        ExitCase{"cant_open", PATTERN_CANT_OPEN, "Can't open a b.txt: No such file or directory", 1,
+                 "", "Can't open a b.txt: No such file or directory\n"},
         ExitCase{"bad_input", PATTERN_BAD_INPUT, "far.txt:3: " + OUT_OF_RANGE, 1, "",
-                 "far.txt:3: " + OUT_OF_RANGE + "\n"}),
+                 "<program>: far.txt:3: " + OUT_OF_RANGE + "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -207,13 +207,11 @@ def scan_decimal(s, pos):
 
 
 def read_piece(stream):
-    """The next piece of at most 511 bytes, newline included, or None."""
-    piece = stream.file.readline(READ_LINE_SIZE - 1)
+    """The next whole line, newline included, or None."""
+    piece = stream.file.readline()
     if not piece:
         return None
-    if not stream.mid_line:
-        stream.line += 1
-    stream.mid_line = not piece.endswith(b'\n')
+    stream.line += 1
     return piece
 
 
@@ -242,12 +240,12 @@ def pattern_read(path, stream, table):
     """Reads the next pattern into layer 1; returns the stream or None."""
     if stream is None:
         if path is None:
-            write_out(b'No files given\n')
+            write_err(b'No files given\n')
             stop(2)
         try:
             f = open(path, 'rb')
-        except OSError:
-            write_out(b"Can't open " + path + b'\n')
+        except OSError as e:
+            write_err(b"Can't open " + path + b': ' + os.strerror(e.errno).encode() + b'\n')
             stop(1)
         stream = PatternStream(f, path)
     cells_clear(LAYER_ALL, table)
@@ -625,6 +623,9 @@ def advance(k, table):
 
 
 def run(s, filt):
+    if s['file_a'] is None:
+        write_err(b"No files given\nTry 'quarrix -h' for the options.\n")
+        stop(2)
     # The thread priority has no visible effect here.
     if s['base0'] and s['eval_gen'] >= 1:
         s['eval_gen'] += 1
