@@ -20,5 +20,6 @@ inline constexpr int PATTERN_TEXT_SIZE = 8192;   // the writer's buffer, NUL inc
 // Writes the pattern line of `layer` into text (PATTERN_TEXT_SIZE bytes), NUL
 // terminated, and returns text. An empty layer is "!". Cell characters stop
 // after PATTERN_LINE_LIMIT characters; the row in progress is still closed by
-// its "!" and later rows are dropped. The table does not change.
-char* pattern_format(int32_t layer, char* text, Cell* const table[], int n);
+// its "!" and later rows are dropped. *cut, when cut is not null, tells
+// whether anything was dropped so. The table does not change.
+char* pattern_format(int32_t layer, char* text, Cell* const table[], int n, bool* cut = nullptr);

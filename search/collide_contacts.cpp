@@ -60,11 +60,12 @@ Collision collision_assemble(const CollisionJob& job, const Placement& placement
     // Where a B cell falls on an A cell the cell exists once, with B's value.
     put_cells(placement.cells_b, coord_sub(0, ox), coord_sub(0, oy), 1, job.result,
               job.scratch_buckets);
-    pattern_format(1, job.texts->collision_text, job.result, job.scratch_buckets);
+    bool cut = false;
+    pattern_format(1, job.texts->collision_text, job.result, job.scratch_buckets, &cut);
     const int32_t corner_x = corner(placement.box_a.min_x, placement.box_b.min_x, ox);
     const int32_t corner_y = corner(placement.box_a.min_y, placement.box_b.min_y, oy);
     return Collision{job.a_index, job.b_index, job.phase, job.contact_gen, ox, oy, corner_x,
-                     corner_y, job.texts->collision_text, false, CollisionOutcome{}};
+                     corner_y, job.texts->collision_text, cut, false, CollisionOutcome{}};
 }
 
 }  // namespace
@@ -82,6 +83,8 @@ void collide_contacts(const CollisionJob& job, OutputSink* sink) {
             }
             if (!report_shows(collision, *job.filter)) continue;
             report_write(sink, collision, *job.format);
+            const bool cut = collision.collision_cut || (collision.evaluated && collision.outcome.result_cut);
+            if (cut && !job.cuts->seen) *job.cuts = CutNote{true, collision};
             if (sink_failed(*sink)) return;
         }
     }

@@ -57,6 +57,7 @@ struct CollisionJob {
     CollisionTexts* texts;
     const ReportFilter* filter;
     const ReportFormat* format;  // format->where: corners are found for the report
+    CutNote* cuts;               // notes the first line written with a cut pattern line
     int scratch_buckets;  // bucket count of result, work_a, work_b, test1 and test2
     int64_t work_a_live;  // eval_gen != 0: the live cells of work_a's layer eval_gen
     int64_t work_b_live;  // eval_gen != 0: the same for work_b

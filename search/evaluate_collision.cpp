@@ -50,7 +50,7 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, const Collision& co
 
     tiles_evolve(1, coord_sub(gen, 1), result, N);
 
-    CollisionOutcome outcome{"not_shown", 0, false, 0, 0, 0, 0, 0};
+    CollisionOutcome outcome{"not_shown", 0, false, 0, 0, 0, 0, 0, false};
     // No interaction: the collision is exactly A and B as each became alone.
     // This compares with the evolved copies whatever synch says.
     int64_t pr = cells_count(result, N, gen);
@@ -95,7 +95,7 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, const Collision& co
     outcome.dx = found.dx;
     outcome.dy = found.dy;
     if (outcome.period != PERIOD_OTHER) {
-        outcome.result_text = pattern_format(base, job.texts->result_text, result, N);
+        outcome.result_text = pattern_format(base, job.texts->result_text, result, N, &outcome.result_cut);
     } else {
         strcpy(job.texts->result_text, "not_shown");
         outcome.result_text = job.texts->result_text;

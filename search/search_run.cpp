@@ -50,7 +50,8 @@ struct PhasePlace {
 // of the window. work_a_ready says whether work_a already holds A at eval_gen.
 // Stops early when a write to the sink fails.
 void search_phase(const SearchSettings& s, const PhasePlace& place, RunTables& t,
-                  bool* work_a_ready, int scratch, CollisionTexts& texts, OutputSink* sink) {
+                  bool* work_a_ready, int scratch, CollisionTexts& texts, OutputSink* sink,
+                  CutNote* cuts) {
     Cell** contact_a = t.contact_a.bucket;
     Cell** contact_b = t.contact_b.bucket;
     cells_copy(0, 0, -1, contact_a, N, t.pattern_a.bucket, N);
@@ -101,6 +102,7 @@ void search_phase(const SearchSettings& s, const PhasePlace& place, RunTables& t
                          &texts,
                          &s.filter,
                          &s.format,
+                         cuts,
                          scratch,
                          live_a,
                          live_b};
@@ -110,7 +112,8 @@ void search_phase(const SearchSettings& s, const PhasePlace& place, RunTables& t
 
 }  // namespace
 
-SearchEnd search_run(const SearchSettings& s, OutputSink* sink, PatternError* error) {
+SearchEnd search_run(const SearchSettings& s, OutputSink* sink, PatternError* error,
+                     CutNote* cuts) {
     RunTables* tables = new RunTables{};
     CollisionTexts* texts = new CollisionTexts{};
     RunTables& t = *tables;
@@ -153,7 +156,7 @@ SearchEnd search_run(const SearchSettings& s, OutputSink* sink, PatternError* er
             }
             for (int64_t k = 1; k <= s.phases && !read_failed && !sink_failed(*sink); ++k) {
                 const PhasePlace place{a_index, b_index, static_cast<int32_t>(k)};
-                search_phase(s, place, t, &work_a_ready, scratch, *texts, sink);
+                search_phase(s, place, t, &work_a_ready, scratch, *texts, sink, cuts);
                 int32_t layer = static_cast<int32_t>(k);
                 advance(layer, t.pattern_b.bucket, N);
                 if (s.test2_file != nullptr) advance(layer, t.test2.bucket, scratch);

@@ -20,5 +20,8 @@ enum SearchEnd {
 // Runs the whole search with settings whose eval_gen is already adjusted for
 // base0, writing the collision or report lines to the sink. The search stops
 // at the first file that cannot be opened or read, with *error saying why,
-// or at the first failed write; the lines written before stay written.
-SearchEnd search_run(const SearchSettings& settings, OutputSink* sink, PatternError* error);
+// or at the first failed write; the lines written before stay written. The
+// first line written with a pattern line cut at the writer's limit is noted
+// in *cuts.
+SearchEnd search_run(const SearchSettings& settings, OutputSink* sink, PatternError* error,
+                     CutNote* cuts);

@@ -17,14 +17,16 @@ struct LiveCell {
     int32_t x, y, value;
 };
 
-std::string format(const std::vector<LiveCell>& cells, int32_t layer = 1) {
+std::string format(const std::vector<LiveCell>& cells, int32_t layer = 1, bool* cut = nullptr) {
     Table table;
     for (const LiveCell& c : cells)
         cell_put(c.x, c.y, layer, c.value, table.t.bucket, CELL_BUCKETS);
     // Cells of another layer must not show.
     cell_put(-1000, -1000, layer + 1, 1, table.t.bucket, CELL_BUCKETS);
     std::vector<char> text(PATTERN_TEXT_SIZE, '#');
-    char* result = pattern_format(layer, text.data(), table.t.bucket, CELL_BUCKETS);
+    bool was_cut = true;
+    char* result = pattern_format(layer, text.data(), table.t.bucket, CELL_BUCKETS, &was_cut);
+    if (cut != nullptr) *cut = was_cut;
     EXPECT_EQ(result, text.data());
     EXPECT_NE(std::find(text.begin(), text.end(), '\0'), text.end()) << "text not terminated";
     return std::string(text.data());
@@ -42,7 +44,9 @@ class PatternFormatLayer : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(PatternFormatLayer, WritesTheLine) {
     const FormatCase& c = GetParam();
-    EXPECT_EQ(format(c.cells), c.line);
+    bool cut = true;
+    EXPECT_EQ(format(c.cells, 1, &cut), c.line);
+    EXPECT_FALSE(cut);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,13 +73,42 @@ INSTANTIATE_TEST_SUITE_P(
 // The two far-apart cases, whose lines are too long to spell out: the text
 // is cut at the limit after the row in progress is closed.
 TEST(PatternFormatLimit, FarApartColumns) {
-    std::string line = format({{INT32_MIN, 0, 1}, {INT32_MAX, 0, 1}});
+    bool cut = false;
+    std::string line = format({{INT32_MIN, 0, 1}, {INT32_MAX, 0, 1}}, 1, &cut);
     EXPECT_EQ(line, "*" + std::string(PATTERN_LINE_LIMIT - 1, '.') + "!");
+    EXPECT_TRUE(cut);
 }
 
 TEST(PatternFormatLimit, FarApartRows) {
-    std::string line = format({{0, INT32_MIN, 1}, {0, INT32_MAX, 1}});
+    bool cut = false;
+    std::string line = format({{0, INT32_MIN, 1}, {0, INT32_MAX, 1}}, 1, &cut);
     EXPECT_EQ(line, "*" + std::string(PATTERN_LINE_LIMIT - 1, '!'));
+    EXPECT_TRUE(cut);
+}
+
+// 81 rows of 100 and a last row of 8 end the text at the limit with nothing
+// dropped; so do 9 in the last row, the most whose cells all fit. A tenth
+// cell, or one more row after the 8, is dropped.
+TEST(PatternFormatLimit, CutOnlyWhenSomethingIsDropped) {
+    std::vector<LiveCell> cells;
+    for (int32_t y = 0; y < 81; ++y) {
+        for (int32_t x = 0; x < 100; ++x) cells.push_back({x, y, 1});
+    }
+    for (int32_t x = 0; x < 8; ++x) cells.push_back({x, 81, 1});
+    bool cut = true;
+    EXPECT_EQ(format(cells, 1, &cut).size(), static_cast<size_t>(PATTERN_LINE_LIMIT));
+    EXPECT_FALSE(cut);
+    std::vector<LiveCell> longer = cells;
+    longer.push_back({8, 81, 1});
+    EXPECT_EQ(format(longer, 1, &cut).size(), static_cast<size_t>(PATTERN_LINE_LIMIT) + 1);
+    EXPECT_FALSE(cut);
+    longer.push_back({9, 81, 1});
+    format(longer, 1, &cut);
+    EXPECT_TRUE(cut);
+    std::vector<LiveCell> taller = cells;
+    taller.push_back({0, 82, 1});
+    format(taller, 1, &cut);
+    EXPECT_TRUE(cut);
 }
 
 TEST(PatternFormatLimit, LongRowIsCutTo8190Cells) {

@@ -72,9 +72,25 @@ def stop(status):
     sys.exit(status)
 
 
+# The first shown line holding a pattern line cut at the writer's limit:
+# (a, b, phase, tc, bx, by); said once on standard error when the run ends.
+CUT_NOTE = []
+FORMAT_CUT = [False]  # whether the last pattern_format dropped anything
+
+
+def say_cut_note():
+    sys.stdout.buffer.flush()
+    if CUT_NOTE:
+        a, b, k, tc, bx, by = CUT_NOTE[0]
+        write_err(b'quarrix: a pattern line was cut at the limit of 8190 characters, first in '
+                  b'the line of a=%d b=%d phase=%d tc=%d bx=%d by=%d; later cuts are not '
+                  b'reported\n' % (a, b, k, tc, bx, by))
+        del CUT_NOTE[:]
+
+
 def fail(status, message):
     """One line "quarrix: <message>" on standard error, then exit."""
-    sys.stdout.buffer.flush()
+    say_cut_note()
     write_err(b'quarrix: ' + message + b'\n')
     stop(status)
 
@@ -245,6 +261,7 @@ def pattern_read(path, stream, table):
         try:
             f = open(path, 'rb')
         except OSError as e:
+            say_cut_note()
             write_err(b"Can't open " + path + b': ' + os.strerror(e.errno).encode() + b'\n')
             stop(1)
         stream = PatternStream(f, path)
@@ -282,6 +299,7 @@ def pattern_close(stream):
 
 def pattern_format(layer, table):
     """The pattern line of one layer, as bytes."""
+    FORMAT_CUT[0] = False
     min_x, min_y, max_x, max_y = cells_bounds(table, layer)
     if max_x < min_x:
         return b'!'
@@ -299,9 +317,13 @@ def pattern_format(layer, table):
             out.append('*' if (x, y) in live else '.')
             k += 1
             x += 1
+        if x <= last:
+            FORMAT_CUT[0] = True
         out.append('!')
         k += 1
         if k >= PATTERN_LINE_LIMIT:
+            if y < max_y:
+                FORMAT_CUT[0] = True
             break
     return ''.join(out).encode()
 
@@ -467,6 +489,7 @@ def evaluate_collision(job, ox, oy):
             break
     if out.period != PERIOD_OTHER:
         out.result_text = pattern_format(base, result)
+        out.result_cut = FORMAT_CUT[0]
     out.population = cells_count(result, base)
     return out
 
@@ -507,6 +530,7 @@ def report_result(collision_text, out, filt):
         line += b' (%d,%d,%d)' % (out.period, out.dx, out.dy)
     write_out(line + b'\n')
     sys.stdout.buffer.flush()
+    return True
 
 
 def collide_contacts(job, filt):
@@ -519,10 +543,15 @@ def collide_contacts(job, filt):
         cells_copy(0, 0, 1, result, job['pattern_a'])
         cells_copy(-ox, -oy, 1, result, job['pattern_b'])
         collision_text = pattern_format(1, result)
+        cut = FORMAT_CUT[0]
         if job['eval_gen'] == 0:
             write_out(collision_text + b'\n')
-            continue
-        report_result(collision_text, evaluate_collision(job, ox, oy), filt)
+        else:
+            out = evaluate_collision(job, ox, oy)
+            shown = report_result(collision_text, out, filt)
+            cut = shown and (cut or getattr(out, 'result_cut', False))
+        if cut and not CUT_NOTE:
+            CUT_NOTE.append((job['a'], job['b'], job['phase'], job['contact_gen'], -ox, -oy))
 
 
 # ---------------------------------------------------------------------------
@@ -640,9 +669,13 @@ def run(s, filt):
     test2 = table_new() if s['test2_file'] is not None else None
 
     stream_a = pattern_read(s['file_a'], None, pattern_a)
+    a_index = 0
     while stream_a is not None:
+        a_index += 1
+        b_index = 0
         stream_b = pattern_read(s['file_b'], None, pattern_b)
         while stream_b is not None:
+            b_index += 1
             if test1 is not None:
                 read_test_pattern(s['test1_file'], test1)
             if test2 is not None:
@@ -674,6 +707,7 @@ def run(s, filt):
                         'contacts': contacts, 'result': result,
                         'work_a': work_a, 'work_b': work_b,
                         'test1': test1, 'test2': test2,
+                        'a': a_index, 'b': b_index, 'phase': k,
                     }
                     collide_contacts(job, filt)
                 cells_clear(LAYER_ALL, work_a)
@@ -689,6 +723,7 @@ def main():
     args = [os.fsencode(a) for a in sys.argv[1:]]
     settings, filt = read_options(args)
     run(settings, filt)
+    say_cut_note()
     stop(0)
 
 
