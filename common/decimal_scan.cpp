@@ -1,5 +1,7 @@
 #include "decimal_scan.h"
 
+#include <charconv>
+
 namespace {
 
 bool is_space(char c) {
@@ -31,6 +33,24 @@ DecimalScan scan_decimal(const char* text) {
     int64_t v = negative ? -magnitude : magnitude;
     if (too_large || v > INT32_MAX || v < INT32_MIN) return DecimalScan{DECIMAL_OUT_OF_RANGE, 0, p};
     return DecimalScan{DECIMAL_OK, static_cast<int32_t>(v), p};
+}
+
+DecimalStatus parse_int64(const char* text, int64_t* out) {
+    const char* p = text;
+    if (*p == '+' || *p == '-') ++p;
+    if (*p < '0' || *p > '9') return DECIMAL_NONE;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (*p != '\0') return DECIMAL_NONE;
+    // from_chars takes no "+"; the digits are converted alone and the sign
+    // applied after, in a range that holds both ends of int64_t.
+    uint64_t magnitude = 0;
+    const std::from_chars_result r = std::from_chars(digits, p, magnitude);
+    const bool negative = *text == '-';
+    const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    if (r.ec != std::errc() || magnitude > limit) return DECIMAL_OUT_OF_RANGE;
+    *out = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return DECIMAL_OK;
 }
 
 DecimalStatus parse_int32(const char* text, int32_t* out) {

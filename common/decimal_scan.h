@@ -31,3 +31,6 @@ DecimalScan scan_decimal(const char* text);
 // but does not fit in 32 bits. DECIMAL_NONE: anything else ("", "-", " 5",
 // "10x", "1e3"). *out is left alone unless the status is DECIMAL_OK.
 DecimalStatus parse_int32(const char* text, int32_t* out);
+
+// The same for a 64-bit integer.
+DecimalStatus parse_int64(const char* text, int64_t* out);

@@ -76,6 +76,8 @@ void collide_contacts(const CollisionJob& job, OutputSink* sink) {
          b = cell_bucket_next(job.contacts, CELL_BUCKETS, b + 1)) {
         for (const Cell* entry = job.contacts[b]; entry != nullptr; entry = entry->next) {
             if (entry->layer != LAYER_MARK || entry->value != job.contact_gen) continue;
+            if (job.stop->load(std::memory_order_relaxed)) return;
+            ++*job.built;
             Collision collision = collision_assemble(job, placement, entry->x, entry->y);
             if (job.eval_gen != 0) {
                 collision.outcome = evaluate_collision(job, collision);

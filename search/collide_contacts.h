@@ -7,6 +7,7 @@
 // evaluation (when eval_gen is not 0), the filter, and the write to the sink.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "cell_table.h"
@@ -58,6 +59,8 @@ struct CollisionJob {
     const ReportFilter* filter;
     const ReportFormat* format;  // format->where: corners are found for the report
     CutNote* cuts;               // notes the first line written with a cut pattern line
+    const std::atomic<bool>* stop;  // set: no further collision is begun
+    int64_t* built;                 // counts the collisions built
     int scratch_buckets;  // bucket count of result, work_a, work_b, test1 and test2
     int64_t work_a_live;  // eval_gen != 0: the live cells of work_a's layer eval_gen
     int64_t work_b_live;  // eval_gen != 0: the same for work_b
@@ -66,5 +69,5 @@ struct CollisionJob {
 // Builds, evaluates when asked, filters and writes every collision of
 // job.contact_gen, in the contact table's order. Bare collision lines
 // (eval_gen 0) are not flushed one by one; report lines are. Stops at the
-// first write that fails (sink_failed).
+// first write that fails (sink_failed), or once *job.stop is set.
 void collide_contacts(const CollisionJob& job, OutputSink* sink);

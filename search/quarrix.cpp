@@ -5,6 +5,11 @@
 // For every pattern A of FILE_A, every pattern B of FILE_B and every phase of
 // B, every placement at which the two first touch within the window of contact
 // generations is printed as a pattern line, or evaluated and reported.
+//
+// SIGINT and SIGTERM stop the search cleanly: the units written stay whole,
+// standard error says how to go on, and the status is 130 or 143.
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 
 #include "fatal.h"
@@ -12,6 +17,62 @@
 #include "search_run.h"
 #include "search_settings.h"
 #include "thread_priority.h"
+
+namespace {
+
+// The one process-wide stop request: set by the signal handler, read by
+// the search. A lock-free atomic may be stored from a handler.
+std::atomic<bool> stop_requested{false};
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void on_stop_signal(int signal) {
+    stop_signal = signal;
+    stop_requested.store(true);
+}
+
+void catch_stop_signals() {
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Said once, on standard error: the results themselves stay as written.
+void say_cut(const CutNote& cuts) {
+    if (!cuts.seen) return;
+    const Collision& c = cuts.first;
+    fflush(stdout);
+    fprintf(stderr,
+            "quarrix: a pattern line was cut at the limit of %d characters, first in the line "
+            "of a=%lld b=%lld phase=%d tc=%d bx=%lld by=%lld; later cuts are not reported\n",
+            PATTERN_LINE_LIMIT, static_cast<long long>(c.a_index), static_cast<long long>(c.b_index),
+            c.phase, c.contact_gen, -static_cast<long long>(c.ox), -static_cast<long long>(c.oy));
+}
+
+// After a stop: which units are written and how to go on.
+int say_stopped(const SearchSettings& settings, const SearchReport& report) {
+    output_finish();
+    const int signal = stop_signal != 0 ? static_cast<int>(stop_signal) : SIGINT;
+    int64_t last = report.last_unit;
+    PatternError error;
+    if (last == 0 && !search_count_units(settings, &last, &error)) last = 0;
+    fprintf(stderr, "quarrix: stopped by %s", signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    if (report.next_unit > report.first_unit) {
+        fprintf(stderr, "; units %lld to %lld are written", static_cast<long long>(report.first_unit),
+                static_cast<long long>(report.next_unit - 1));
+    } else {
+        fputs("; no unit is written", stderr);
+    }
+    if (last == 0 || report.next_unit <= last) {
+        fprintf(stderr, "; to go on, run the same command with -units %lld %lld and append its output",
+                static_cast<long long>(report.next_unit), static_cast<long long>(last));
+    }
+    fputc('\n', stderr);
+    return 128 + signal;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     fatal_install_handlers();
@@ -28,23 +89,21 @@ int main(int argc, char** argv) {
     }
     SetThreadPriority(GetCurrentThread(), settings.priority);
     search_settings_finish(&settings);
+    catch_stop_signals();
     OutputSink out = sink_to_file(stdout);
-    PatternError error;
-    CutNote cuts;
-    const SearchEnd end = search_run(settings, &out, &error, &cuts);
-    if (cuts.seen) {
-        // Said once, on standard error: the results themselves stay as written.
-        const Collision& c = cuts.first;
-        fflush(stdout);
-        fprintf(stderr,
-                "quarrix: a pattern line was cut at the limit of %d characters, first in the line "
-                "of a=%lld b=%lld phase=%d tc=%d bx=%lld by=%lld; later cuts are not reported\n",
-                PATTERN_LINE_LIMIT, static_cast<long long>(c.a_index),
-                static_cast<long long>(c.b_index), c.phase, c.contact_gen,
-                -static_cast<long long>(c.ox), -static_cast<long long>(c.oy));
+    SearchReport report;
+    const SearchEnd end = search_run(settings, &out, &stop_requested, &report);
+    say_cut(report.cuts);
+    switch (end) {
+        case SEARCH_WRITE_FAILED:
+            output_fail(out.error);
+        case SEARCH_READ_FAILED:
+            pattern_error_exit(report.error);
+        case SEARCH_STOPPED:
+            return say_stopped(settings, report);
+        case SEARCH_DONE:
+            break;
     }
-    if (end == SEARCH_WRITE_FAILED) output_fail(out.error);
-    if (end == SEARCH_READ_FAILED) pattern_error_exit(error);
     output_finish();
     return 0;
 }

@@ -1,177 +1,339 @@
 #include "search_run.h"
 
-#include <cstdint>
-#include <initializer_list>
-#include <utility>
+#include <sched.h>
 
-#include "cell_table.h"
-#include "collide_contacts.h"
-#include "contacts.h"
-#include "life_step.h"
-#include "pattern_read.h"
-#include "tiles_evolve.h"
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "search_unit.h"
+#include "thread_priority.h"
 
 namespace {
 
 constexpr int N = CELL_BUCKETS;
 
-// Advances the single generation held in layer g to layer g + 1.
-void advance(int32_t g, Cell* table[], int n) {
-    life_step(g, table, n);
-    cells_clear(g, table, n);
-}
+using Clock = std::chrono::steady_clock;
 
-
-// The tables of one run, owned by search_run for its whole length. The
-// contact run works on its own copies of A and B, so that the copies brought
-// to the evaluation generation can be kept: work_a for every B and phase of
-// its A, work_b for every contact generation of its phase. Their cells are
-// only counted, compared and subtracted, so how they were advanced, and the
-// order they stand in, changes nothing.
-struct RunTables {
-    CellTable pattern_a, pattern_b, contact_a, contact_b, work_a, work_b, contacts, result, test1,
-        test2;
+// A unit handed to a worker, with the patterns it reads kept alive.
+struct Job {
+    SearchUnit unit;
+    std::shared_ptr<const PatternCells> a, b, test1, test2;
 };
 
-// Brings a copy of layer 1 of `pattern` to layer eval_gen of `work`.
-void advance_copy(const CellTable& pattern, int32_t eval_gen, CellTable& work, int buckets) {
-    cells_clear(LAYER_ALL, work.bucket, buckets);
-    cells_copy(0, 0, 1, work.bucket, buckets, pattern.bucket, N);
-    tiles_evolve(1, coord_sub(eval_gen, 1), work.bucket, buckets);
-}
-
-// Which A, B and phase a phase search is for; numbered from 1.
-struct PhasePlace {
-    int64_t a_index, b_index;
-    int32_t phase;
+// What running a unit gave.
+struct UnitDone {
+    std::string lines;
+    CutNote cuts;
+    int64_t built = 0;
+    bool complete = false;  // false: stopped part way; its lines are not written
 };
 
-// One phase of one A and B: the contact run, then every contact generation
-// of the window. work_a_ready says whether work_a already holds A at eval_gen.
-// Stops early when a write to the sink fails.
-void search_phase(const SearchSettings& s, const PhasePlace& place, RunTables& t,
-                  bool* work_a_ready, int scratch, CollisionTexts& texts, OutputSink* sink,
-                  CutNote* cuts) {
-    Cell** contact_a = t.contact_a.bucket;
-    Cell** contact_b = t.contact_b.bucket;
-    cells_copy(0, 0, -1, contact_a, N, t.pattern_a.bucket, N);
-    cells_copy(0, 0, 1, contact_b, N, t.pattern_b.bucket, N);
-    cells_clear(LAYER_ALL, t.contacts.bucket, N);
-
-    // Every generation from 1 is recorded whatever contact_first is, so an
-    // offset counts for a generation only if its zones did not meet earlier.
-    for (int32_t g = 1; g < s.contact_last; ++g) {
-        contacts_record(g, contact_a, contact_b, t.contacts.bucket, N);
-        advance(g, contact_a, N);
-        advance(g, contact_b, N);
-    }
-    int32_t horizon = s.contact_last >= 2 ? s.contact_last : 1;
-    contacts_record(horizon, contact_a, contact_b, t.contacts.bucket, N);
-    cells_clear(LAYER_ALL, contact_a, N);
-    cells_clear(LAYER_ALL, contact_b, N);
-
-    if (s.eval_gen != 0 && s.contact_first <= s.contact_last) {
-        if (!*work_a_ready) advance_copy(t.pattern_a, s.eval_gen, t.work_a, scratch);
-        *work_a_ready = true;
-        advance_copy(t.pattern_b, s.eval_gen, t.work_b, scratch);
-    }
-    // The copies stay as they are for the whole window.
-    int64_t live_a = 0, live_b = 0;
-    if (s.eval_gen != 0 && s.contact_first <= s.contact_last) {
-        live_a = cells_count(t.work_a.bucket, scratch, s.eval_gen);
-        live_b = cells_count(t.work_b.bucket, scratch, s.eval_gen);
-    }
-    for (int64_t tc = s.contact_first; tc <= s.contact_last && !sink_failed(*sink); ++tc) {
-        CollisionJob job{place.a_index,
-                         place.b_index,
-                         place.phase,
-                         static_cast<int32_t>(tc),
-                         s.eval_gen,
-                         s.delete_a,
-                         s.delete_b,
-                         s.synch,
-                         s.gen_after,
-                         t.pattern_a.bucket,
-                         t.pattern_b.bucket,
-                         t.contacts.bucket,
-                         t.result.bucket,
-                         t.work_a.bucket,
-                         t.work_b.bucket,
-                         s.test1_file != nullptr ? t.test1.bucket : nullptr,
-                         s.test2_file != nullptr ? t.test2.bucket : nullptr,
-                         &texts,
-                         &s.filter,
-                         &s.format,
-                         cuts,
-                         scratch,
-                         live_a,
-                         live_b};
-        collide_contacts(job, sink);
-    }
+UnitDone run_to_buffer(const SearchSettings& s, const Job& job, UnitTables* tables,
+                       const std::atomic<bool>* stop) {
+    UnitDone done;
+    OutputSink buffer = sink_to_buffer(&done.lines);
+    done.complete = unit_run(s, job.unit, tables, &buffer, &done.cuts, stop, &done.built);
+    return done;
 }
+
+std::string clock_text(double seconds) {
+    const long long t = static_cast<long long>(seconds + 0.5);
+    char text[32];
+    snprintf(text, sizeof text, "%lld:%02lld:%02lld", t / 3600, t / 60 % 60, t % 60);
+    return text;
+}
+
+// The units' lines go out here, in unit order, and the counts and the first
+// cut follow them.
+struct Writer {
+    OutputSink* sink;
+    SearchReport* report;
+    bool progress;
+    int64_t total;  // units of the run asked for; 0 when not known
+    Clock::time_point start = Clock::now();
+    Clock::time_point said = start;
+    int64_t written = 0;
+
+    // Writes a finished unit; false when it was not complete or the write failed.
+    bool write(UnitDone& done) {
+        if (!done.complete) return false;
+        sink_write(sink, done.lines.data(), done.lines.size());
+        sink_flush(sink);
+        if (sink_failed(*sink)) return false;
+        if (done.cuts.seen && !report->cuts.seen) report->cuts = done.cuts;
+        report->collisions += done.built;
+        ++report->next_unit;
+        ++written;
+        return true;
+    }
+
+    void say_progress(bool final) {
+        const Clock::time_point now = Clock::now();
+        if (!progress || (!final && now - said < std::chrono::seconds(1))) return;
+        said = now;
+        const double elapsed = std::chrono::duration<double>(now - start).count();
+        const double rate = elapsed > 0 ? report->collisions / elapsed : 0;
+        char units[48];
+        if (total > 0) {
+            snprintf(units, sizeof units, "%lld/%lld", static_cast<long long>(written),
+                     static_cast<long long>(total));
+        } else {
+            snprintf(units, sizeof units, "%lld", static_cast<long long>(written));
+        }
+        char left[64] = "";
+        if (!final && total > 0 && written > 0) {
+            snprintf(left, sizeof left, ", about %s left",
+                     clock_text(elapsed * static_cast<double>(total - written) / written).c_str());
+        }
+        fprintf(stderr, "quarrix: %sunits %s, %lld collisions, %.0f/s, %s elapsed%s\n",
+                final ? "done: " : "", units, static_cast<long long>(report->collisions), rate,
+                clock_text(elapsed).c_str(), left);
+    }
+};
+
+// Workers that run units handed over in order, and a window of at most
+// `window` units begun and not yet written, whose lines wait for the earlier
+// ones.
+struct Pool {
+    const SearchSettings* settings;
+    std::atomic<bool> abort{false};
+    std::mutex mutex;
+    std::condition_variable work_ready, unit_done;
+    std::deque<Job> jobs;
+    std::map<int64_t, UnitDone> done;  // finished, not yet written, by unit number
+    bool closed = false;
+    std::vector<std::thread> workers;
+
+    void work() {
+        SetThreadPriority(GetCurrentThread(), settings->priority);
+        UnitTables* tables = unit_tables_new();
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                work_ready.wait(lock, [&] { return closed || !jobs.empty(); });
+                if (jobs.empty()) break;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            UnitDone result = run_to_buffer(*settings, job, tables, &abort);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                done[job.unit.number] = std::move(result);
+            }
+            unit_done.notify_all();
+        }
+        unit_tables_free(tables);
+    }
+};
+
+// Runs the units the producer hands over and writes them in order: inline
+// with one thread, through a pool with more.
+struct Runner {
+    const SearchSettings& s;
+    Writer& writer;
+    const std::atomic<bool>* stop;
+    int threads;
+    bool failed = false;  // a unit was cut short or a write failed: nothing more is written
+
+    // One thread: no pool.
+    UnitTables* tables = nullptr;
+    // More threads.
+    std::unique_ptr<Pool> pool;
+    int64_t next_to_write = 0;
+    int64_t dispatched = 0;
+    size_t window = 0;
+
+    Runner(const SearchSettings& settings, Writer& w, const std::atomic<bool>* st, int n)
+        : s(settings), writer(w), stop(st), threads(n) {
+        if (threads <= 1) {
+            tables = unit_tables_new();
+            return;
+        }
+        pool = std::make_unique<Pool>();
+        pool->settings = &s;
+        window = 4 * static_cast<size_t>(threads);
+        for (int i = 0; i < threads; ++i) pool->workers.emplace_back([p = pool.get()] { p->work(); });
+    }
+
+    ~Runner() {
+        if (tables != nullptr) unit_tables_free(tables);
+    }
+
+    bool stopping() const {
+        return failed || stop->load(std::memory_order_relaxed);
+    }
+
+    // Writes the finished units that are next in order; waits for the next
+    // one while more than `keep` units are begun and not written.
+    void drain(size_t keep) {
+        std::unique_lock<std::mutex> lock(pool->mutex);
+        for (;;) {
+            if (stop->load(std::memory_order_relaxed)) pool->abort = true;
+            auto next = pool->done.find(next_to_write);
+            if (next != pool->done.end()) {
+                UnitDone unit = std::move(next->second);
+                pool->done.erase(next);
+                ++next_to_write;
+                lock.unlock();
+                if (!failed && !writer.write(unit)) {
+                    failed = true;
+                    pool->abort = true;
+                }
+                writer.say_progress(false);
+                lock.lock();
+                continue;
+            }
+            const size_t open = static_cast<size_t>(dispatched - next_to_write);
+            if (open <= keep) return;
+            pool->unit_done.wait_for(lock, std::chrono::milliseconds(100));
+            lock.unlock();
+            writer.say_progress(false);
+            lock.lock();
+        }
+    }
+
+    // Runs one unit; false once nothing more should be begun.
+    bool run(Job job) {
+        if (stopping()) return false;
+        if (pool == nullptr) {
+            UnitDone done = run_to_buffer(s, job, tables, stop);
+            if (!writer.write(done)) failed = true;
+            writer.say_progress(false);
+            return !stopping();
+        }
+        if (dispatched == 0) next_to_write = job.unit.number;
+        dispatched = job.unit.number + 1;
+        {
+            std::lock_guard<std::mutex> lock(pool->mutex);
+            pool->jobs.push_back(std::move(job));
+        }
+        pool->work_ready.notify_one();
+        drain(window - 1);
+        return !stopping();
+    }
+
+    // Waits for every unit begun and writes what can be written.
+    void finish() {
+        if (pool == nullptr) return;
+        drain(0);
+        {
+            std::lock_guard<std::mutex> lock(pool->mutex);
+            pool->closed = true;
+        }
+        pool->work_ready.notify_all();
+        for (std::thread& t : pool->workers) t.join();
+    }
+};
 
 }  // namespace
 
-SearchEnd search_run(const SearchSettings& s, OutputSink* sink, PatternError* error,
-                     CutNote* cuts) {
-    RunTables* tables = new RunTables{};
-    CollisionTexts* texts = new CollisionTexts{};
-    RunTables& t = *tables;
+int search_processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    const int count = CPU_COUNT(&set);
+    return count > 0 ? count : 1;
+}
 
-    // The run stops at the first failure to read a file or to write a line.
+void search_shard_range(int64_t units, int32_t k, int32_t n, int64_t* first, int64_t* last) {
+    // 128-bit products keep k * units exact for any count.
+    *first = static_cast<int64_t>(static_cast<__int128>(k - 1) * units / n) + 1;
+    *last = static_cast<int64_t>(static_cast<__int128>(k) * units / n);
+}
+
+bool search_count_units(const SearchSettings& s, int64_t* units, PatternError* error) {
+    int64_t counts[2] = {0, 0};
+    const char* paths[2] = {s.file_a, s.file_b};
+    CellTable* table = new CellTable{};
+    bool ok = true;
+    for (int i = 0; i < 2 && ok; ++i) {
+        PatternStream* stream = pattern_open(paths[i], error);
+        ok = stream != nullptr;
+        PatternRead read = PATTERN_GOT;
+        while (ok && (read = pattern_next(stream, table->bucket, N, error)) == PATTERN_GOT) ++counts[i];
+        ok = ok && read != PATTERN_FAILED;
+        pattern_close(stream);
+    }
+    cells_clear(LAYER_ALL, table->bucket, N);
+    delete table;
+    *units = static_cast<int64_t>(static_cast<__int128>(counts[0]) * counts[1] > INT64_MAX
+                                      ? INT64_MAX
+                                      : counts[0] * counts[1]);
+    return ok;
+}
+
+SearchEnd search_run(const SearchSettings& s, OutputSink* sink, const std::atomic<bool>* stop,
+                     SearchReport* report) {
+    // Which units are asked for.
+    int64_t first = s.unit_first, last = s.unit_last, total = 0;
+    if (s.shards != 0 || s.progress) {
+        if (!search_count_units(s, &total, &report->error)) return SEARCH_READ_FAILED;
+        if (s.shards != 0) search_shard_range(total, s.shard, s.shards, &first, &last);
+    }
+    report->first_unit = first;
+    report->next_unit = first;
+    report->last_unit = last != 0 ? last : total;
+    const int64_t asked = last != 0 ? last - first + 1 : (total > 0 ? total - first + 1 : 0);
+    Writer writer{sink, report, s.progress, asked > 0 ? asked : 0};
+    Runner runner(s, writer, stop, s.threads > 0 ? s.threads : search_processors());
+
+    CellTable* table = new CellTable{};
     bool read_failed = false;
-    auto next = [&](PatternStream* stream, Cell* table[]) {
-        const PatternRead read = pattern_next(stream, table, N, error);
+    bool go_on = last == 0 || first <= last;
+    auto next = [&](PatternStream* stream) {
+        const PatternRead read = pattern_next(stream, table->bucket, N, &report->error);
         read_failed = read_failed || read == PATTERN_FAILED;
-        return read == PATTERN_GOT && !sink_failed(*sink);
+        return read == PATTERN_GOT;
     };
-    int scratch = 0;  // bucket count the scratch tables were last filled with
-    PatternStream* stream_a = pattern_open(s.file_a, error);
-    read_failed = stream_a == nullptr;
-    int64_t a_index = 0;
-    while (!read_failed && next(stream_a, t.pattern_a.bucket)) {
-        ++a_index;
-        bool work_a_ready = false;
-        const int64_t cells_a = cells_count(t.pattern_a.bucket, N, 1);
-        PatternStream* stream_b = pattern_open(s.file_b, error);
+    int64_t number = 0;  // units met so far
+    PatternStream* stream_a = go_on ? pattern_open(s.file_a, &report->error) : nullptr;
+    read_failed = go_on && stream_a == nullptr;
+    for (int64_t a_index = 1; go_on && !read_failed && next(stream_a); ++a_index) {
+        auto a = std::make_shared<const PatternCells>(pattern_cells_take(table->bucket, N));
+        PatternStream* stream_b = pattern_open(s.file_b, &report->error);
         read_failed = stream_b == nullptr;
-        int64_t b_index = 0;
-        while (!read_failed && next(stream_b, t.pattern_b.bucket)) {
-            ++b_index;
-            const int wanted = scratch_buckets(cells_a + cells_count(t.pattern_b.bucket, N, 1));
-            if (wanted != scratch) {
-                // Tables filled with another bucket count are emptied whole.
-                for (CellTable* table : {&t.work_a, &t.work_b, &t.result, &t.test1, &t.test2}) {
-                    cells_clear(LAYER_ALL, table->bucket, N);
-                }
-                work_a_ready = false;
-                scratch = wanted;
+        for (int64_t b_index = 1; go_on && !read_failed && next(stream_b); ++b_index) {
+            ++number;
+            if (number < first) continue;
+            if (last != 0 && number > last) {
+                go_on = false;
+                break;
             }
-            // Read afresh for every B, so test2 starts again at its first generation.
-            for (const auto& [path, table] : {std::pair{s.test1_file, t.test1.bucket},
-                                              std::pair{s.test2_file, t.test2.bucket}}) {
-                if (path != nullptr && !read_failed) {
-                    read_failed = !pattern_read_first(path, table, scratch, error);
-                }
+            Job job{SearchUnit{number, a_index, b_index, nullptr, nullptr, nullptr, nullptr}, a,
+                    std::make_shared<const PatternCells>(pattern_cells_take(table->bucket, N)),
+                    nullptr, nullptr};
+            // The test patterns are read afresh for every B, as they are used.
+            for (auto [path, kept] : {std::pair{s.test1_file, &job.test1}, std::pair{s.test2_file, &job.test2}}) {
+                if (path == nullptr || read_failed) continue;
+                read_failed = !pattern_read_first(path, table->bucket, N, &report->error);
+                *kept = std::make_shared<const PatternCells>(pattern_cells_take(table->bucket, N));
             }
-            for (int64_t k = 1; k <= s.phases && !read_failed && !sink_failed(*sink); ++k) {
-                const PhasePlace place{a_index, b_index, static_cast<int32_t>(k)};
-                search_phase(s, place, t, &work_a_ready, scratch, *texts, sink, cuts);
-                int32_t layer = static_cast<int32_t>(k);
-                advance(layer, t.pattern_b.bucket, N);
-                if (s.test2_file != nullptr) advance(layer, t.test2.bucket, scratch);
-            }
+            if (read_failed) break;
+            job.unit.a = job.a.get();
+            job.unit.b = job.b.get();
+            job.unit.test1 = job.test1.get();
+            job.unit.test2 = job.test2.get();
+            go_on = runner.run(std::move(job));
         }
         pattern_close(stream_b);
+        if (last != 0 && number >= last) go_on = false;
     }
     pattern_close(stream_a);
-
-    for (CellTable* table : {&t.pattern_a, &t.pattern_b, &t.contact_a, &t.contact_b, &t.work_a,
-                             &t.work_b, &t.contacts, &t.result, &t.test1, &t.test2}) {
-        cells_clear(LAYER_ALL, table->bucket, N);
-    }
-    delete texts;
-    delete tables;
+    cells_clear(LAYER_ALL, table->bucket, N);
+    delete table;
+    runner.finish();
+    if (sink_failed(*sink)) return SEARCH_WRITE_FAILED;
+    if (stop->load()) return SEARCH_STOPPED;
     if (read_failed) return SEARCH_READ_FAILED;
-    return sink_failed(*sink) ? SEARCH_WRITE_FAILED : SEARCH_DONE;
+    writer.say_progress(true);
+    return SEARCH_DONE;
 }

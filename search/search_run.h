@@ -1,27 +1,54 @@
-// The collision searcher's nested loop.
+// The collision searcher's run: the units of the search, in order, on one
+// thread or many, with their lines written in unit order.
 //
-// For every pattern A of file_a, every pattern B of file_b (the file re-opened
-// for every A) and every phase of B: the contact run collects the offsets at
-// which the two first touch, generations 1 to contact_last; then for every
-// contact generation of the window, the collisions first touching then are
-// built and printed, or evaluated and reported, in the contact table's order.
+// A unit is one pattern A of file_a with one pattern B of file_b (the file
+// re-opened for every A), numbered from 1 in output order: A, then B. Every
+// unit runs on its own (search_unit.h), so the output of any number of
+// threads, and of any split of the units into contiguous slices run one
+// after the other, is byte for byte that of one thread running all units.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
+#include "collision.h"
 #include "output_sink.h"
 #include "pattern_read.h"
 #include "search_settings.h"
 
 enum SearchEnd {
-    SEARCH_DONE,          // every pattern was searched
-    SEARCH_READ_FAILED,   // a pattern file could not be opened or read: see the error
+    SEARCH_DONE,          // every unit asked for was written
+    SEARCH_READ_FAILED,   // a pattern file could not be opened or read: see report.error
     SEARCH_WRITE_FAILED,  // a write to the sink failed: see sink->error
+    SEARCH_STOPPED,       // *stop was set: the units before report.next_unit are written
 };
 
-// Runs the whole search with settings whose eval_gen is already adjusted for
-// base0, writing the collision or report lines to the sink. The search stops
-// at the first file that cannot be opened or read, with *error saying why,
-// or at the first failed write; the lines written before stay written. The
-// first line written with a pattern line cut at the writer's limit is noted
-// in *cuts.
-SearchEnd search_run(const SearchSettings& settings, OutputSink* sink, PatternError* error,
-                     CutNote* cuts);
+struct SearchReport {
+    PatternError error;         // why the read failed
+    CutNote cuts;               // the first line written with a cut pattern line
+    int64_t first_unit = 1;     // the first unit asked for
+    int64_t last_unit = 0;      // the last unit asked for; 0 when not known
+    int64_t next_unit = 1;      // every unit from first_unit up to this one, excluded, is written
+    int64_t collisions = 0;     // collisions built in the units written
+};
+
+// Runs the search with settings whose eval_gen is already adjusted for base0,
+// writing the lines of every unit asked for (-units, -shard) to the sink, a
+// unit's lines at once and only when every earlier unit's are out, flushed
+// after each unit. Stops at the first file that cannot be opened or read, at
+// the first failed write, or soon after *stop is set (within a collision);
+// the units written before stay written, whole. With settings.progress a line
+// on standard error says how far it is, at most once a second.
+SearchEnd search_run(const SearchSettings& settings, OutputSink* sink,
+                     const std::atomic<bool>* stop, SearchReport* report);
+
+// The number of units of the run: patterns in file_a times patterns in
+// file_b. False, with *error set, when a file cannot be read.
+bool search_count_units(const SearchSettings& settings, int64_t* units, PatternError* error);
+
+// The units of slice k of n (1 <= k <= n) of `units`: contiguous, in order,
+// sizes differing by at most one. *first > *last for an empty slice.
+void search_shard_range(int64_t units, int32_t k, int32_t n, int64_t* first, int64_t* last);
+
+// The processors this process may run on (its affinity mask), at least 1.
+int search_processors();

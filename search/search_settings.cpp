@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "decimal_scan.h"
 #include "fatal.h"
@@ -21,6 +22,9 @@ enum OptionKind {
     OPTION_FILTER,    // one text of at most FILTER_SIZE - 1 characters
     OPTION_FIELD,     // no argument: the report lines gain a field
     OPTION_HELP,      // no argument: the usage text is wanted; the rest is not read
+    OPTION_THREADS,   // one integer, at least 1
+    OPTION_UNITS,     // two 64-bit integers, 1 <= first <= last
+    OPTION_SHARD,     // one text "k/n", 1 <= k <= n
 };
 
 struct Option {
@@ -57,6 +61,10 @@ const Option OPTIONS[] = {
     {.name = "-prio", .kind = OPTION_INT, .arguments = 1, .int1 = &S::priority},
     {.name = "-base0", .kind = OPTION_FLAG_ON, .arguments = 0, .flag = &S::base0},
     {.name = "-where", .kind = OPTION_FIELD, .arguments = 0, .field = &ReportFormat::where},
+    {.name = "-threads", .kind = OPTION_THREADS, .arguments = 1, .int1 = &S::threads},
+    {.name = "-units", .kind = OPTION_UNITS, .arguments = 2},
+    {.name = "-shard", .kind = OPTION_SHARD, .arguments = 1},
+    {.name = "-progress", .kind = OPTION_FLAG_ON, .arguments = 0, .flag = &S::progress},
     {.name = "-h", .kind = OPTION_HELP, .arguments = 0},
     {.name = "--help", .kind = OPTION_HELP, .arguments = 0},
 };
@@ -85,6 +93,11 @@ const char USAGE[] =
     "                  g/s moving one/two cells a period, f failed removals [apnf]\n"
     "  -geq n, -leq n  smallest and largest population shown [-1, 8192]\n"
     "  -where          add fields: a, b, phase, tc, B's origin, where the rest lies\n"
+    "  -threads n      units run on n threads [the processors this process may use]\n"
+    "  -units f l      run units f to l only: a unit is one A with one B, numbered\n"
+    "                  from 1 in output order\n"
+    "  -shard k/n      run the k-th of n equal slices of the units\n"
+    "  -progress       report progress on standard error, once a second\n"
     "  -prio n         thread priority: -15 idle .. 0 normal .. 15 time-critical [-15]\n"
     "  -h, --help      this text\n"
     "\n"
@@ -113,6 +126,30 @@ void read_int(const Option& option, const char* argument, bool count, int32_t* t
         fail(2, "option \"%s\" must not be negative: \"%s\"", option.name, argument);
     }
     *target = value;
+}
+
+// A unit number: a whole decimal integer from 1.
+int64_t read_unit(const Option& option, const char* argument) {
+    int64_t value = 0;
+    const DecimalStatus status = parse_int64(argument, &value);
+    if (status == DECIMAL_NONE) fail(2, "option \"%s\": not an integer: \"%s\"", option.name, argument);
+    if (status == DECIMAL_OUT_OF_RANGE || value < 1) {
+        fail(2, "option \"%s\": unit numbers start at 1: \"%s\"", option.name, argument);
+    }
+    return value;
+}
+
+// "k/n" with 1 <= k <= n, both whole decimal integers.
+void read_shard(const Option& option, const char* argument, SearchSettings* settings) {
+    const char* slash = strchr(argument, '/');
+    std::string k(argument, slash != nullptr ? static_cast<size_t>(slash - argument) : 0);
+    int32_t index = 0, count = 0;
+    const bool ok = slash != nullptr && parse_int32(k.c_str(), &index) == DECIMAL_OK &&
+                    parse_int32(slash + 1, &count) == DECIMAL_OK && count >= 1 && index >= 1 &&
+                    index <= count;
+    if (!ok) fail(2, "option \"%s\": not k/n with 1 <= k <= n: \"%s\"", option.name, argument);
+    settings->shard = index;
+    settings->shards = count;
 }
 
 }  // namespace
@@ -156,6 +193,23 @@ void search_settings_parse(int argc, char** argv, SearchSettings* settings) {
             case OPTION_FLAG_OFF:
                 settings->*option->flag = false;
                 break;
+            case OPTION_THREADS:
+                read_int(*option, first, true, &(settings->*option->int1));
+                if (settings->threads < 1) {
+                    fail(2, "option \"%s\" needs at least 1 thread: \"%s\"", option->name, first);
+                }
+                break;
+            case OPTION_UNITS:
+                settings->unit_first = read_unit(*option, first);
+                settings->unit_last = read_unit(*option, second);
+                if (settings->unit_last < settings->unit_first) {
+                    fail(2, "option \"%s\": the last unit comes before the first: \"%s\" \"%s\"",
+                         option->name, first, second);
+                }
+                break;
+            case OPTION_SHARD:
+                read_shard(*option, first, settings);
+                break;
             case OPTION_HELP:
                 settings->help = true;
                 return;
@@ -179,6 +233,9 @@ const char* search_usage() {
 }
 
 void search_settings_finish(SearchSettings* settings) {
+    if (settings->shards != 0 && (settings->unit_first != 1 || settings->unit_last != 0)) {
+        fail(2, "options \"-units\" and \"-shard\" cannot be given together");
+    }
     int64_t eval_gen = settings->eval_gen;
     if (settings->base0 && eval_gen >= 1) ++eval_gen;
     // The period search looks up to four generations past eval_gen + gen_after.

@@ -29,6 +29,12 @@ struct SearchSettings {
     ReportFilter filter;               // -filt, -geq, -leq: which results are reported
     ReportFormat format;               // -where: what a report line holds
     bool help = false;                 // -h, --help: print the usage text and stop
+    int32_t threads = 0;               // -threads: workers; 0 for the processors this process may use
+    int64_t unit_first = 1;            // -units: the first unit run, from 1
+    int64_t unit_last = 0;             // -units: the last unit run; 0 for the last of the run
+    int32_t shard = 0;                 // -shard k/n: k, 1..n; 0 without -shard
+    int32_t shards = 0;                // -shard k/n: n
+    bool progress = false;             // -progress: report progress on standard error
 };
 
 // Reads argv[1..argc-1] into settings. A bad command line ends the program with status 2 and one

@@ -96,3 +96,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct Int64Case {
+    const char* name;
+    const char* text;
+    DecimalStatus status;
+    int64_t value;  // stored when DECIMAL_OK
+};
+
+class ParseInt64 : public testing::TestWithParam<Int64Case> {};
+
+TEST_P(ParseInt64, TakesOnlyAWholeInteger) {
+    const Int64Case& c = GetParam();
+    int64_t value = 42;
+    EXPECT_EQ(parse_int64(c.text, &value), c.status);
+    EXPECT_EQ(value, c.status == DECIMAL_OK ? c.value : 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseInt64,
+    testing::Values(Int64Case{"beyond_32_bits", "99999999999", DECIMAL_OK, 99999999999},
+                    Int64Case{"largest", "9223372036854775807", DECIMAL_OK, INT64_MAX},
+                    Int64Case{"smallest", "-9223372036854775808", DECIMAL_OK, INT64_MIN},
+                    Int64Case{"plus_sign", "+7", DECIMAL_OK, 7},
+                    Int64Case{"one_past_largest", "9223372036854775808", DECIMAL_OUT_OF_RANGE, 0},
+                    Int64Case{"one_past_smallest", "-9223372036854775809", DECIMAL_OUT_OF_RANGE, 0},
+                    Int64Case{"empty", "", DECIMAL_NONE, 0},
+                    Int64Case{"sign_alone", "-", DECIMAL_NONE, 0},
+                    Int64Case{"trailing_text", "12x", DECIMAL_NONE, 0},
+                    Int64Case{"leading_blank", " 1", DECIMAL_NONE, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

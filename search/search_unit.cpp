@@ -1,0 +1,168 @@
+#include "search_unit.h"
+
+#include <initializer_list>
+
+#include "contacts.h"
+#include "life_step.h"
+#include "tiles_evolve.h"
+
+namespace {
+
+constexpr int N = CELL_BUCKETS;
+
+// Advances the single generation held in layer g to layer g + 1.
+void advance(int32_t g, Cell* table[], int n) {
+    life_step(g, table, n);
+    cells_clear(g, table, n);
+}
+
+// Brings a copy of layer 1 of `pattern` to layer eval_gen of `work`.
+void advance_copy(const CellTable& pattern, int32_t eval_gen, CellTable& work, int buckets) {
+    cells_clear(LAYER_ALL, work.bucket, buckets);
+    cells_copy(0, 0, 1, work.bucket, buckets, pattern.bucket, N);
+    tiles_evolve(1, coord_sub(eval_gen, 1), work.bucket, buckets);
+}
+
+// Which A, B and phase a phase search is for; numbered from 1.
+struct PhasePlace {
+    int64_t a_index, b_index;
+    int32_t phase;
+};
+
+}  // namespace
+
+// The tables of one unit. The contact run works on its own copies of A and B,
+// so that the copies brought to the evaluation generation can be kept: work_a
+// for every phase, work_b for every contact generation of its phase. Their
+// cells are only counted, compared and subtracted, so how they were advanced,
+// and the order they stand in, changes nothing.
+struct UnitTables {
+    CellTable pattern_a, pattern_b, contact_a, contact_b, work_a, work_b, contacts, result, test1,
+        test2;
+    CollisionTexts texts;
+};
+
+UnitTables* unit_tables_new() {
+    return new UnitTables{};
+}
+
+void unit_tables_free(UnitTables* tables) {
+    UnitTables& t = *tables;
+    for (CellTable* table : {&t.pattern_a, &t.pattern_b, &t.contact_a, &t.contact_b, &t.work_a,
+                             &t.work_b, &t.contacts, &t.result, &t.test1, &t.test2}) {
+        cells_clear(LAYER_ALL, table->bucket, N);
+    }
+    delete tables;
+}
+
+PatternCells pattern_cells_take(Cell* const table[], int n) {
+    PatternCells pattern;
+    cells_each(table, n, [&](const Cell& c) {
+        pattern.cells.push_back({c.x, c.y, c.layer, c.value});
+        return true;
+    });
+    return pattern;
+}
+
+void pattern_cells_put(const PatternCells& pattern, Cell* table[], int n) {
+    cells_clear(LAYER_ALL, table, n);
+    for (const PatternCells::Entry& c : pattern.cells) cell_put(c.x, c.y, c.layer, c.value, table, n);
+}
+
+namespace {
+
+// One phase of one A and B: the contact run, then every contact generation
+// of the window. work_a_ready says whether work_a already holds A at eval_gen.
+// False when it stopped early: a write to the sink failed or *stop was set.
+bool search_phase(const SearchSettings& s, const PhasePlace& place, UnitTables& t,
+                  bool* work_a_ready, int scratch, OutputSink* sink, CutNote* cuts,
+                  const std::atomic<bool>* stop, int64_t* built) {
+    Cell** contact_a = t.contact_a.bucket;
+    Cell** contact_b = t.contact_b.bucket;
+    cells_copy(0, 0, -1, contact_a, N, t.pattern_a.bucket, N);
+    cells_copy(0, 0, 1, contact_b, N, t.pattern_b.bucket, N);
+    cells_clear(LAYER_ALL, t.contacts.bucket, N);
+
+    // Every generation from 1 is recorded whatever contact_first is, so an
+    // offset counts for a generation only if its zones did not meet earlier.
+    for (int32_t g = 1; g < s.contact_last; ++g) {
+        contacts_record(g, contact_a, contact_b, t.contacts.bucket, N);
+        advance(g, contact_a, N);
+        advance(g, contact_b, N);
+    }
+    int32_t horizon = s.contact_last >= 2 ? s.contact_last : 1;
+    contacts_record(horizon, contact_a, contact_b, t.contacts.bucket, N);
+    cells_clear(LAYER_ALL, contact_a, N);
+    cells_clear(LAYER_ALL, contact_b, N);
+
+    if (s.eval_gen != 0 && s.contact_first <= s.contact_last) {
+        if (!*work_a_ready) advance_copy(t.pattern_a, s.eval_gen, t.work_a, scratch);
+        *work_a_ready = true;
+        advance_copy(t.pattern_b, s.eval_gen, t.work_b, scratch);
+    }
+    // The copies stay as they are for the whole window.
+    int64_t live_a = 0, live_b = 0;
+    if (s.eval_gen != 0 && s.contact_first <= s.contact_last) {
+        live_a = cells_count(t.work_a.bucket, scratch, s.eval_gen);
+        live_b = cells_count(t.work_b.bucket, scratch, s.eval_gen);
+    }
+    for (int64_t tc = s.contact_first; tc <= s.contact_last; ++tc) {
+        if (sink_failed(*sink) || stop->load(std::memory_order_relaxed)) return false;
+        CollisionJob job{place.a_index,
+                         place.b_index,
+                         place.phase,
+                         static_cast<int32_t>(tc),
+                         s.eval_gen,
+                         s.delete_a,
+                         s.delete_b,
+                         s.synch,
+                         s.gen_after,
+                         t.pattern_a.bucket,
+                         t.pattern_b.bucket,
+                         t.contacts.bucket,
+                         t.result.bucket,
+                         t.work_a.bucket,
+                         t.work_b.bucket,
+                         s.test1_file != nullptr ? t.test1.bucket : nullptr,
+                         s.test2_file != nullptr ? t.test2.bucket : nullptr,
+                         &t.texts,
+                         &s.filter,
+                         &s.format,
+                         cuts,
+                         stop,
+                         built,
+                         scratch,
+                         live_a,
+                         live_b};
+        collide_contacts(job, sink);
+    }
+    return !sink_failed(*sink) && !stop->load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+bool unit_run(const SearchSettings& s, const SearchUnit& unit, UnitTables* tables,
+              OutputSink* sink, CutNote* cuts, const std::atomic<bool>* stop, int64_t* built) {
+    UnitTables& t = *tables;
+    pattern_cells_put(*unit.a, t.pattern_a.bucket, N);
+    pattern_cells_put(*unit.b, t.pattern_b.bucket, N);
+    // The scratch tables get a few buckets a cell; they are emptied whole,
+    // whatever bucket count the last unit gave them.
+    const int scratch = scratch_buckets(static_cast<int64_t>(unit.a->cells.size()) +
+                                        static_cast<int64_t>(unit.b->cells.size()));
+    for (CellTable* table : {&t.work_a, &t.work_b, &t.result, &t.test1, &t.test2}) {
+        cells_clear(LAYER_ALL, table->bucket, N);
+    }
+    // test2 starts again at its first generation for every B.
+    if (unit.test1 != nullptr) pattern_cells_put(*unit.test1, t.test1.bucket, scratch);
+    if (unit.test2 != nullptr) pattern_cells_put(*unit.test2, t.test2.bucket, scratch);
+    bool work_a_ready = false;
+    for (int64_t k = 1; k <= s.phases; ++k) {
+        const PhasePlace place{unit.a_index, unit.b_index, static_cast<int32_t>(k)};
+        if (!search_phase(s, place, t, &work_a_ready, scratch, sink, cuts, stop, built)) return false;
+        int32_t layer = static_cast<int32_t>(k);
+        advance(layer, t.pattern_b.bucket, N);
+        if (unit.test2 != nullptr) advance(layer, t.test2.bucket, scratch);
+    }
+    return true;
+}
