@@ -10,14 +10,17 @@
 #   expected_stderr  the whole standard error expected (absent: must be empty)
 #   expected_status  the exit status expected (absent: 0)
 # The binary runs inside the case folder, so arguments name files relative to
-# it.
+# it. Words in the environment variable GOLDEN_LEADING_ARGS go before the
+# case's own arguments: the same case then checks that an option such as
+# "-threads 4" leaves every byte as it was.
 set -u
 binary=$1
 case_dir=$2
 cd "$case_dir" || exit 2
 
 args=()
-if [ -f args ]; then mapfile -t args < args; fi
+if [ -n "${GOLDEN_LEADING_ARGS:-}" ]; then read -r -a args <<< "$GOLDEN_LEADING_ARGS"; fi
+if [ -f args ]; then mapfile -t -O "${#args[@]}" args < args; fi
 input=/dev/null
 [ -f stdin ] && input=stdin
 
