@@ -240,17 +240,6 @@ uint64_t step_column_alone(const uint64_t* mid, uint64_t* out, int a, int b) {
 
 }  // namespace
 
-bool board_live(const BitBoard& b, int64_t x, int64_t y) {
-    if (board_empty(b)) return false;
-    const int64_t r = y - b.y0;
-    const int64_t column = x - b.x0;
-    if (r < b.live_r0 || r > b.live_r1 || column < 64 * static_cast<int64_t>(b.live_w0) ||
-        column >= 64 * (static_cast<int64_t>(b.live_w1) + 1)) {
-        return false;
-    }
-    return (column_of(b.cells, b, static_cast<int>(column / 64))[r] >> (column % 64) & 1) != 0;
-}
-
 bool board_row_empty(const BitBoard& b, int64_t y) {
     const int64_t r = y - b.y0;
     if (board_empty(b) || r < b.live_r0 || r > b.live_r1) return true;

@@ -68,9 +68,6 @@ inline int64_t board_window(const BitBoard& b) {
                           : static_cast<int64_t>(b.live_r1 - b.live_r0 + 1) * (b.live_w1 - b.live_w0 + 1);
 }
 
-// Whether the cell (x, y) is live.
-bool board_live(const BitBoard& board, int64_t x, int64_t y);
-
 // Whether row y, or column x, holds no live cell.
 bool board_row_empty(const BitBoard& board, int64_t y);
 bool board_column_empty(const BitBoard& board, int64_t x);
