@@ -116,7 +116,7 @@ void rescan_column(BitBoard* b, int w, int r0, int r1) {
 // The box from the live bounds and the edge columns' bits.
 void rebox(BitBoard* b) {
     if (board_empty(*b)) {
-        b->box = CellBox{1, 1, 0, 0};
+        b->box = EMPTY_BOX;
         return;
     }
     b->box = CellBox{b->x0 + 64 * static_cast<int64_t>(b->live_w0) + __builtin_ctzll(b->bits[b->live_w0]),
@@ -374,7 +374,7 @@ void step_one_column(BitBoard* b) {
     if (bits == 0) {
         b->spare_first[w] = 1, b->spare_last[w] = 0;
         b->live_r0 = 0, b->live_r1 = -1, b->live_w0 = 0, b->live_w1 = -1;
-        b->box = CellBox{1, 1, 0, 0};
+        b->box = EMPTY_BOX;
     } else {
         // The rows past hi came out empty: the search starts at hi.
         while (out[lo] == 0) ++lo;
