@@ -116,7 +116,7 @@ void rescan_column(BitBoard* b, int w, int r0, int r1) {
 // The box from the live bounds and the edge columns' bits.
 void rebox(BitBoard* b) {
     if (board_empty(*b)) {
-        b->box = CellBox{1, 1, 0, 0};
+        b->box = EMPTY_BOX;
         return;
     }
     b->box = CellBox{b->x0 + 64 * static_cast<int64_t>(b->live_w0) + __builtin_ctzll(b->bits[b->live_w0]),
@@ -125,22 +125,40 @@ void rebox(BitBoard* b) {
                      b->y0 + b->live_r1};
 }
 
-// The live bounds from the columns' records, within columns w0..w1.
-void rebound(BitBoard* b, int w0, int w1) {
-    int nr0 = b->rows, nr1 = -1, nw0 = w1 + 1, nw1 = w0 - 1;
-    for (int w = w0; w <= w1; ++w) {
-        if (b->first[w] > b->last[w]) continue;
-        nr0 = std::min(nr0, b->first[w]);
-        nr1 = std::max(nr1, b->last[w]);
-        nw0 = std::min(nw0, w);
-        nw1 = std::max(nw1, w);
+// Live rows and columns gathered column by column; empty: r0 > r1.
+struct LiveBounds {
+    int r0, r1, w0, w1;
+
+    void take(int w, int first, int last) {
+        r0 = std::min(r0, first);
+        r1 = std::max(r1, last);
+        w0 = std::min(w0, w);
+        w1 = std::max(w1, w);
     }
-    if (nr0 > nr1) {
+};
+
+// Nothing gathered yet, over columns w0..w1 of the board.
+inline LiveBounds live_bounds_none(const BitBoard& b, int w0, int w1) {
+    return LiveBounds{b.rows, -1, w1 + 1, w0 - 1};
+}
+
+// Makes `live` the board's live bounds, and its box follow them.
+inline void set_live(BitBoard* b, const LiveBounds& live) {
+    if (live.r0 > live.r1) {
         b->live_r0 = 0, b->live_r1 = -1, b->live_w0 = 0, b->live_w1 = -1;
     } else {
-        b->live_r0 = nr0, b->live_r1 = nr1, b->live_w0 = nw0, b->live_w1 = nw1;
+        b->live_r0 = live.r0, b->live_r1 = live.r1, b->live_w0 = live.w0, b->live_w1 = live.w1;
     }
     rebox(b);
+}
+
+// The live bounds from the columns' records, within columns w0..w1.
+void rebound(BitBoard* b, int w0, int w1) {
+    LiveBounds live = live_bounds_none(*b, w0, w1);
+    for (int w = w0; w <= w1; ++w) {
+        if (b->first[w] <= b->last[w]) live.take(w, b->first[w], b->last[w]);
+    }
+    set_live(b, live);
 }
 
 // Four words of a column at a time: with AVX2 one register, otherwise two.
@@ -239,17 +257,6 @@ uint64_t step_column_alone(const uint64_t* mid, uint64_t* out, int a, int b) {
 }
 
 }  // namespace
-
-bool board_live(const BitBoard& b, int64_t x, int64_t y) {
-    if (board_empty(b)) return false;
-    const int64_t r = y - b.y0;
-    const int64_t column = x - b.x0;
-    if (r < b.live_r0 || r > b.live_r1 || column < 64 * static_cast<int64_t>(b.live_w0) ||
-        column >= 64 * (static_cast<int64_t>(b.live_w1) + 1)) {
-        return false;
-    }
-    return (column_of(b.cells, b, static_cast<int>(column / 64))[r] >> (column % 64) & 1) != 0;
-}
 
 bool board_row_empty(const BitBoard& b, int64_t y) {
     const int64_t r = y - b.y0;
@@ -356,8 +363,21 @@ namespace {
 
 // The last row to step for rows lo..hi: whole steps of four rows where the
 // column has room. The rows beyond hi come out empty.
-int last_row_stepped(const BitBoard& b, int lo, int hi) {
+BOARD_INLINE int last_row_stepped(const BitBoard& b, int lo, int hi) {
     return std::min(lo + (hi - lo + 4) / 4 * 4 - 1, b.rows - 2);
+}
+
+// Zeroes what the generation before last left in rows first..last of a spare
+// column outside the rows lo..hi about to be written.
+BOARD_INLINE void clear_stale_rows(uint64_t* out, int first, int last, int lo, int hi) {
+    for (int r = first; r <= last && r < lo; ++r) out[r] = 0;
+    for (int r = std::max(first, hi + 1); r <= last; ++r) out[r] = 0;
+}
+
+// Narrows lo..hi to the rows of a column that hold a live cell; there is one.
+BOARD_INLINE void trim_rows(const uint64_t* column, int* lo, int* hi) {
+    while (column[*lo] == 0) ++*lo;
+    while (column[*hi] == 0) --*hi;
 }
 
 // Makes the generation just computed into the spare buffer the current one.
@@ -368,28 +388,40 @@ void swap_buffers(BitBoard* b) {
     std::swap(b->bits, b->spare_bits);
 }
 
-// board_step for the common board whose live cells are all in one column,
-// none on its edge bits, with nothing left in the spare buffer's other
-// columns: only that column changes.
+// Gives the live cells a margin of two zero rows and columns, which a
+// generation reads and may grow into.
+BOARD_INLINE void make_margin(BitBoard* b) {
+    if (b->live_r0 < 2 || b->live_r1 > b->rows - 3 || b->live_w0 < 2 || b->live_w1 > b->words - 3) {
+        reserve(b, PlaneRegion{b->y0 + b->live_r0, b->y0 + b->live_r1, column0(*b) + b->live_w0,
+                               column0(*b) + b->live_w1});
+    }
+}
+
+// Whether the board is the common one that step_one_column handles: its live
+// cells all in one column, none on its edge bits, with nothing left in the
+// spare buffer's other columns.
+BOARD_INLINE bool one_column_alone(const BitBoard& b) {
+    return b.live_w0 == b.live_w1 && (b.bits[b.live_w0] & (uint64_t{1} | uint64_t{1} << 63)) == 0 &&
+           (b.spare_w0 > b.spare_w1 || (b.spare_w0 >= b.live_w0 && b.spare_w1 <= b.live_w0));
+}
+
+// board_step for a board that is one_column_alone: only that column changes.
 void step_one_column(BitBoard* b) {
     const int w = b->live_w0;
     uint64_t* out = column_of(b->spare, *b, w);
     int lo = b->first[w] - 1, hi = b->last[w] + 1;
     const int last = last_row_stepped(*b, lo, hi);
-    // The generation before last keeps nothing outside the rows computed.
-    for (int r = b->spare_first[w]; r <= b->spare_last[w] && r < lo; ++r) out[r] = 0;
-    for (int r = std::max(b->spare_first[w], last + 1); r <= b->spare_last[w]; ++r) out[r] = 0;
+    clear_stale_rows(out, b->spare_first[w], b->spare_last[w], lo, last);
     const uint64_t bits = step_column_alone(column_of(b->cells, *b, w), out, lo, last);
     b->spare_bits[w] = bits;
     b->spare_w0 = w, b->spare_w1 = w;
     if (bits == 0) {
         b->spare_first[w] = 1, b->spare_last[w] = 0;
         b->live_r0 = 0, b->live_r1 = -1, b->live_w0 = 0, b->live_w1 = -1;
-        b->box = CellBox{1, 1, 0, 0};
+        b->box = EMPTY_BOX;
     } else {
         // The rows past hi came out empty: the search starts at hi.
-        while (out[lo] == 0) ++lo;
-        while (out[hi] == 0) --hi;
+        trim_rows(out, &lo, &hi);
         b->spare_first[w] = lo, b->spare_last[w] = hi;
         b->live_r0 = lo, b->live_r1 = hi;
         const int64_t left = b->x0 + 64 * static_cast<int64_t>(w);
@@ -398,17 +430,57 @@ void step_one_column(BitBoard* b) {
     swap_buffers(b);
 }
 
+// The spare buffer holds the generation before last: its columns outside
+// w0..w1, which this generation leaves empty, are cleared.
+BOARD_INLINE void clear_spare_outside(BitBoard* b, int w0, int w1) {
+    for (int w = b->spare_w0; w <= b->spare_w1; ++w) {
+        if ((w >= w0 && w <= w1) || b->spare_first[w] > b->spare_last[w]) continue;
+        uint64_t* column = column_of(b->spare, *b, w);
+        for (int r = b->spare_first[w]; r <= b->spare_last[w]; ++r) column[r] = 0;
+        b->spare_first[w] = 1, b->spare_last[w] = 0, b->spare_bits[w] = 0;
+    }
+}
+
+// Column w of the next generation into the spare buffer, with its record
+// there. Returns whether it holds a live cell, its rows then in *lo..*hi.
+BOARD_INLINE bool step_board_column(BitBoard* b, int w, int* lo_out, int* hi_out) {
+    // The rows that can hold a live cell: one beyond the live rows of this
+    // column and of the neighbour columns whose edge bit touches it.
+    int lo = b->rows, hi = -1;
+    if (b->first[w] <= b->last[w]) lo = b->first[w], hi = b->last[w];
+    if ((b->bits[w - 1] >> 63) != 0) lo = std::min(lo, b->first[w - 1]), hi = std::max(hi, b->last[w - 1]);
+    if ((b->bits[w + 1] & 1) != 0) lo = std::min(lo, b->first[w + 1]), hi = std::max(hi, b->last[w + 1]);
+    uint64_t* out = column_of(b->spare, *b, w);
+    const int old_first = b->spare_first[w], old_last = b->spare_last[w];
+    uint64_t bits = 0;
+    if (lo <= hi) {
+        --lo, ++hi;
+        clear_stale_rows(out, old_first, old_last, lo, hi);
+        const int last = last_row_stepped(*b, lo, hi);
+        const bool alone = (b->bits[w - 1] >> 63) == 0 && (b->bits[w + 1] & 1) == 0;
+        bits = alone ? step_column_alone(column_of(b->cells, *b, w), out, lo, last)
+                     : step_column(column_of(b->cells, *b, w - 1), column_of(b->cells, *b, w),
+                                   column_of(b->cells, *b, w + 1), out, lo, last);
+    } else {
+        for (int r = old_first; r <= old_last; ++r) out[r] = 0;
+    }
+    b->spare_bits[w] = bits;
+    if (bits == 0) {
+        b->spare_first[w] = 1, b->spare_last[w] = 0;
+        return false;
+    }
+    trim_rows(out, &lo, &hi);
+    b->spare_first[w] = lo, b->spare_last[w] = hi;
+    *lo_out = lo, *hi_out = hi;
+    return true;
+}
+
 }  // namespace
 
 void board_step(BitBoard* b) {
     if (board_empty(*b)) return;
-    if (b->live_r0 < 2 || b->live_r1 > b->rows - 3 || b->live_w0 < 2 || b->live_w1 > b->words - 3) {
-        reserve(b, PlaneRegion{b->y0 + b->live_r0, b->y0 + b->live_r1, column0(*b) + b->live_w0,
-                               column0(*b) + b->live_w1});
-    }
-
-    if (b->live_w0 == b->live_w1 && (b->bits[b->live_w0] & (uint64_t{1} | uint64_t{1} << 63)) == 0 &&
-        (b->spare_w0 > b->spare_w1 || (b->spare_w0 >= b->live_w0 && b->spare_w1 <= b->live_w0))) {
+    make_margin(b);
+    if (one_column_alone(*b)) {
         step_one_column(b);
         return;
     }
@@ -417,61 +489,16 @@ void board_step(BitBoard* b) {
     // their edge bits.
     const int w0 = b->live_w0 - ((b->bits[b->live_w0] & 1) != 0 ? 1 : 0);
     const int w1 = b->live_w1 + ((b->bits[b->live_w1] >> 63) != 0 ? 1 : 0);
-
-    // The spare buffer holds the generation before last: its columns outside
-    // w0..w1 become empty, and every column is cleared where the old cells
-    // lie outside the rows computed.
-    for (int w = b->spare_w0; w <= b->spare_w1; ++w) {
-        if ((w >= w0 && w <= w1) || b->spare_first[w] > b->spare_last[w]) continue;
-        uint64_t* column = column_of(b->spare, *b, w);
-        for (int r = b->spare_first[w]; r <= b->spare_last[w]; ++r) column[r] = 0;
-        b->spare_first[w] = 1, b->spare_last[w] = 0, b->spare_bits[w] = 0;
-    }
-    int nr0 = b->rows, nr1 = -1, nw0 = w1 + 1, nw1 = w0 - 1;
+    clear_spare_outside(b, w0, w1);
+    LiveBounds next = live_bounds_none(*b, w0, w1);
     for (int w = w0; w <= w1; ++w) {
-        // The rows that can hold a live cell: one beyond the live rows of
-        // this column and of the neighbour columns whose edge bit touches it.
-        int lo = b->rows, hi = -1;
-        if (b->first[w] <= b->last[w]) lo = b->first[w], hi = b->last[w];
-        if ((b->bits[w - 1] >> 63) != 0) lo = std::min(lo, b->first[w - 1]), hi = std::max(hi, b->last[w - 1]);
-        if ((b->bits[w + 1] & 1) != 0) lo = std::min(lo, b->first[w + 1]), hi = std::max(hi, b->last[w + 1]);
-        uint64_t* out = column_of(b->spare, *b, w);
-        const int old_first = b->spare_first[w], old_last = b->spare_last[w];
-        uint64_t bits = 0;
-        if (lo <= hi) {
-            --lo, ++hi;
-            for (int r = old_first; r <= old_last && r < lo; ++r) out[r] = 0;
-            for (int r = std::max(old_first, hi + 1); r <= old_last; ++r) out[r] = 0;
-            const int last = last_row_stepped(*b, lo, hi);
-            const bool alone = (b->bits[w - 1] >> 63) == 0 && (b->bits[w + 1] & 1) == 0;
-            bits = alone ? step_column_alone(column_of(b->cells, *b, w), out, lo, last)
-                         : step_column(column_of(b->cells, *b, w - 1), column_of(b->cells, *b, w),
-                                       column_of(b->cells, *b, w + 1), out, lo, last);
-        } else {
-            for (int r = old_first; r <= old_last; ++r) out[r] = 0;
-        }
-        b->spare_bits[w] = bits;
-        if (bits == 0) {
-            b->spare_first[w] = 1, b->spare_last[w] = 0;
-            continue;
-        }
-        while (out[lo] == 0) ++lo;
-        while (out[hi] == 0) --hi;
-        b->spare_first[w] = lo, b->spare_last[w] = hi;
-        nr0 = std::min(nr0, lo);
-        nr1 = std::max(nr1, hi);
-        nw0 = std::min(nw0, w);
-        nw1 = std::max(nw1, w);
+        int lo, hi;
+        if (step_board_column(b, w, &lo, &hi)) next.take(w, lo, hi);
     }
     // The spare buffer now holds this generation, live in its columns.
     b->spare_w0 = b->live_w0, b->spare_w1 = b->live_w1;
     swap_buffers(b);
-    if (nr0 > nr1) {
-        b->live_r0 = 0, b->live_r1 = -1, b->live_w0 = 0, b->live_w1 = -1;
-    } else {
-        b->live_r0 = nr0, b->live_r1 = nr1, b->live_w0 = nw0, b->live_w1 = nw1;
-    }
-    rebox(b);
+    set_live(b, next);
 }
 
 void board_points(const BitBoard& b, std::vector<LivePoint>* out) {

@@ -51,23 +51,6 @@ void glider_advance(FlyingGlider* g, int64_t generations) {
     }
 }
 
-bool box_empty(const CellBox& b) {
-    return b.min_x > b.max_x;
-}
-
-// The larger of the x and y gaps between two boxes: every cell of one is at
-// least this far from every cell of the other.
-int64_t gap(const CellBox& a, const CellBox& b) {
-    return std::max({a.min_x - b.max_x, b.min_x - a.max_x, a.min_y - b.max_y, b.min_y - a.max_y});
-}
-
-CellBox box_union(const CellBox& a, const CellBox& b) {
-    if (box_empty(a)) return b;
-    if (box_empty(b)) return a;
-    return CellBox{std::min(a.min_x, b.min_x), std::min(a.min_y, b.min_y),
-                   std::max(a.max_x, b.max_x), std::max(a.max_y, b.max_y)};
-}
-
 // True when the glider is at least APART from the fixed box `still` along an
 // axis on which it flies away from it: its box never moves back, so the gap
 // never shrinks.
@@ -109,11 +92,11 @@ struct Run {
     BoardSnapshot snapshot;
     bool snapshot_valid = false;
     int64_t snapshot_t = 0;
-    CellBox since{1, 1, 0, 0};
+    CellBox since = EMPTY_BOX;
     // Once the board is found to repeat: its period, and the box of all its
     // generations over one period. 0 until then.
     int period = 0;
-    CellBox cycle{1, 1, 0, 0};
+    CellBox cycle = EMPTY_BOX;
 };
 
 // Puts back every glider that is within reach of the board or of another
@@ -123,10 +106,10 @@ bool bring_back_near(Run* run) {
     const size_t n = run->gliders.size();
     const CellBox board = board_box(run->board);
     auto near_board = [&](size_t i) {
-        return !box_empty(board) && gap(board, glider_box(run->gliders[i])) < APART;
+        return !box_empty(board) && box_gap(board, glider_box(run->gliders[i])) < APART;
     };
     auto near_pair = [&](size_t i, size_t j) {
-        return gap(glider_box(run->gliders[i]), glider_box(run->gliders[j])) < APART;
+        return box_gap(glider_box(run->gliders[i]), glider_box(run->gliders[j])) < APART;
     };
     bool any = false;
     for (size_t i = 0; i < n && !any; ++i) {
@@ -210,13 +193,13 @@ bool take_off_gliders(Run* run) {
     // against each other, and against any that stay, before every generation.
     std::vector<FlyingGlider> found;
     std::vector<int> found_label;
-    CellBox rest{1, 1, 0, 0};
+    CellBox rest = EMPTY_BOX;
     for (size_t root = 0; root < pts.size(); ++root) {
         if (label[root] != static_cast<int>(root)) continue;
-        CellBox g{1, 1, 0, 0};
+        CellBox g = EMPTY_BOX;
         if (size[root] == 5) {
             for (size_t i = 0; i < pts.size(); ++i) {
-                if (label[i] == static_cast<int>(root)) g = box_union(g, CellBox{pts[i].x, pts[i].y, pts[i].x, pts[i].y});
+                if (label[i] == static_cast<int>(root)) g = box_union(g, point_box(pts[i]));
             }
         }
         int phase = -1;
@@ -235,7 +218,7 @@ bool take_off_gliders(Run* run) {
     }
     for (size_t i = 0; i < pts.size(); ++i) {
         if (std::find(found_label.begin(), found_label.end(), label[i]) == found_label.end()) {
-            rest = box_union(rest, CellBox{pts[i].x, pts[i].y, pts[i].x, pts[i].y});
+            rest = box_union(rest, point_box(pts[i]));
         }
     }
     std::vector<LivePoint> taken;
@@ -280,8 +263,8 @@ bool take_off_edge_gliders(Run* run) {
         if (depth >= 4 && !(line_empty(3) && line_empty(4))) continue;
         LivePoint cells[5];
         if (board_points_in(run->board, band, cells, 5) != 5) continue;
-        CellBox g{cells[0].x, cells[0].y, cells[0].x, cells[0].y};
-        for (const LivePoint& p : cells) g = box_union(g, CellBox{p.x, p.y, p.x, p.y});
+        CellBox g = point_box(cells[0]);
+        for (const LivePoint& p : cells) g = box_union(g, point_box(p));
         if (g.max_x - g.min_x != 2 || g.max_y - g.min_y != 2) continue;
         uint16_t picture = 0;
         for (const LivePoint& p : cells) {
@@ -350,8 +333,8 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations) {
     if (cells->empty()) return true;
     // Cells spread wider than a board may cover go to the block engine before
     // any board is made for them.
-    CellBox spread{(*cells)[0].x, (*cells)[0].y, (*cells)[0].x, (*cells)[0].y};
-    for (const LivePoint& p : *cells) spread = box_union(spread, CellBox{p.x, p.y, p.x, p.y});
+    CellBox spread = point_box((*cells)[0]);
+    for (const LivePoint& p : *cells) spread = box_union(spread, point_box(p));
     if ((spread.max_y - spread.min_y + 1) * ((spread.max_x - spread.min_x) / 64 + 2) > BOARD_MAX_WINDOW) {
         return false;
     }

@@ -24,42 +24,47 @@ constexpr int GRID_COLUMNS = 256;
 constexpr int GRID_ROWS = 256;
 constexpr int GRID_STRIDE = (GRID_COLUMNS + 63) / 64 + 2;
 constexpr int GRID_WORDS = (GRID_ROWS + 2) * GRID_STRIDE;
+// One array of a grid, on the stack of life_step_grid. The phases below take
+// it as an array, not a pointer, which keeps them as fast as one function.
+using GridWords = uint64_t[GRID_WORDS];
 
-// The next generation of a layer that fits the grid, in its own right: the
-// counts of every word are added in bit planes and the rule table is applied
-// to them, so the table still decides the rule. The new cells are then made
-// in the order the counting pass would first have counted them: the layer's
-// cells are taken in walk order and each one's eight positions are visited in
-// counting order, making a new cell at the first visit of every position the
-// rule keeps. `live` is the layer in walk order; (left, top) is the grid's
-// corner, one cell up and left of the layer's box.
-void life_step_grid(int32_t h, const std::vector<const Cell*>& live, int32_t left, int32_t top,
-                    int columns, int rows, Cell* table[], int n) {
-    const int words = (columns + 63) / 64;
-    // One zero word on either side of every row, and a zero row above and
-    // below, so that neighbours' carries need no bounds checks.
-    const int stride = words + 2;
-    const size_t used = static_cast<size_t>(rows + 2) * stride;
-    // Every cell of the layer, and its live ones; the live plane becomes the
-    // next generation word by word, each once its own count is done.
-    uint64_t all[GRID_WORDS], plane[GRID_WORDS];
+// The shape of one step's grid. A grid is two arrays of words: `all` holds
+// every cell of the layer, `plane` its live ones and then, word by word, the
+// next generation. Each row is `words` words, 64 columns to a word, bit j of
+// word w the column 64 w + j from the grid's left; one zero word on either
+// side of every row, and a zero row above and below, let neighbours' carries
+// go without bounds checks.
+struct GridShape {
+    int words, stride, rows;
+    int32_t left, top;  // the plane position of column 0, row 0
+
+    size_t at(int r, int w) const { return static_cast<size_t>(r + 1) * stride + w + 1; }
+};
+
+// The counts for which the rule makes a live cell, from a dead or a live
+// one, with the bit planes' values that match each: only these are looked
+// at for every word.
+struct Kept {
+    uint64_t flip[4];  // all ones where the count's bit is 0, so that count ^ flip is all ones
+    uint64_t born, survives;  // all ones when the rule makes the cell live
+};
+
+// Clears the grid and draws the layer's cells into it.
+inline void grid_picture(GridShape g, const std::vector<const Cell*>& live, GridWords& all,
+                         GridWords& plane) {
+    const size_t used = static_cast<size_t>(g.rows + 2) * g.stride;
     std::fill(all, all + used, uint64_t{0});
     std::fill(plane, plane + used, uint64_t{0});
-    auto at = [&](int r, int w) { return static_cast<size_t>(r + 1) * stride + w + 1; };
     for (const Cell* c : live) {
-        const int cx = c->x - left, cy = c->y - top;
+        const int cx = c->x - g.left, cy = c->y - g.top;
         const uint64_t bit = uint64_t{1} << (cx % 64);
-        all[at(cy, cx / 64)] |= bit;
-        if (c->value != 0) plane[at(cy, cx / 64)] |= bit;
+        all[g.at(cy, cx / 64)] |= bit;
+        if (c->value != 0) plane[g.at(cy, cx / 64)] |= bit;
     }
-    // The counts for which the rule makes a live cell, from a dead or a live
-    // one, with the bit planes' values that match each: only these are looked
-    // at for every word.
-    struct Kept {
-        uint64_t flip[4];  // all ones where the count's bit is 0, so that count ^ flip is all ones
-        uint64_t born, survives;  // all ones when the rule makes the cell live
-    };
-    Kept kept[8];
+}
+
+// The counts of LIFE_RULE that make a live cell, into `kept`; returns how many.
+inline int kept_counts(Kept kept[8]) {
     int kinds = 0;
     for (int count = 1; count <= 8; ++count) {
         if (LIFE_RULE[0][count] == 0 && LIFE_RULE[1][count] == 0) continue;
@@ -68,18 +73,28 @@ void life_step_grid(int32_t h, const std::vector<const Cell*>& live, int32_t lef
         k.born = LIFE_RULE[0][count] != 0 ? ~uint64_t{0} : 0;
         k.survives = LIFE_RULE[1][count] != 0 ? ~uint64_t{0} : 0;
     }
-    for (int r = 0; r < rows; ++r) {
-        for (int w = 0; w < words; ++w) {
+    return kinds;
+}
+
+// Turns the live plane into the next generation: the counts of every word are
+// added in bit planes and the kept counts are looked up in them, so the rule
+// table still decides the rule. A word's count reads only `all`, so its live
+// word can be overwritten at once.
+inline void grid_next(GridShape g, const GridWords& all, GridWords& plane) {
+    Kept kept[8];
+    const int kinds = kept_counts(kept);
+    for (int r = 0; r < g.rows; ++r) {
+        for (int w = 0; w < g.words; ++w) {
             // A word whose three rows of three words are empty has no count:
             // the rule makes nothing there, and its live word is empty too.
-            const uint64_t around = all[at(r - 1, w - 1)] | all[at(r - 1, w)] | all[at(r - 1, w + 1)] |
-                                    all[at(r, w - 1)] | all[at(r, w)] | all[at(r, w + 1)] |
-                                    all[at(r + 1, w - 1)] | all[at(r + 1, w)] | all[at(r + 1, w + 1)];
+            const uint64_t around = all[g.at(r - 1, w - 1)] | all[g.at(r - 1, w)] | all[g.at(r - 1, w + 1)] |
+                                    all[g.at(r, w - 1)] | all[g.at(r, w)] | all[g.at(r, w + 1)] |
+                                    all[g.at(r + 1, w - 1)] | all[g.at(r + 1, w)] | all[g.at(r + 1, w + 1)];
             if (around == 0) continue;
             // Bit j of a west word is the cell left of column j, of an east word the one right of it.
-            auto west = [&](int rr) { return (all[at(rr, w)] << 1) | (all[at(rr, w - 1)] >> 63); };
-            auto east = [&](int rr) { return (all[at(rr, w)] >> 1) | (all[at(rr, w + 1)] << 63); };
-            const uint64_t a = all[at(r - 1, w)], c = all[at(r + 1, w)];
+            auto west = [&](int rr) { return (all[g.at(rr, w)] << 1) | (all[g.at(rr, w - 1)] >> 63); };
+            auto east = [&](int rr) { return (all[g.at(rr, w)] >> 1) | (all[g.at(rr, w + 1)] << 63); };
+            const uint64_t a = all[g.at(r - 1, w)], c = all[g.at(r + 1, w)];
             const uint64_t aw = west(r - 1), ae = east(r - 1), bw = west(r), be = east(r);
             const uint64_t cw = west(r + 1), ce = east(r + 1);
             const uint64_t x0 = aw ^ a ^ ae, x1 = (aw & a) | (ae & (aw ^ a));
@@ -92,7 +107,7 @@ void life_step_grid(int32_t h, const std::vector<const Cell*>& live, int32_t lef
             const uint64_t all4 = x1 & y1 & z1 & twos;
             const uint64_t pairs = (x1 & y1) | (x1 & z1) | (x1 & twos) | (y1 & z1) | (y1 & twos) | (z1 & twos);
             const uint64_t bit2 = pairs & ~all4, bit3 = all4;
-            const uint64_t state = plane[at(r, w)];
+            const uint64_t state = plane[g.at(r, w)];
             uint64_t next = 0;
             for (int i = 0; i < kinds; ++i) {
                 const Kept& k = kept[i];
@@ -100,15 +115,23 @@ void life_step_grid(int32_t h, const std::vector<const Cell*>& live, int32_t lef
                                        (bit3 ^ k.flip[3]);
                 next |= match & ((state & k.survives) | (~state & k.born));
             }
-            plane[at(r, w)] = next;
+            plane[g.at(r, w)] = next;
         }
     }
-    // Every position the rule keeps has a neighbour in the layer (no count
-    // of 0 is looked at), so this pass meets each of them; its bit is cleared
-    // at the first meeting. Most cells meet none that are left, which one look
-    // at their three rows of three tells.
+}
+
+// Makes the cells of the next generation, in layer h, in the order the
+// counting pass would first have counted them: the layer's cells are taken in
+// walk order and each one's eight positions are visited in counting order,
+// making a new cell at the first visit of every position the rule keeps.
+// Every such position has a neighbour in the layer (no count of 0 is looked
+// at), so this pass meets each of them; its bit is cleared at the first
+// meeting. Most cells meet none that are left, which one look at their three
+// rows of three tells.
+inline void grid_create(int32_t h, GridShape g, const std::vector<const Cell*>& live, GridWords& plane,
+                        Cell* table[], int n) {
     auto three = [&](int r, int x) {  // bits x .. x + 2 of row r as bits 0 .. 2
-        const uint64_t* row = &plane[at(r, 0)];
+        const uint64_t* row = &plane[g.at(r, 0)];
         const int w = x / 64, shift = x % 64;
         uint64_t bits = row[w] >> shift;
         // Row words are followed by a zero word, so w + 1 is always there.
@@ -116,7 +139,7 @@ void life_step_grid(int32_t h, const std::vector<const Cell*>& live, int32_t lef
         return static_cast<unsigned>(bits & 7);
     };
     for (const Cell* c : live) {
-        const int cx = c->x - left, cy = c->y - top;
+        const int cx = c->x - g.left, cy = c->y - g.top;
         const unsigned above = three(cy - 1, cx - 1), level = three(cy, cx - 1),
                        below = three(cy + 1, cx - 1);
         // Bit i is neighbour i of the counting order.
@@ -124,11 +147,25 @@ void life_step_grid(int32_t h, const std::vector<const Cell*>& live, int32_t lef
         for (; around != 0; around &= around - 1) {
             const int i = __builtin_ctz(around);
             const int qx = cx + NEIGHBOUR_DX[i], qy = cy + NEIGHBOUR_DY[i];
-            plane[at(qy, qx / 64)] &= ~(uint64_t{1} << (qx % 64));
+            plane[g.at(qy, qx / 64)] &= ~(uint64_t{1} << (qx % 64));
             const int32_t x = c->x + NEIGHBOUR_DX[i], y = c->y + NEIGHBOUR_DY[i];
             cell_create_at(cell_find(x, y, h, table, n), x, y, h, 1);
         }
     }
+}
+
+// The next generation of a layer that fits the grid, in its own right:
+// pictured, stepped in words, and made in counting order. `live` is the layer
+// in walk order; (left, top) is the grid's corner, one cell up and left of
+// the layer's box.
+void life_step_grid(int32_t h, const std::vector<const Cell*>& live, int32_t left, int32_t top,
+                    int columns, int rows, Cell* table[], int n) {
+    const int words = (columns + 63) / 64;
+    const GridShape shape{words, words + 2, rows, left, top};
+    GridWords all, plane;
+    grid_picture(shape, live, all, plane);
+    grid_next(shape, all, plane);
+    grid_create(h, shape, live, plane, table, n);
 }
 
 }  // namespace

@@ -39,8 +39,37 @@ struct ResultBlock {
     int32_t tx, ty;  // the block
 };
 
+// The rectangle of blocks that holds the result.
+struct BlockSpan {
+    int64_t min_tx, min_ty, max_tx, max_ty;  // empty: min > max
+};
+
 bool far_box(int64_t min_x, int64_t min_y, int64_t max_x, int64_t max_y) {
     return min_x < -FAR || min_y < -FAR || max_x > FAR || max_y > FAR;
+}
+
+// The layer's bounds, dead cells included, and its live cells, in one walk.
+void gather_layer(int32_t layer, Cell* const table[], int n, CellBounds* bounds,
+                  std::vector<LivePoint>* cells) {
+    cells->reserve(256);
+    layer_gather(layer, table, n, bounds, [&](const Cell& c) {
+        if (c.value != 0) cells->push_back({c.x, c.y});
+        return true;
+    });
+}
+
+// The blocks that hold `cells` in the frame (ox, oy); false when a cell lies
+// where the block engine's own arithmetic must decide.
+bool result_span(const std::vector<LivePoint>& cells, int64_t ox, int64_t oy, BlockSpan* span) {
+    *span = BlockSpan{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    for (const LivePoint& p : cells) {
+        if (far_box(p.x, p.y, p.x, p.y)) return false;
+        // Arithmetic shifts and masks: the floor and the non-negative residue.
+        const int64_t tx = (p.x + ox) >> 5, ty = (p.y + oy) >> 5;
+        span->min_tx = std::min(span->min_tx, tx), span->max_tx = std::max(span->max_tx, tx);
+        span->min_ty = std::min(span->min_ty, ty), span->max_ty = std::max(span->max_ty, ty);
+    }
+    return true;
 }
 
 // The result's blocks as the block engine holds them: `columns` has 32 words
@@ -54,6 +83,12 @@ struct ResultPicture {
 
 // Writes the picture into `target` in the block engine's order, after clearing
 // `layer`; false, with the table untouched, when two blocks share a bucket.
+//
+// The block engine writes its result back block by block, in the walk order
+// of its block table: by bucket, and within a bucket in the order the blocks
+// were created. Its blocks are exactly those holding a live cell at the end,
+// so when no two of them share a bucket that order follows from the result
+// alone. When two do share one, their order depends on the run's history.
 bool write_back(const ResultPicture& picture, int64_t ox, int64_t oy, int32_t layer,
                 int32_t target, Cell* table[], int n) {
     int32_t* order = picture.order;
@@ -70,6 +105,7 @@ bool write_back(const ResultPicture& picture, int64_t ox, int64_t oy, int32_t la
         const uint32_t* columns = &picture.columns[32 * static_cast<size_t>(k)];
         const int64_t left = 32 * static_cast<int64_t>(blocks[k].tx) - ox;
         const int64_t top = 32 * static_cast<int64_t>(blocks[k].ty) - oy;
+        // Within a block: column by column from the right, each from the top.
         for (int column = 31; column >= 0; --column) {
             const int32_t x = static_cast<int32_t>(left + column);
             for (uint32_t rows = columns[column]; rows != 0; rows &= rows - 1) {
@@ -80,82 +116,37 @@ bool write_back(const ResultPicture& picture, int64_t ox, int64_t oy, int32_t la
     return true;
 }
 
-}  // namespace
-
-// The block engine writes its result back block by block, in the walk order
-// of its block table: by bucket, and within a bucket in the order the blocks
-// were created. Within a block it goes column by column from the right, each
-// column from the top. Its blocks are exactly those holding a live cell at
-// the end, so when no two of them share a bucket that order follows from the
-// result alone, and the result can come from the faster board engine. When
-// two do share one, their order depends on the run's history, and the block
-// engine itself runs.
-void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
-    // The layer's bounds, dead cells included, and its live cells, in one walk.
-    CellBounds bounds;
-    std::vector<LivePoint> cells;
-    cells.reserve(256);
-    layer_gather(layer, table, n, &bounds, [&](const Cell& c) {
-        if (c.value != 0) cells.push_back({c.x, c.y});
-        return true;
-    });
-    if (bounds.max_x < bounds.min_x) return;
-    if (far_box(bounds.min_x, bounds.min_y, bounds.max_x, bounds.max_y)) {
-        tiles_evolve_blocks(layer, generations, table, n);
-        return;
-    }
-    const int64_t ox = tile_centring_offset(bounds.min_x, bounds.max_x);
-    const int64_t oy = tile_centring_offset(bounds.min_y, bounds.max_y);
-
-    // With no generation to run the result is the live cells themselves.
-    if (generations > 0 && !board_evolve(&cells, generations)) {
-        tiles_evolve_blocks(layer, generations, table, n);
-        return;
-    }
-    const int32_t target = coord_add(layer, generations);
-
-    // The result gathered into its blocks.
-    int64_t min_tx = INT64_MAX, min_ty = INT64_MAX, max_tx = INT64_MIN, max_ty = INT64_MIN;
+// write_back for a result within NEAR_BLOCKS blocks of `span`: the blocks are
+// numbered by their place in the rectangle, and pictured, on the stack.
+bool write_back_near(const std::vector<LivePoint>& cells, const BlockSpan& span, int64_t ox,
+                     int64_t oy, int32_t layer, int32_t target, Cell* table[], int n) {
+    const int64_t span_x = span.max_tx - span.min_tx + 1;
+    const int64_t area = span_x * (span.max_ty - span.min_ty + 1);
+    // Block numbers by place in the rectangle, -1 for none yet.
+    int32_t number[NEAR_BLOCKS];
+    std::fill(number, number + area, -1);
+    ResultBlock blocks[NEAR_BLOCKS];
+    uint32_t columns[32 * NEAR_BLOCKS];
+    int32_t order[NEAR_BLOCKS];
+    size_t count = 0;
     for (const LivePoint& p : cells) {
-        if (far_box(p.x, p.y, p.x, p.y)) {
-            tiles_evolve_blocks(layer, generations, table, n);
-            return;
+        const int64_t sx = p.x + ox, sy = p.y + oy;
+        const int64_t tx = sx >> 5, ty = sy >> 5;
+        int32_t& k = number[(ty - span.min_ty) * span_x + (tx - span.min_tx)];
+        if (k < 0) {
+            k = static_cast<int32_t>(count++);
+            const int32_t bx = static_cast<int32_t>(tx), by = static_cast<int32_t>(ty);
+            blocks[k] = ResultBlock{cell_hash(bx, by, LAYER_MARK, TILE_BUCKETS), bx, by};
+            std::fill(columns + 32 * k, columns + 32 * (k + 1), 0u);
         }
-        // Arithmetic shifts and masks: the floor and the non-negative residue.
-        const int64_t tx = (p.x + ox) >> 5, ty = (p.y + oy) >> 5;
-        min_tx = std::min(min_tx, tx), max_tx = std::max(max_tx, tx);
-        min_ty = std::min(min_ty, ty), max_ty = std::max(max_ty, ty);
+        columns[32 * k + (sx & 31)] |= uint32_t{1} << (sy & 31);
     }
-    if (cells.empty()) {
-        cells_clear(layer, table, n);
-        return;
-    }
-    const int64_t span_x = max_tx - min_tx + 1, span = span_x * (max_ty - min_ty + 1);
-    if (span <= NEAR_BLOCKS) {
-        // Block numbers by place in the rectangle, -1 for none yet.
-        int32_t number[NEAR_BLOCKS];
-        std::fill(number, number + span, -1);
-        ResultBlock blocks[NEAR_BLOCKS];
-        uint32_t columns[32 * NEAR_BLOCKS];
-        int32_t order[NEAR_BLOCKS];
-        size_t count = 0;
-        for (const LivePoint& p : cells) {
-            const int64_t sx = p.x + ox, sy = p.y + oy;
-            const int64_t tx = sx >> 5, ty = sy >> 5;
-            int32_t& k = number[(ty - min_ty) * span_x + (tx - min_tx)];
-            if (k < 0) {
-                k = static_cast<int32_t>(count++);
-                const int32_t bx = static_cast<int32_t>(tx), by = static_cast<int32_t>(ty);
-                blocks[k] = ResultBlock{cell_hash(bx, by, LAYER_MARK, TILE_BUCKETS), bx, by};
-                std::fill(columns + 32 * k, columns + 32 * (k + 1), 0u);
-            }
-            columns[32 * k + (sx & 31)] |= uint32_t{1} << (sy & 31);
-        }
-        if (!write_back({blocks, columns, order, count}, ox, oy, layer, target, table, n)) {
-            tiles_evolve_blocks(layer, generations, table, n);
-        }
-        return;
-    }
+    return write_back({blocks, columns, order, count}, ox, oy, layer, target, table, n);
+}
+
+// write_back for any result: the blocks are numbered through a position index.
+bool write_back_indexed(const std::vector<LivePoint>& cells, int64_t ox, int64_t oy, int32_t layer,
+                        int32_t target, Cell* table[], int n) {
     PositionIndex block_index;
     position_index_reset(&block_index, cells.size() / 8 + 4);
     std::vector<ResultBlock> blocks;  // by block number
@@ -172,8 +163,42 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
         columns[32 * static_cast<size_t>(k) + (sx & 31)] |= uint32_t{1} << (sy & 31);
     }
     std::vector<int32_t> order(blocks.size());
-    if (!write_back({blocks.data(), columns.data(), order.data(), blocks.size()}, ox, oy, layer,
-                    target, table, n)) {
+    return write_back({blocks.data(), columns.data(), order.data(), blocks.size()}, ox, oy, layer,
+                      target, table, n);
+}
+
+}  // namespace
+
+// The board engine runs and its result is written back in the block engine's
+// order; the block engine runs instead, from the start, wherever that order,
+// or its arithmetic far out, cannot be had from the board's result alone.
+void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
+    CellBounds bounds;
+    std::vector<LivePoint> cells;
+    gather_layer(layer, table, n, &bounds, &cells);
+    if (bounds.max_x < bounds.min_x) return;
+    if (far_box(bounds.min_x, bounds.min_y, bounds.max_x, bounds.max_y)) {
         tiles_evolve_blocks(layer, generations, table, n);
+        return;
     }
+    const int64_t ox = tile_centring_offset(bounds.min_x, bounds.max_x);
+    const int64_t oy = tile_centring_offset(bounds.min_y, bounds.max_y);
+
+    // With no generation to run the result is the live cells themselves.
+    const bool ran = generations <= 0 || board_evolve(&cells, generations);
+    BlockSpan span;
+    if (!ran || !result_span(cells, ox, oy, &span)) {
+        tiles_evolve_blocks(layer, generations, table, n);
+        return;
+    }
+    if (cells.empty()) {
+        cells_clear(layer, table, n);
+        return;
+    }
+    const int32_t target = coord_add(layer, generations);
+    const int64_t area = (span.max_tx - span.min_tx + 1) * (span.max_ty - span.min_ty + 1);
+    const bool written = area <= NEAR_BLOCKS
+                             ? write_back_near(cells, span, ox, oy, layer, target, table, n)
+                             : write_back_indexed(cells, ox, oy, layer, target, table, n);
+    if (!written) tiles_evolve_blocks(layer, generations, table, n);
 }

@@ -1,7 +1,44 @@
-// Long evolutions of a layer through 32 x 32 bit tiles.
+// Long evolutions of a layer: the system's one entry point for running a
+// pattern many generations on.
 //
-// The tile engine's only entry point. Its blocks, halos and block table are
-// private to evolve/; the rest of the system sees only this call.
+// What runs. The layer's live cells go to the board engine (life_board.h): a
+// dense board of 64-bit words over the live part only, which takes gliders
+// that fly off out of the run, moves them by their cycle and jumps to the end
+// once the rest repeats. Its result is written back in the order the block
+// engine (tile_table.h, tile_step.h: 32 x 32 bit blocks in a hashed block
+// table) would have written it. The block engine itself runs, from the
+// start, when
+// - the layer's bounding box (dead cells included) or a cell of the result
+//   lies more than 2^29 from the origin, where the block engine's 32-bit
+//   frame arithmetic is the definition;
+// - the board gives up: the live part spreads over more than
+//   BOARD_MAX_WINDOW words (things flying apart that are not gliders, or a
+//   very large pattern);
+// - two blocks of the result share a bucket of the block table: their order
+//   then depends on when the block engine created each, which the result
+//   alone does not tell.
+// The engines' records are private to evolve/; the rest of the system sees
+// only this call.
+//
+// The order of the result. Cells written back enter their chains as
+// tiles_to_cells puts them: the result in the block engine's frame (every
+// cell moved by the centring offsets of the layer's bounding box, dead cells
+// included, and cut into 32 x 32 blocks), blocks in the walk order of the
+// block table (by bucket, within a bucket in creation order), and within a
+// block column by column from the right, each column from the top. A cell
+// already in the target layer keeps its place.
+//
+// Why the order is kept: so that the table is left chain for chain as the
+// block engine leaves it, and which engine ran never shows (the order tests
+// compare the two). Nothing the searcher prints depends on it today. After
+// tiles_evolve the result layer is only counted (cells_count), compared and
+// subtracted by position (cells_covered, cells_remove_shifted,
+// cells_same_shifted), pictured (layer_period, pattern_format) or run on:
+// by tiles_evolve, whose board reads positions only, or by life_step, which
+// creates the next layer in the order positions are first counted in a walk
+// of this one, so the order carries over, into the same order-free uses. A
+// write-back in another order leaves every end-to-end output unchanged; a
+// caller that walks the table, or copies it with cells_copy, would see it.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +46,10 @@
 #include "cell_table.h"
 
 // Replaces layer `layer` of the table by layer `layer + generations`, which
-// holds, each with value 1, the live cells of the pattern `generations`
-// generations on from the cells of `layer` whose value is not 0 (none run when
-// generations is 0 or less). Layer `layer` holds no cells afterwards unless
-// generations is 0. A cell already in the target layer gets value 1 where the
-// result is live and is left as it was elsewhere; other layers are untouched.
+// holds, each with value 1 and in the order above, the live cells of the
+// pattern `generations` generations on from the cells of `layer` whose value
+// is not 0 (none run when generations is 0 or less). Layer `layer` holds no
+// cells afterwards unless generations is 0. A cell already in the target
+// layer gets value 1 where the result is live and is left as it was
+// elsewhere; other layers are untouched. An empty layer changes nothing.
 void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n);

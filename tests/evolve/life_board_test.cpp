@@ -36,18 +36,18 @@ Cells sorted_cells(Cells cells) {
     return cells;
 }
 
-// The live cells of a picture, "*" live and anything else dead, with its top
-// left character at (x0, y0). Sorted, as every expectation below is.
-Cells drawn(std::initializer_list<const char*> rows, int64_t x0 = 0, int64_t y0 = 0) {
-    Cells cells;
-    int64_t y = y0;
-    for (const char* row : rows) {
-        for (int64_t i = 0; row[i] != '\0'; ++i) {
-            if (row[i] == '*') cells.push_back({x0 + i, y});
-        }
-        ++y;
-    }
-    return sorted_cells(cells);
+// The cells of the table's 32-bit coordinates moved by (dx, dy) into the
+// board's.
+Cells widened(const std::vector<Pos>& cells, int64_t dx = 0, int64_t dy = 0) {
+    Cells wide;
+    for (const Pos& p : cells) wide.push_back({p.x + dx, p.y + dy});
+    return wide;
+}
+
+// The live cells of a picture (see picture), its top left character at the
+// origin. Sorted, as every expectation below is.
+Cells drawn(const std::vector<std::string>& rows) {
+    return sorted_cells(widened(picture(rows)));
 }
 
 Cells moved(Cells cells, int64_t dx, int64_t dy) {
@@ -252,7 +252,7 @@ TEST(LifeBoardReference, AgreesWithTheCellTableStep) {
 
 struct SoupCase {
     const char* name;
-    int64_t width, height;
+    int32_t width, height;
     unsigned density;  // percent of live cells
     int64_t x, y;      // top left corner
     uint32_t seed;
@@ -264,12 +264,8 @@ void PrintTo(const SoupCase& c, std::ostream* os) { *os << c.name; }
 
 Cells soup(const SoupCase& c) {
     std::mt19937 rng(c.seed);
-    Cells cells;
-    for (int64_t j = 0; j < c.height; ++j) {
-        for (int64_t i = 0; i < c.width; ++i) {
-            if (rng() % 100 < c.density) cells.push_back({c.x + i, c.y + j});
-        }
-    }
+    // Drawn at the origin, then moved, to reach beyond the table's coordinates.
+    Cells cells = widened(::soup(rng, c.width, c.height, c.density, 0, 0), c.x, c.y);
     // Any order: the board must not depend on being given sorted cells.
     std::shuffle(cells.begin(), cells.end(), rng);
     return cells;

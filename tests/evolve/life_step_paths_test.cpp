@@ -3,24 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <tuple>
 #include <vector>
 
+#include "cell_fixtures.h"
 #include "life_step.h"
 #include "pattern_text.h"
 
 namespace {
-
-using Walk = std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>>;
-
-Walk walk(Cell* const table[], int n) {
-    Walk w;
-    for (int b = 0; b < n; ++b) {
-        for (const Cell* c = table[b]; c != nullptr; c = c->next) w.emplace_back(c->x, c->y, c->layer, c->value);
-        w.emplace_back(INT32_MIN, b, 0, 0);  // bucket boundary
-    }
-    return w;
-}
 
 struct StepCase {
     const char* name;
@@ -35,30 +24,28 @@ TEST_P(LifeStepPaths, LeaveTheSameChains) {
     const StepCase& c = GetParam();
     std::mt19937 rng(1234);
     for (int round = 0; round < 20; ++round) {
-        CellTable fast{}, plain{};
+        TestTable fast, plain;
         // Layer 3 is stepped; other layers, value-0 cells of layer 3 and
         // LAYER_MARK cells share the chains.
         for (int y = 0; y < c.size; ++y) {
             for (int x = 0; x < c.size; ++x) {
                 if (static_cast<int>(rng() % 100) < c.density_percent) {
-                    cell_put(c.x0 + x, c.y0 + y, 3, rng() % 9 == 0 ? 0 : 1, fast.bucket, c.buckets);
+                    cell_put(c.x0 + x, c.y0 + y, 3, rng() % 9 == 0 ? 0 : 1, fast.b(), c.buckets);
                 }
-                if (rng() % 11 == 0) cell_put(c.x0 + x, c.y0 + y, 7, 1, fast.bucket, c.buckets);
-                if (rng() % 13 == 0) cell_put(c.x0 + x, c.y0 + y, LAYER_MARK, 1, fast.bucket, c.buckets);
+                if (rng() % 11 == 0) cell_put(c.x0 + x, c.y0 + y, 7, 1, fast.b(), c.buckets);
+                if (rng() % 13 == 0) cell_put(c.x0 + x, c.y0 + y, LAYER_MARK, 1, fast.b(), c.buckets);
             }
         }
-        cells_copy(0, 0, -1, plain.bucket, c.buckets, fast.bucket, c.buckets);
-        ASSERT_EQ(walk(fast.bucket, c.buckets), walk(plain.bucket, c.buckets));
+        cells_copy(0, 0, -1, plain.b(), c.buckets, fast.b(), c.buckets);
+        ASSERT_EQ(bucket_walk(fast.b(), c.buckets), bucket_walk(plain.b(), c.buckets));
         for (int32_t g = 3; g < 6; ++g) {
-            life_step(g, fast.bucket, c.buckets);
-            life_step_cell_by_cell(g, plain.bucket, c.buckets);
+            life_step(g, fast.b(), c.buckets);
+            life_step_cell_by_cell(g, plain.b(), c.buckets);
             char text[PATTERN_TEXT_SIZE];
-            ASSERT_EQ(walk(fast.bucket, c.buckets), walk(plain.bucket, c.buckets))
+            ASSERT_EQ(bucket_walk(fast.b(), c.buckets), bucket_walk(plain.b(), c.buckets))
                 << "round " << round << ", generation " << g << " of "
-                << pattern_format(g, text, plain.bucket, c.buckets);
+                << pattern_format(g, text, plain.b(), c.buckets);
         }
-        cells_clear(LAYER_ALL, fast.bucket, c.buckets);
-        cells_clear(LAYER_ALL, plain.bucket, c.buckets);
     }
 }
 
@@ -76,16 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
 // With layer g + 1 not empty its cells' values are counts to start from; the
 // step then works in the table itself, as the plain one does.
 TEST(LifeStepPaths, NonEmptyTargetLayerMatchesThePlainStep) {
-    CellTable fast{}, plain{};
-    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {5, 5}}) cell_put(x, y, 1, 1, fast.bucket, CELL_BUCKETS);
-    cell_put(1, 1, 2, 1, fast.bucket, CELL_BUCKETS);
-    cell_put(6, 6, 2, 2, fast.bucket, CELL_BUCKETS);
-    cells_copy(0, 0, -1, plain.bucket, CELL_BUCKETS, fast.bucket, CELL_BUCKETS);
-    life_step(1, fast.bucket, CELL_BUCKETS);
-    life_step_cell_by_cell(1, plain.bucket, CELL_BUCKETS);
-    EXPECT_EQ(walk(fast.bucket, CELL_BUCKETS), walk(plain.bucket, CELL_BUCKETS));
-    cells_clear(LAYER_ALL, fast.bucket, CELL_BUCKETS);
-    cells_clear(LAYER_ALL, plain.bucket, CELL_BUCKETS);
+    TestTable fast, plain;
+    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {5, 5}}) cell_put(x, y, 1, 1, fast.b(), CELL_BUCKETS);
+    cell_put(1, 1, 2, 1, fast.b(), CELL_BUCKETS);
+    cell_put(6, 6, 2, 2, fast.b(), CELL_BUCKETS);
+    cells_copy(0, 0, -1, plain.b(), CELL_BUCKETS, fast.b(), CELL_BUCKETS);
+    life_step(1, fast.b(), CELL_BUCKETS);
+    life_step_cell_by_cell(1, plain.b(), CELL_BUCKETS);
+    EXPECT_EQ(bucket_walk(fast.b(), CELL_BUCKETS), bucket_walk(plain.b(), CELL_BUCKETS));
 }
 
 }  // namespace

@@ -16,27 +16,6 @@
 
 namespace {
 
-// One cell as a walk meets it, with the bucket it stands in.
-struct BucketCell {
-    int bucket;
-    CellView cell;
-    friend bool operator==(const BucketCell&, const BucketCell&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const BucketCell& c) {
-    return os << "bucket " << c.bucket << " " << c.cell;
-}
-
-std::vector<BucketCell> bucket_walk(Cell* const table[], int n) {
-    std::vector<BucketCell> cells;
-    for (int b = 0; b < n; ++b) {
-        for (const Cell* c = table[b]; c != nullptr; c = c->next) {
-            cells.push_back({b, {c->x, c->y, c->layer, c->value}});
-        }
-    }
-    return cells;
-}
-
 // Whether two of the blocks that hold `cells` in the frame (ox, oy) share a
 // bucket of the block table: the case in which tiles_evolve hands the work to
 // the block engine.
@@ -132,22 +111,13 @@ TEST_P(TilesEvolveOrder, MatchesTheBlockEngineChainByChain) {
     }
 }
 
-std::vector<Pos> soup(int32_t width, int32_t height, unsigned density, int32_t x, int32_t y,
-                      uint32_t seed) {
+// A soup put into the table in random order.
+std::vector<Pos> shuffled_soup(int32_t width, int32_t height, unsigned density, int32_t x, int32_t y,
+                               uint32_t seed) {
     std::mt19937 rng(seed);
-    std::vector<Pos> cells;
-    for (int32_t j = 0; j < height; ++j) {
-        for (int32_t i = 0; i < width; ++i) {
-            if (rng() % 100 < density) cells.push_back({x + i, y + j});
-        }
-    }
+    std::vector<Pos> cells = soup(rng, width, height, density, x, y);
     std::shuffle(cells.begin(), cells.end(), rng);
     return cells;
-}
-
-std::vector<Pos> joined(std::vector<Pos> a, const std::vector<Pos>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 const std::vector<Pos> BLOCK = picture({"**", "**"});
@@ -167,38 +137,38 @@ const std::vector<Pos> SQUARES_APART = joined(BLOCK, picture({"**", "**"}, 672, 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TilesEvolveOrder,
     testing::Values(
-        OrderCase{"Soup20Zero", CELL_BUCKETS, 1, 0, soup(20, 20, 40, -3, 2, 1), {}, {}, false,
+        OrderCase{"Soup20Zero", CELL_BUCKETS, 1, 0, shuffled_soup(20, 20, 40, -3, 2, 1), {}, {}, false,
                   Fallback::NO},
-        OrderCase{"Soup20MinusTwo", CELL_BUCKETS, 3, -2, soup(20, 20, 40, -3, 2, 2), {}, {},
+        OrderCase{"Soup20MinusTwo", CELL_BUCKETS, 3, -2, shuffled_soup(20, 20, 40, -3, 2, 2), {}, {},
                   false, Fallback::NO},
-        OrderCase{"Soup20One", CELL_BUCKETS, 1, 1, soup(20, 20, 40, -3, 2, 3), {}, {}, false,
+        OrderCase{"Soup20One", CELL_BUCKETS, 1, 1, shuffled_soup(20, 20, 40, -3, 2, 3), {}, {}, false,
                   Fallback::EITHER},
-        OrderCase{"Soup20TwoHundred", CELL_BUCKETS, 1, 200, soup(20, 20, 40, -3, 2, 4), {}, {},
+        OrderCase{"Soup20TwoHundred", CELL_BUCKETS, 1, 200, shuffled_soup(20, 20, 40, -3, 2, 4), {}, {},
                   false, Fallback::EITHER},
-        OrderCase{"Soup32ThirtySeven", CELL_BUCKETS, 2, 37, soup(32, 32, 35, 0, 0, 5), {}, {},
+        OrderCase{"Soup32ThirtySeven", CELL_BUCKETS, 2, 37, shuffled_soup(32, 32, 35, 0, 0, 5), {}, {},
                   false, Fallback::EITHER},
-        OrderCase{"Soup12OneChain", 1, 1, 60, soup(12, 12, 45, 5, 5, 6), {}, {}, false,
+        OrderCase{"Soup12OneChain", 1, 1, 60, shuffled_soup(12, 12, 45, 5, 5, 6), {}, {}, false,
                   Fallback::EITHER},
-        OrderCase{"Soup12OneChainZero", 1, 1, 0, soup(12, 12, 45, 5, 5, 6), {}, {}, false,
+        OrderCase{"Soup12OneChainZero", 1, 1, 0, shuffled_soup(12, 12, 45, 5, 5, 6), {}, {}, false,
                   Fallback::NO},
-        OrderCase{"TargetHeld", CELL_BUCKETS, 1, 40, soup(16, 16, 40, 0, 0, 7), {},
-                  soup(18, 18, 15, -1, -1, 8), false, Fallback::EITHER},
-        OrderCase{"TargetHeldOneChain", 1, 1, 40, soup(16, 16, 40, 0, 0, 7), {},
-                  soup(18, 18, 15, -1, -1, 8), true, Fallback::EITHER},
-        OrderCase{"TargetHeldZero", CELL_BUCKETS, 4, 0, soup(16, 16, 40, 0, 0, 9), {},
-                  soup(16, 16, 30, 0, 0, 10), true, Fallback::NO},
-        OrderCase{"OtherLayers", CELL_BUCKETS, 2, 100, soup(24, 24, 38, -12, -12, 11), {}, {},
+        OrderCase{"TargetHeld", CELL_BUCKETS, 1, 40, shuffled_soup(16, 16, 40, 0, 0, 7), {},
+                  shuffled_soup(18, 18, 15, -1, -1, 8), false, Fallback::EITHER},
+        OrderCase{"TargetHeldOneChain", 1, 1, 40, shuffled_soup(16, 16, 40, 0, 0, 7), {},
+                  shuffled_soup(18, 18, 15, -1, -1, 8), true, Fallback::EITHER},
+        OrderCase{"TargetHeldZero", CELL_BUCKETS, 4, 0, shuffled_soup(16, 16, 40, 0, 0, 9), {},
+                  shuffled_soup(16, 16, 30, 0, 0, 10), true, Fallback::NO},
+        OrderCase{"OtherLayers", CELL_BUCKETS, 2, 100, shuffled_soup(24, 24, 38, -12, -12, 11), {}, {},
                   true, Fallback::EITHER},
-        OrderCase{"DeadCellsInside", CELL_BUCKETS, 1, 30, soup(16, 16, 40, 0, 0, 12),
-                  soup(16, 16, 20, 0, 0, 13), {}, false, Fallback::EITHER},
+        OrderCase{"DeadCellsInside", CELL_BUCKETS, 1, 30, shuffled_soup(16, 16, 40, 0, 0, 12),
+                  shuffled_soup(16, 16, 20, 0, 0, 13), {}, false, Fallback::EITHER},
         // A dead cell far away widens the bounding box, which moves the frame
         // and so the blocks and their order.
-        OrderCase{"DeadCellMovesTheFrame", CELL_BUCKETS, 1, 30, soup(16, 16, 40, 0, 0, 14),
+        OrderCase{"DeadCellMovesTheFrame", CELL_BUCKETS, 1, 30, shuffled_soup(16, 16, 40, 0, 0, 14),
                   {{-45, 37}}, {}, false, Fallback::EITHER},
-        OrderCase{"DeadCellsOneChain", 1, 1, 0, soup(10, 10, 40, 0, 0, 15), {{-45, 37}, {3, 3}},
+        OrderCase{"DeadCellsOneChain", 1, 1, 0, shuffled_soup(10, 10, 40, 0, 0, 15), {{-45, 37}, {3, 3}},
                   {}, true, Fallback::NO},
-        OrderCase{"Far50M", CELL_BUCKETS, 1, 200, soup(20, 20, 40, 50000000, -50000000, 16), {},
-                  soup(20, 20, 10, 50000000, -50000000, 17), true, Fallback::EITHER},
+        OrderCase{"Far50M", CELL_BUCKETS, 1, 200, shuffled_soup(20, 20, 40, 50000000, -50000000, 16), {},
+                  shuffled_soup(20, 20, 10, 50000000, -50000000, 17), true, Fallback::EITHER},
         OrderCase{"SharedBucket21By5", CELL_BUCKETS, 1, 10, SQUARES_21_5, {}, {}, false,
                   Fallback::YES},
         OrderCase{"SharedBucket1By49", CELL_BUCKETS, 1, 10, SQUARES_1_49, {}, {}, false,
@@ -206,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"SharedBucketZero", CELL_BUCKETS, 1, 0, SQUARES_21_5, {}, {}, false,
                   Fallback::YES},
         OrderCase{"SharedBucketWithSoup", CELL_BUCKETS, 1, 150,
-                  joined(soup(20, 20, 40, 300, 60, 18), SQUARES_21_5), {{400, 100}},
-                  soup(30, 30, 10, 0, 0, 19), true, Fallback::YES},
+                  joined(shuffled_soup(20, 20, 40, 300, 60, 18), SQUARES_21_5), {{400, 100}},
+                  shuffled_soup(30, 30, 10, 0, 0, 19), true, Fallback::YES},
         OrderCase{"SharedBucketOneChain", 1, 1, 25, joined(shifted(R_PENTOMINO, 10, 700), SQUARES_1_49), {}, {},
                   true, Fallback::YES},
         OrderCase{"NoSharedBucket", CELL_BUCKETS, 1, 10, SQUARES_APART, {}, {}, false,

@@ -35,11 +35,6 @@ std::vector<Pos> stepped(const std::vector<Pos>& start, int32_t n) {
     return layer_cells(t.b(), CELL_BUCKETS, 1 + n);
 }
 
-std::vector<Pos> joined(std::vector<Pos> a, const std::vector<Pos>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // --- Patterns that cross block borders --------------------------------------
 
 TEST(TilesEvolve, BlinkerAcrossABlockBorderOscillates) {
@@ -222,7 +217,7 @@ TEST(TilesEvolve, RPentominoSettlesAtPopulation116FromGeneration1103) {
 struct SoupCase {
     const char* name;
     int32_t width, height;
-    int density;         // percent of live cells
+    unsigned density;    // percent of live cells
     int32_t x, y;        // top left corner of the soup
     uint32_t seed;
     int32_t generations; // the last count compared
@@ -234,13 +229,7 @@ void PrintTo(const SoupCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<Pos> soup(const SoupCase& c) {
     std::mt19937 rng(c.seed);
-    std::vector<Pos> cells;
-    for (int32_t j = 0; j < c.height; ++j) {
-        for (int32_t i = 0; i < c.width; ++i) {
-            if (static_cast<int>(rng() % 100) < c.density) cells.push_back({c.x + i, c.y + j});
-        }
-    }
-    return joined(cells, c.anchor);
+    return joined(::soup(rng, c.width, c.height, c.density, c.x, c.y), c.anchor);
 }
 
 class SoupOracle : public testing::TestWithParam<SoupCase> {};

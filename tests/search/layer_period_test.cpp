@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cell_fixtures.h"
 #include "life_step.h"
 #include "shifted_cells.h"
 
@@ -14,22 +15,6 @@ namespace {
 
 constexpr int N = 256;
 constexpr int32_t BASE = 7;
-
-struct Table {
-    CellTable t{};
-    ~Table() { cells_clear(LAYER_ALL, t.bucket, CELL_BUCKETS); }
-};
-
-// Rows of '*' and '.', the top-left cell at (x0, y0).
-void put_picture(const std::vector<std::string>& rows, int32_t x0, int32_t y0, Cell* table[]) {
-    for (size_t r = 0; r < rows.size(); ++r) {
-        for (size_t c = 0; c < rows[r].size(); ++c) {
-            if (rows[r][c] == '*') {
-                cell_put(x0 + static_cast<int32_t>(c), y0 + static_cast<int32_t>(r), BASE, 1, table, N);
-            }
-        }
-    }
-}
 
 // The loop layer_period stands for, run in the table itself.
 LayerPeriod by_steps(Cell* table[]) {
@@ -70,13 +55,13 @@ TEST_P(LayerPeriodShapes, AgreesWithSteppingTheTable) {
     const Shape& shape = GetParam();
     // Near the origin, and across the 64-cell word borders of the picture.
     for (int32_t x0 : {0, -3, 61, -70}) {
-        Table table;
-        put_picture(shape.rows, x0, -2, table.t.bucket);
-        expect_same_as_steps(table.t.bucket, std::string(shape.name) + " at " + std::to_string(x0));
+        TestTable table;
+        put_cells(table.b(), N, BASE, picture(shape.rows, x0, -2));
+        expect_same_as_steps(table.b(), std::string(shape.name) + " at " + std::to_string(x0));
         LayerPeriod fast{-1, -1, -1, -1};
-        Table again;
-        put_picture(shape.rows, x0, -2, again.t.bucket);
-        ASSERT_TRUE(layer_period(BASE, 4, again.t.bucket, N, &fast));
+        TestTable again;
+        put_cells(again.b(), N, BASE, picture(shape.rows, x0, -2));
+        ASSERT_TRUE(layer_period(BASE, 4, again.b(), N, &fast));
         EXPECT_EQ(fast.period, shape.period) << shape.name;
     }
 }
@@ -97,36 +82,32 @@ TEST(LayerPeriod, RandomSoupsAgreeWithSteppingTheTable) {
     for (int trial = 0; trial < 300; ++trial) {
         const int width = 1 + static_cast<int>(rng() % 90), height = 1 + static_cast<int>(rng() % 12);
         const unsigned density = 15 + rng() % 50;
-        Table table;
+        TestTable table;
         const int32_t x0 = static_cast<int32_t>(rng() % 200) - 100, y0 = static_cast<int32_t>(rng() % 50) - 25;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (rng() % 100 < density) cell_put(x0 + x, y0 + y, BASE, 1, table.t.bucket, N);
-            }
-        }
-        expect_same_as_steps(table.t.bucket, "soup " + std::to_string(trial));
+        put_cells(table.b(), N, BASE, soup(rng, width, height, density, x0, y0));
+        expect_same_as_steps(table.b(), "soup " + std::to_string(trial));
         if (HasFailure()) return;
     }
 }
 
 TEST(LayerPeriod, EmptyLayerIsPeriodOneWithoutMove) {
-    Table table;
-    cell_put(3, 3, BASE - 1, 1, table.t.bucket, N);  // another layer only
-    expect_same_as_steps(table.t.bucket, "empty");
+    TestTable table;
+    cell_put(3, 3, BASE - 1, 1, table.b(), N);  // another layer only
+    expect_same_as_steps(table.b(), "empty");
 }
 
 TEST(LayerPeriod, LeavesWhatItDoesNotPictureToTheTable) {
     LayerPeriod out{0, 0, 0, 0};
-    Table dead;
-    cell_put(0, 0, BASE, 1, dead.t.bucket, N);
-    cell_put(1, 0, BASE, 0, dead.t.bucket, N);
-    EXPECT_FALSE(layer_period(BASE, 4, dead.t.bucket, N, &out)) << "a dead cell";
-    Table far;
-    cell_put(INT32_MAX - 1, 0, BASE, 1, far.t.bucket, N);
-    EXPECT_FALSE(layer_period(BASE, 4, far.t.bucket, N, &out)) << "near the end of the range";
-    Table huge;
-    for (int32_t y = 0; y < 2000; y += 100) cell_put(0, y, BASE, 1, huge.t.bucket, N), cell_put(5000, y, BASE, 1, huge.t.bucket, N);
-    EXPECT_FALSE(layer_period(BASE, 4, huge.t.bucket, N, &out)) << "too large a box";
+    TestTable dead;
+    cell_put(0, 0, BASE, 1, dead.b(), N);
+    cell_put(1, 0, BASE, 0, dead.b(), N);
+    EXPECT_FALSE(layer_period(BASE, 4, dead.b(), N, &out)) << "a dead cell";
+    TestTable far;
+    cell_put(INT32_MAX - 1, 0, BASE, 1, far.b(), N);
+    EXPECT_FALSE(layer_period(BASE, 4, far.b(), N, &out)) << "near the end of the range";
+    TestTable huge;
+    for (int32_t y = 0; y < 2000; y += 100) cell_put(0, y, BASE, 1, huge.b(), N), cell_put(5000, y, BASE, 1, huge.b(), N);
+    EXPECT_FALSE(layer_period(BASE, 4, huge.b(), N, &out)) << "too large a box";
 }
 
 }  // namespace

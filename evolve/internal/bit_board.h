@@ -17,11 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "life_board.h"
-
-struct CellBox {
-    int64_t min_x, min_y, max_x, max_y;  // empty: min > max
-};
+#include "plane_geometry.h"
 
 struct BitBoard {
     BitBoard() = default;
@@ -46,7 +42,7 @@ struct BitBoard {
     uint64_t *bits = nullptr, *spare_bits = nullptr;
     int spare_w0 = 0, spare_w1 = -1;  // the columns of spare that may hold live cells
     int live_r0 = 0, live_r1 = -1, live_w0 = 0, live_w1 = -1;  // empty: r0 > r1
-    CellBox box{1, 1, 0, 0};  // the live cells' exact bounding box in the plane, kept up to date
+    CellBox box = EMPTY_BOX;  // the live cells' exact bounding box in the plane, kept up to date
 };
 
 
@@ -67,9 +63,6 @@ inline int64_t board_window(const BitBoard& b) {
     return board_empty(b) ? 0
                           : static_cast<int64_t>(b.live_r1 - b.live_r0 + 1) * (b.live_w1 - b.live_w0 + 1);
 }
-
-// Whether the cell (x, y) is live.
-bool board_live(const BitBoard& board, int64_t x, int64_t y);
 
 // Whether row y, or column x, holds no live cell.
 bool board_row_empty(const BitBoard& board, int64_t y);

@@ -1,12 +1,13 @@
-// Small helpers shared by the evolution tests: tables that clean up after
-// themselves, patterns drawn as pictures, and views of a table that tests can
+// Small helpers shared by the tests of the evolution engines and of the
+// searcher: tables that clean up after themselves, patterns drawn as pictures
+// or made as fixed-seed random soups, and views of a table that tests can
 // compare as whole values.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,18 +48,37 @@ struct TestTable {
 };
 
 // The live cells of a picture, "*" live and anything else dead, with its top
-// left character at (x0, y0).
-inline std::vector<Pos> picture(std::initializer_list<const char*> rows, int32_t x0 = 0,
+// left character at (x0, y0), row by row, each row from the left.
+inline std::vector<Pos> picture(const std::vector<std::string>& rows, int32_t x0 = 0,
                                 int32_t y0 = 0) {
     std::vector<Pos> cells;
     int32_t y = y0;
-    for (const char* row : rows) {
-        for (int32_t i = 0; row[i] != '\0'; ++i) {
-            if (row[i] == '*') cells.push_back({coord_add(x0, i), y});
+    for (const std::string& row : rows) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (row[i] == '*') cells.push_back({coord_add(x0, static_cast<int32_t>(i)), y});
         }
         y = coord_add(y, 1);
     }
     return cells;
+}
+
+// A random soup: each cell of the width x height box with top left corner
+// (x, y) live with probability `density` percent, drawn from `rng` row by row,
+// each row from the left, and listed in that order.
+inline std::vector<Pos> soup(std::mt19937& rng, int32_t width, int32_t height, unsigned density,
+                             int32_t x, int32_t y) {
+    std::vector<Pos> cells;
+    for (int32_t j = 0; j < height; ++j) {
+        for (int32_t i = 0; i < width; ++i) {
+            if (rng() % 100 < density) cells.push_back({x + i, y + j});
+        }
+    }
+    return cells;
+}
+
+inline std::vector<Pos> joined(std::vector<Pos> a, const std::vector<Pos>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 inline std::vector<Pos> shifted(std::vector<Pos> cells, int32_t dx, int32_t dy) {
@@ -82,6 +102,28 @@ inline std::vector<CellView> walk(Cell* const table[], int n) {
     for (int i = 0; i < n; ++i) {
         for (const Cell* c = table[i]; c != nullptr; c = c->next) {
             cells.push_back({c->x, c->y, c->layer, c->value});
+        }
+    }
+    return cells;
+}
+
+// One cell as a walk meets it, with the bucket it stands in: two tables
+// whose bucket walks are equal hold the same cells in the same chains.
+struct BucketCell {
+    int bucket;
+    CellView cell;
+    friend bool operator==(const BucketCell&, const BucketCell&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const BucketCell& c) {
+    return os << "bucket " << c.bucket << " " << c.cell;
+}
+
+inline std::vector<BucketCell> bucket_walk(Cell* const table[], int n) {
+    std::vector<BucketCell> cells;
+    for (int b = 0; b < n; ++b) {
+        for (const Cell* c = table[b]; c != nullptr; c = c->next) {
+            cells.push_back({b, {c->x, c->y, c->layer, c->value}});
         }
     }
     return cells;

@@ -1,4 +1,6 @@
-// The Life rule (B3/S23) on 64 cells at a time, bit-sliced.
+// The Life rule (B3/S23) on 64 cells at a time, bit-sliced: the word kernel
+// of the board engine behind tiles_evolve, and of the searcher's period
+// check, which pictures a layer in words of the same layout.
 #pragma once
 
 // The next state of the 64 cells of word b, from b and the words of the rows

@@ -27,9 +27,7 @@
 #include <cstdint>
 #include <vector>
 
-struct LivePoint {
-    int64_t x, y;
-};
+#include "plane_geometry.h"
 
 // The longest period of the board for which a run jumps to its end.
 inline constexpr int MAX_JUMP_PERIOD = 6;

@@ -82,12 +82,12 @@ struct TileConversion {
     int32_t oy;        // shifted Y = y + oy
 };
 
-// The link slot that holds block (tx, ty), or the empty slot at the end of its
-// chain (the bucket head when the chain is empty). Never null.
 // The centring offset of one axis whose cells span lo..hi: 16 - (lo + hi) / 2,
 // the division truncating toward zero.
 int32_t tile_centring_offset(int32_t lo, int32_t hi);
 
+// The link slot that holds block (tx, ty), or the empty slot at the end of its
+// chain (the bucket head when the chain is empty). Never null.
 TileEntry** tile_find(int32_t tx, int32_t ty, TileEntry* table[], int n);
 
 // The Tile of block (tx, ty), created all zero at the tail of its chain if absent.
