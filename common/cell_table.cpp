@@ -108,7 +108,7 @@ void cells_copy(int32_t dx, int32_t dy, int32_t layer, Cell* dst[], int dst_n,
                 Cell* const src[], int src_n) {
     cell_buckets_each(src, src_n, [&](int b) {
         for (const Cell* c = src[b]; c != nullptr; c = c->next) {
-            int32_t target_layer = layer == -1 ? c->layer : layer;
+            int32_t target_layer = layer == LAYER_KEEP ? c->layer : layer;
             cell_put(coord_add(c->x, dx), coord_add(c->y, dy), target_layer, c->value, dst,
                      dst_n);
         }

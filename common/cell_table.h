@@ -18,6 +18,7 @@
 inline constexpr int CELL_BUCKETS = 1024;
 inline constexpr int32_t LAYER_MARK = -1;  // zone marks, contact offsets, tile keys
 inline constexpr int32_t LAYER_ALL = -2;   // argument only: every layer; never stored
+inline constexpr int32_t LAYER_KEEP = -1;  // cells_copy's target only: each cell keeps its own layer
 
 struct Cell {
     int32_t x;      // column; grows to the right
@@ -132,7 +133,8 @@ void cells_clear(int32_t layer, Cell* table[], int n);
 
 // Copies every cell of src, in walk order and whatever its layer, to
 // (x + dx, y + dy) of dst as cell_put does, with the source cell's value.
-// The target layer is `layer`, or the source cell's own layer when layer is -1.
+// The target layer is `layer`, or the source cell's own layer when layer is
+// LAYER_KEEP (which is why LAYER_MARK cells are copied with LAYER_KEEP).
 // src and dst are distinct tables.
 void cells_copy(int32_t dx, int32_t dy, int32_t layer, Cell* dst[], int dst_n,
                 Cell* const src[], int src_n);

@@ -79,7 +79,7 @@ bool search_phase(const SearchSettings& s, const PhasePlace& place, UnitTables& 
                   const std::atomic<bool>* stop, int64_t* built) {
     Cell** contact_a = t.contact_a.bucket;
     Cell** contact_b = t.contact_b.bucket;
-    cells_copy(0, 0, -1, contact_a, N, t.pattern_a.bucket, N);
+    cells_copy(0, 0, LAYER_KEEP, contact_a, N, t.pattern_a.bucket, N);
     cells_copy(0, 0, 1, contact_b, N, t.pattern_b.bucket, N);
     cells_clear(LAYER_ALL, t.contacts.bucket, N);
 

@@ -1,5 +1,7 @@
 #include "cell_table.h"
 
+#include "cell_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,9 +32,7 @@ std::vector<Key> walk(const CellTable& t) {
 }
 
 // A table that frees its cells when the test ends, so leak checks stay quiet.
-struct Table {
-    CellTable t{};
-    ~Table() { cells_clear(LAYER_ALL, t.bucket, CELL_BUCKETS); }
+struct Table : TestTable {
     void put(int32_t x, int32_t y, int32_t layer, int32_t value) {
         cell_put(x, y, layer, value, t.bucket, CELL_BUCKETS);
     }
@@ -205,7 +205,7 @@ TEST(CellsCopy, OwnLayerShiftsAndKeepsLayersAndValues) {
     src.put(0, 0, 1, 1);
     src.put(2, 3, 2, 5);
     src.put(-1, 0, LAYER_MARK, 9);
-    cells_copy(10, -20, -1, dst.t.bucket, CELL_BUCKETS, src.t.bucket, CELL_BUCKETS);
+    cells_copy(10, -20, LAYER_KEEP, dst.t.bucket, CELL_BUCKETS, src.t.bucket, CELL_BUCKETS);
     std::vector<Key> got = walk(dst.t);
     std::vector<Key> want;
     for (Key k : walk(src.t)) want.push_back({k.x + 10, k.y - 20, k.layer, k.value});
@@ -239,14 +239,14 @@ TEST(CellsCopy, ExistingTargetCellsKeepTheirPlace) {
     dst.put(1024, 0, 1, 2);
     src.put(0, 1024, 1, 3);
     src.put(0, 0, 1, 8);
-    cells_copy(0, 0, -1, dst.t.bucket, CELL_BUCKETS, src.t.bucket, CELL_BUCKETS);
+    cells_copy(0, 0, LAYER_KEEP, dst.t.bucket, CELL_BUCKETS, src.t.bucket, CELL_BUCKETS);
     EXPECT_EQ(walk(dst.t), (std::vector<Key>{{0, 0, 1, 8}, {1024, 0, 1, 2}, {0, 1024, 1, 3}}));
 }
 
 TEST(CellsCopy, ShiftPastTheCoordinateRangeWraps) {
     Table src, dst;
     src.put(INT32_MAX, INT32_MIN, 1, 1);
-    cells_copy(1, -1, -1, dst.t.bucket, CELL_BUCKETS, src.t.bucket, CELL_BUCKETS);
+    cells_copy(1, -1, LAYER_KEEP, dst.t.bucket, CELL_BUCKETS, src.t.bucket, CELL_BUCKETS);
     EXPECT_EQ(walk(dst.t), (std::vector<Key>{{INT32_MIN, INT32_MAX, 1, 1}}));
 }
 

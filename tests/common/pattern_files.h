@@ -13,15 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "cell_fixtures.h"
 #include "cell_table.h"
 
 using Cells = std::vector<std::pair<int32_t, int32_t>>;  // (x, y), sorted
 
-// A table that frees its cells when the test ends.
-struct Table {
-    CellTable t{};
-    ~Table() { cells_clear(LAYER_ALL, t.bucket, CELL_BUCKETS); }
-};
+using Table = TestTable;
 
 // A file name of its own for every test and `name`.
 inline std::string temp_path(const std::string& name) {

@@ -36,7 +36,7 @@ TEST_P(LifeStepPaths, LeaveTheSameChains) {
                 if (rng() % 13 == 0) cell_put(c.x0 + x, c.y0 + y, LAYER_MARK, 1, fast.b(), c.buckets);
             }
         }
-        cells_copy(0, 0, -1, plain.b(), c.buckets, fast.b(), c.buckets);
+        cells_copy(0, 0, LAYER_KEEP, plain.b(), c.buckets, fast.b(), c.buckets);
         ASSERT_EQ(bucket_walk(fast.b(), c.buckets), bucket_walk(plain.b(), c.buckets));
         for (int32_t g = 3; g < 6; ++g) {
             life_step(g, fast.b(), c.buckets);
@@ -67,7 +67,7 @@ TEST(LifeStepPaths, NonEmptyTargetLayerMatchesThePlainStep) {
     for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {5, 5}}) cell_put(x, y, 1, 1, fast.b(), CELL_BUCKETS);
     cell_put(1, 1, 2, 1, fast.b(), CELL_BUCKETS);
     cell_put(6, 6, 2, 2, fast.b(), CELL_BUCKETS);
-    cells_copy(0, 0, -1, plain.b(), CELL_BUCKETS, fast.b(), CELL_BUCKETS);
+    cells_copy(0, 0, LAYER_KEEP, plain.b(), CELL_BUCKETS, fast.b(), CELL_BUCKETS);
     life_step(1, fast.b(), CELL_BUCKETS);
     life_step_cell_by_cell(1, plain.b(), CELL_BUCKETS);
     EXPECT_EQ(bucket_walk(fast.b(), CELL_BUCKETS), bucket_walk(plain.b(), CELL_BUCKETS));

@@ -80,7 +80,7 @@ TEST_P(TilesEvolveOrder, MatchesTheBlockEngineChainByChain) {
     TestTable fast;
     fill(c, fast.b());
     TestTable blocks;
-    cells_copy(0, 0, -1, blocks.b(), c.buckets, fast.b(), c.buckets);
+    cells_copy(0, 0, LAYER_KEEP, blocks.b(), c.buckets, fast.b(), c.buckets);
     ASSERT_EQ(bucket_walk(blocks.b(), c.buckets), bucket_walk(fast.b(), c.buckets));
     const TileConversion frame = cells_to_tiles(c.layer, fast.b(), c.buckets);
     tiles_free(frame.tiles->bucket, TILE_BUCKETS);

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "cell_fixtures.h"
 #include "cell_table.h"
 #include "life_step.h"
 #include "pattern_read.h"
@@ -138,13 +139,7 @@ std::string test_name(const std::string& file) {
     return name;
 }
 
-struct Table {
-    CellTable t{};
-    Table() = default;
-    Table(const Table&) = delete;
-    Table& operator=(const Table&) = delete;
-    ~Table() { cells_clear(LAYER_ALL, t.bucket, N); }
-};
+using Table = TestTable;
 
 // A layer's live cells moved so that the topmost and leftmost live cells lie
 // on the axes, in sorted order, with the offset that was taken off.

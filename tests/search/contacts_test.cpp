@@ -189,8 +189,8 @@ TEST(ContactsRecord, ChainsMatchThePlainProduct) {
                          CELL_BUCKETS);
             }
         }
-        cells_copy(0, 0, -1, plain.a.bucket, CELL_BUCKETS, fast.a.bucket, CELL_BUCKETS);
-        cells_copy(0, 0, -1, plain.b.bucket, CELL_BUCKETS, fast.b.bucket, CELL_BUCKETS);
+        cells_copy(0, 0, LAYER_KEEP, plain.a.bucket, CELL_BUCKETS, fast.a.bucket, CELL_BUCKETS);
+        cells_copy(0, 0, LAYER_KEEP, plain.b.bucket, CELL_BUCKETS, fast.b.bucket, CELL_BUCKETS);
         cell_put(3, 3, LAYER_MARK, 0, fast.contacts.bucket, CELL_BUCKETS);  // an offset of generation 0
         cell_put(3, 3, LAYER_MARK, 0, plain.contacts.bucket, CELL_BUCKETS);
         for (int g = 1; g <= 3; ++g) {
