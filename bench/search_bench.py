@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end speed of quarrix against a baseline commit.
 
-    python3 bench/search_bench.py [--pairs N] [--baseline REV] [--only W2,W3]
+    python3 bench/search_bench.py [--pairs N] [--baseline REV] [--only W2,W3] [--threads N]
 
 Builds the current work tree and the baseline commit side by side in a
 temporary folder (the baseline exported from git), runs a fixed set of searches
@@ -9,7 +9,9 @@ on the shipped examples with both, checks that their standard outputs are
 identical byte for byte, and prints for each search the ratio of the
 baseline's time to the current one: the two builds run interleaved, N pairs,
 and the median of the pair ratios is reported. Peak resident memory of both
-builds is reported too.
+builds is reported too. The current build runs on one thread (-threads 1)
+unless --threads says otherwise, so the ratio is one core's; a baseline from
+before -threads existed always runs on one.
 
 Exits 1 when any output differs.
 """
@@ -67,9 +69,9 @@ def export_commit(rev, folder):
 GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
 
 
-def run(binary, args, out_path, mem_path):
+def run(binary, args, out_path, mem_path, leading=()):
     """Runs one search; returns (seconds, peak resident KiB or 0 when unknown)."""
-    command = [binary, "-prio", "0"] + args
+    command = [binary, "-prio", "0", *leading] + args
     if GNU_TIME:
         command = [GNU_TIME, "-f", "%M", "-o", mem_path] + command
     with open(out_path, "wb") as out:
@@ -90,6 +92,7 @@ def main():
     parser.add_argument("--pairs", type=int, default=3)
     parser.add_argument("--baseline", default=BASELINE)
     parser.add_argument("--only", default="")
+    parser.add_argument("--threads", type=int, default=1)
     options = parser.parse_args()
     chosen = [w for w in WORKLOADS if not options.only or w[0] in options.only.split(",")]
 
@@ -97,7 +100,8 @@ def main():
         export_commit(options.baseline, os.path.join(tmp, "baseline-src"))
         baseline = build(os.path.join(tmp, "baseline-src"), os.path.join(tmp, "baseline-build"))
         current = build(ROOT, os.path.join(tmp, "current-build"))
-        print(f"baseline {options.baseline[:12]}, current work tree; {options.pairs} pairs each")
+        print(f"baseline {options.baseline[:12]}, current work tree on {options.threads} "
+              f"thread(s); {options.pairs} pairs each")
         print(f"{'search':6} {'lines':>7} {'baseline s':>11} {'current s':>10} {'ratio':>7} "
               f"{'base MiB':>9} {'cur MiB':>8}  identical")
         if not GNU_TIME:
@@ -109,7 +113,8 @@ def main():
             ratios, base_times, cur_times, base_mem, cur_mem = [], [], [], 0, 0
             for _ in range(options.pairs):
                 bt, bm = run(baseline, args, base_out, base_out + ".mem")
-                ct, cm = run(current, args, cur_out, cur_out + ".mem")
+                ct, cm = run(current, args, cur_out, cur_out + ".mem",
+                             ("-threads", str(options.threads)))
                 ratios.append(bt / ct)
                 base_times.append(bt)
                 cur_times.append(ct)

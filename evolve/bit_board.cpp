@@ -199,7 +199,10 @@ BOARD_INLINE void next_words_alone(W* out, const W& a, const W& b, const W& c) {
     life_next(out, aw, a, ae, bw, b, be, cw, c, ce);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// The clones are chosen by an ifunc resolver that runs before the thread
+// sanitizer's runtime is up, which crashes such a build at start; it steps
+// with the portable words instead.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define BOARD_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define BOARD_CLONES

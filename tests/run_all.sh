@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the project twice and runs every test in both builds: once as a normal
-# release build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds the project three times and runs every test in each build: as a
+# normal release build, under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and under ThreadSanitizer (the search's workers; every search case also
+# runs on four threads).
 #
 #   bash tests/run_all.sh
 set -eu
@@ -19,3 +21,6 @@ run build -DCMAKE_BUILD_TYPE=Release -DQUARRIX_BENCH=ON -DQUARRIX_WERROR=ON
 echo "== sanitizer build (address, undefined)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARRIX_SANITIZE=ON -DQUARRIX_WERROR=ON
+echo "== thread sanitizer build"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    run build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARRIX_TSAN=ON -DQUARRIX_WERROR=ON
