@@ -10,12 +10,33 @@ void note_stream_error(OutputSink* sink) {
     if (sink->error == 0 && ferror(sink->file)) sink->error = errno != 0 ? errno : -1;
 }
 
+// Passes the buffer's whole lines on; a failure there is this sink's too.
+void spill_lines(OutputSink* sink) {
+    SinkSpill& spill = *sink->spill;
+    std::string& buffer = *sink->buffer;
+    const size_t end = buffer.rfind('\n');
+    if (end == std::string::npos) return;
+    {
+        std::lock_guard<std::mutex> hold(*spill.lock);
+        sink_write(spill.next, buffer.data(), end + 1);
+        sink_flush(spill.next);
+        sink->error = spill.next->error;
+    }
+    for (size_t i = 0; i <= end; ++i) spill.lines += buffer[i] == '\n';
+    buffer.erase(0, end + 1);
+}
+
 }  // namespace
 
 void sink_write(OutputSink* sink, const char* text, size_t length) {
     if (sink->error != 0) return;
     if (sink->file == nullptr) {
         sink->buffer->append(text, length);
+        const SinkSpill* spill = sink->spill;
+        if (spill != nullptr && sink->buffer->size() > spill->at &&
+            spill->turn->load(std::memory_order_acquire) == spill->number) {
+            spill_lines(sink);
+        }
         return;
     }
     // errno is cleared first: a failed write's own cause is what is kept.

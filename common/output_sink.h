@@ -7,16 +7,34 @@
 // reported: the caller looks at `error` and decides what to say.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
+
+struct OutputSink;
+
+// A buffer that may pass its whole lines on before it is complete: when it
+// holds more than `at` bytes and its turn has come (*turn == number), its
+// lines so far go to `next`, under `lock`, and leave the buffer. A writer
+// that puts buffers out in turn keeps the memory of a long one bounded so.
+struct SinkSpill {
+    OutputSink* next;
+    std::mutex* lock;                   // held by whoever writes to next
+    const std::atomic<int64_t>* turn;  // the number of the buffer whose lines may go now
+    int64_t number;                     // this buffer's number
+    size_t at;
+    int64_t lines = 0;  // lines passed on so far
+};
 
 struct OutputSink {
     FILE* file = nullptr;           // written to when not null...
     std::string* buffer = nullptr;  // ...else appended to; one of the two is set
     int error = 0;                  // errno of the first failed write (-1 when none was
                                     // given); 0 while every write went through
+    SinkSpill* spill = nullptr;     // a buffer's early passing on; null for none
 };
 
 inline OutputSink sink_to_file(FILE* file) {

@@ -64,9 +64,16 @@ int say_stopped(const SearchSettings& settings, const SearchReport& report) {
     } else {
         fputs("; no unit is written", stderr);
     }
+    const long long k = static_cast<long long>(report.next_unit);
+    const long long lines = static_cast<long long>(report.next_unit_lines_out);
+    if (lines > 0) {
+        // A long unit passes its lines on as they come; those are out.
+        fprintf(stderr, ", and the first %lld lines of unit %lld", lines, k);
+    }
     if (last == 0 || report.next_unit <= last) {
         fprintf(stderr, "; to go on, run the same command with -units %lld %lld and append its output",
-                static_cast<long long>(report.next_unit), static_cast<long long>(last));
+                k, static_cast<long long>(last));
+        if (lines > 0) fprintf(stderr, " from its line %lld on (tail -n +%lld)", lines + 1, lines + 1);
     }
     fputc('\n', stderr);
     return 128 + signal;

@@ -28,19 +28,37 @@ struct Job {
     std::shared_ptr<const PatternCells> a, b, test1, test2;
 };
 
+// A unit's lines wait in a buffer until every earlier unit's are out; a unit
+// whose turn has come passes its lines on once they pass this size, so that
+// one long unit does not hold the whole output.
+constexpr size_t UNIT_SPILL_BYTES = size_t{1} << 20;
+
+// Where the units' lines go, and whose turn it is.
+struct Output {
+    OutputSink* sink = nullptr;
+    std::mutex lock;                // held while writing to sink
+    std::atomic<int64_t> turn{0};  // the unit whose lines may go out now
+};
+
 // What running a unit gave.
 struct UnitDone {
-    std::string lines;
+    std::string lines;      // what was not passed on early
+    int64_t lines_out = 0;  // lines already passed on
     CutNote cuts;
     int64_t built = 0;
-    bool complete = false;  // false: stopped part way; its lines are not written
+    bool complete = false;  // false: stopped part way; lines not passed on are dropped
+    int error = 0;          // the output failed while the unit passed lines on
 };
 
 UnitDone run_to_buffer(const SearchSettings& s, const Job& job, UnitTables* tables,
-                       const std::atomic<bool>* stop) {
+                       const std::atomic<bool>* stop, Output* output) {
     UnitDone done;
+    SinkSpill spill{output->sink, &output->lock, &output->turn, job.unit.number, UNIT_SPILL_BYTES};
     OutputSink buffer = sink_to_buffer(&done.lines);
+    buffer.spill = &spill;
     done.complete = unit_run(s, job.unit, tables, &buffer, &done.cuts, stop, &done.built);
+    done.lines_out = spill.lines;
+    done.error = buffer.error;
     return done;
 }
 
@@ -54,7 +72,7 @@ std::string clock_text(double seconds) {
 // The units' lines go out here, in unit order, and the counts and the first
 // cut follow them.
 struct Writer {
-    OutputSink* sink;
+    Output* output;
     SearchReport* report;
     bool progress;
     int64_t total;  // units of the run asked for; 0 when not known
@@ -62,16 +80,25 @@ struct Writer {
     Clock::time_point said = start;
     int64_t written = 0;
 
-    // Writes a finished unit; false when it was not complete or the write failed.
+    // Writes a finished unit, the next in turn, and passes the turn on;
+    // false when it was not complete or the write failed.
     bool write(UnitDone& done) {
-        if (!done.complete) return false;
-        sink_write(sink, done.lines.data(), done.lines.size());
-        sink_flush(sink);
+        OutputSink* sink = output->sink;
+        if (!done.complete || sink_failed(*sink)) {
+            report->next_unit_lines_out = done.lines_out;
+            return false;
+        }
+        {
+            std::lock_guard<std::mutex> hold(output->lock);
+            sink_write(sink, done.lines.data(), done.lines.size());
+            sink_flush(sink);
+        }
         if (sink_failed(*sink)) return false;
         if (done.cuts.seen && !report->cuts.seen) report->cuts = done.cuts;
         report->collisions += done.built;
         ++report->next_unit;
         ++written;
+        output->turn.store(report->next_unit, std::memory_order_release);
         return true;
     }
 
@@ -104,6 +131,7 @@ struct Writer {
 // ones.
 struct Pool {
     const SearchSettings* settings;
+    Output* output;
     std::atomic<bool> abort{false};
     std::mutex mutex;
     std::condition_variable work_ready, unit_done;
@@ -124,7 +152,7 @@ struct Pool {
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
-            UnitDone result = run_to_buffer(*settings, job, tables, &abort);
+            UnitDone result = run_to_buffer(*settings, job, tables, &abort, output);
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 done[job.unit.number] = std::move(result);
@@ -160,6 +188,7 @@ struct Runner {
         }
         pool = std::make_unique<Pool>();
         pool->settings = &s;
+        pool->output = writer.output;
         window = 4 * static_cast<size_t>(threads);
         for (int i = 0; i < threads; ++i) pool->workers.emplace_back([p = pool.get()] { p->work(); });
     }
@@ -205,7 +234,7 @@ struct Runner {
     bool run(Job job) {
         if (stopping()) return false;
         if (pool == nullptr) {
-            UnitDone done = run_to_buffer(s, job, tables, stop);
+            UnitDone done = run_to_buffer(s, job, tables, stop, writer.output);
             if (!writer.write(done)) failed = true;
             writer.say_progress(false);
             return !stopping();
@@ -281,9 +310,12 @@ SearchEnd search_run(const SearchSettings& s, OutputSink* sink, const std::atomi
     }
     report->first_unit = first;
     report->next_unit = first;
+    Output output;
+    output.sink = sink;
+    output.turn = first;
     report->last_unit = last != 0 ? last : total;
     const int64_t asked = last != 0 ? last - first + 1 : (total > 0 ? total - first + 1 : 0);
-    Writer writer{sink, report, s.progress, asked > 0 ? asked : 0};
+    Writer writer{&output, report, s.progress, asked > 0 ? asked : 0};
     Runner runner(s, writer, stop, s.threads > 0 ? s.threads : search_processors());
 
     CellTable* table = new CellTable{};

@@ -29,13 +29,15 @@ struct SearchReport {
     int64_t first_unit = 1;     // the first unit asked for
     int64_t last_unit = 0;      // the last unit asked for; 0 when not known
     int64_t next_unit = 1;      // every unit from first_unit up to this one, excluded, is written
+    int64_t next_unit_lines_out = 0;  // and this many first lines of next_unit, cut short
     int64_t collisions = 0;     // collisions built in the units written
 };
 
 // Runs the search with settings whose eval_gen is already adjusted for base0,
 // writing the lines of every unit asked for (-units, -shard) to the sink, a
-// unit's lines at once and only when every earlier unit's are out, flushed
-// after each unit. Stops at the first file that cannot be opened or read, at
+// unit's lines only when every earlier unit's are out, flushed after each
+// unit: at once, or, for a unit whose lines pass a megabyte, in whole lines
+// as they come once its turn has come. Stops at the first file that cannot be opened or read, at
 // the first failed write, or soon after *stop is set (within a collision);
 // the units written before stay written, whole. With settings.progress a line
 // on standard error says how far it is, at most once a second.
