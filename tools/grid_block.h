@@ -1,0 +1,55 @@
+// A block of the grid read as a picture: the live cells of a line's pattern,
+// where the block stands, and the caption its other fields give.
+//
+// The plain "#P" output copies a line's text without reading it; pictures
+// need the cells, so here the pattern is read: "*" is a live cell, "." a dead
+// one and "!" ends a row; a last row without "!" still counts. Any other
+// character before the line's first space is an error, not a guess.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "layout.h"
+
+// quarrix cuts a pattern line after this many cell characters ("*" and "."),
+// so a line with at least as many probably lost rows.
+inline constexpr int64_t BLOCK_CUT_CELLS = 8190;
+
+// Live cells (row, col) to (row, col + length - 1), row and col counted from
+// a top-left corner that the holder of the run names. length >= 1.
+struct CellRun {
+    int64_t row, col, length;
+};
+
+struct GridBlock {
+    LayoutPosition at;                 // the block's "#P" position: its top-left cell
+    uint64_t index;                    // the input line it comes from, 1 for the first
+    int64_t width;                     // cells of the longest row, "!" not counted
+    int64_t height;                    // rows
+    std::vector<CellRun> runs;         // from `at`; row by row, left to right, apart
+    std::vector<std::string> caption;  // caption_units of the line's other fields
+    bool cut;                          // BLOCK_CUT_CELLS or more cell characters
+};
+
+// Where a line's pattern is not a pattern.
+struct BlockError {
+    uint64_t column;         // the bad character's place in the line, 1 for the first
+    unsigned char character; // the character itself
+};
+
+// Reads `line` (one input line, as layout_read_line gives it) into *block at
+// position `at` as input line `index`. False when the part before the first
+// space holds a character other than "*", "." and "!": *error then names the
+// first, and *block is left in an unspecified state.
+bool grid_block_read(const std::string& line, LayoutPosition at, uint64_t index,
+                     GridBlock* block, BlockError* error);
+
+// The grid's top-left corner: the smallest x and the smallest y of the
+// blocks' positions; (0, 0) without blocks. No cell of a block lies above or
+// left of it.
+LayoutPosition grid_origin(const std::vector<GridBlock>& blocks);
+
+// The caption unit that a cut block adds after its other units.
+inline constexpr const char BLOCK_CUT_NOTE[] = "probably cut (8190+ cells)";
