@@ -10,7 +10,7 @@ namespace {
 constexpr int64_t MARGIN = 8;        // pixels of page around the grid
 constexpr int64_t FONT_SIZE = 10;    // caption pixels
 constexpr int64_t LINE_HEIGHT = 12;  // from one caption baseline to the next
-constexpr int64_t CHAR_WIDTH = 6;    // advance of a 10 px monospace character, rounded up
+constexpr int64_t GLYPH_WIDTH = 6;    // advance of a 10 px monospace character, rounded up
 constexpr int64_t CAPTION_GAP = 4;   // pixels kept free between captions side by side
 constexpr size_t CAPTION_MIN_CHARS = 8;
 constexpr int32_t GRID_MIN_CELL = 3;  // below this, grid lines would hide the cells
@@ -61,7 +61,7 @@ BlockBox block_box(const GridBlock& block, LayoutPosition origin, int64_t cell) 
 // blocks have no column, and the block's own width is used.
 size_t caption_chars(const BlockBox& box, SvgSettings settings) {
     int64_t column = settings.space > 0 ? int64_t{settings.space} * settings.cell : box.width;
-    int64_t chars = (column - CAPTION_GAP) / CHAR_WIDTH;
+    int64_t chars = (column - CAPTION_GAP) / GLYPH_WIDTH;
     return chars < static_cast<int64_t>(CAPTION_MIN_CHARS) ? CAPTION_MIN_CHARS
                                                            : static_cast<size_t>(chars);
 }
@@ -226,7 +226,7 @@ void svg_write_grid(OutputSink* sink, const std::vector<GridBlock>& blocks, SvgS
         const BlockBox box = block_box(block, origin, cell);
         CaptionLines caption = caption_lines(block, caption_chars(box, settings));
         const int64_t text_right =
-            box.left + static_cast<int64_t>(longest_line(caption)) * CHAR_WIDTH;
+            box.left + static_cast<int64_t>(longest_line(caption)) * GLYPH_WIDTH;
         width = std::max(width, std::max(box.left + box.width + 1, text_right) + MARGIN);
         const int64_t text_bottom =
             caption_top(box) + static_cast<int64_t>(caption.lines.size() - 1) * LINE_HEIGHT + 3;
