@@ -1,0 +1,160 @@
+#include "cell_shape.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <bit>
+
+namespace {
+
+const uint64_t* shape_row(const CellShape& s, int64_t r) {
+    return &s.bits[static_cast<size_t>(r) * static_cast<size_t>(s.row_words)];
+}
+
+// 64 cells of row r of the shape from column c on (c may lie outside the
+// box; cells there are dead), bit 0 being column c.
+uint64_t shape_window(const CellShape& s, int64_t r, int64_t c) {
+    if (r < 0 || r >= s.height || c >= s.width || c <= -64) return 0;
+    const uint64_t* row = shape_row(s, r);
+    // Floor division, so that a negative c finds the word left of the box.
+    const int64_t w = c >= 0 ? c / 64 : -((-c + 63) / 64);
+    const int shift = static_cast<int>(c - 64 * w);
+    const uint64_t lo = w >= 0 ? row[w] : 0;
+    const uint64_t hi = w + 1 < s.row_words && w + 1 >= 0 ? row[w + 1] : 0;
+    return shift == 0 ? lo : (lo >> shift) | (hi << (64 - shift));
+}
+
+void shape_size(CellShape* shape, int64_t width, int64_t height) {
+    shape->width = static_cast<int32_t>(width);
+    shape->height = static_cast<int32_t>(height);
+    shape->row_words = static_cast<int32_t>((width + 63) / 64);
+    shape->bits.assign(static_cast<size_t>(shape->row_words) * static_cast<size_t>(height), 0);
+}
+
+void shape_clear(CellShape* shape) {
+    shape->x = shape->y = 0;
+    shape->width = shape->height = shape->row_words = 0;
+    shape->population = 0;
+    shape->bits.clear();
+}
+
+}  // namespace
+
+void shape_blank(const GridBox& box, CellShape* shape) {
+    shape->x = box.min_x;
+    shape->y = box.min_y;
+    shape->population = 0;
+    shape_size(shape, box.max_x - box.min_x + 1, box.max_y - box.min_y + 1);
+}
+
+void shape_of_grid(const LifeGrid& grid, CellShape* shape) {
+    if (grid.population == 0) {
+        shape_clear(shape);
+        return;
+    }
+    shape_blank(grid.live, shape);
+    shape->population = grid.population;
+    const int64_t offset = grid.live.min_x - grid.x0;
+    const int64_t w0 = offset / 64;
+    const int shift = static_cast<int>(offset % 64);
+    const uint64_t last_mask = shape->width % 64 == 0 ? ~uint64_t{0} : (uint64_t{1} << (shape->width % 64)) - 1;
+    for (int32_t r = 0; r < shape->height; ++r) {
+        const uint64_t* src =
+            &grid.cells[static_cast<size_t>(grid.live.min_y - grid.y0 + r) * static_cast<size_t>(grid.words)];
+        uint64_t* dst = &shape->bits[static_cast<size_t>(r) * static_cast<size_t>(shape->row_words)];
+        for (int32_t k = 0; k < shape->row_words; ++k) {
+            const int64_t w = w0 + k;
+            const uint64_t lo = src[w];
+            const uint64_t hi = w + 1 < grid.words ? src[w + 1] : 0;
+            dst[k] = shift == 0 ? lo : (lo >> shift) | (hi << (64 - shift));
+        }
+        dst[shape->row_words - 1] &= last_mask;
+    }
+}
+
+void shape_of_points(const std::vector<GridPoint>& points, CellShape* shape) {
+    if (points.empty()) {
+        shape_clear(shape);
+        return;
+    }
+    GridBox box = GRID_BOX_EMPTY;
+    for (const GridPoint& p : points) box = box_join(box, {p.x, p.y, p.x, p.y});
+    shape_blank(box, shape);
+    for (const GridPoint& p : points) {
+        const int64_t c = p.x - box.min_x;
+        uint64_t& word = shape->bits[static_cast<size_t>(p.y - box.min_y) * static_cast<size_t>(shape->row_words) +
+                                     static_cast<size_t>(c / 64)];
+        const uint64_t bit = uint64_t{1} << (c % 64);
+        if ((word & bit) == 0) ++shape->population;
+        word |= bit;
+    }
+}
+
+bool shape_live(const CellShape& shape, int64_t x, int64_t y) {
+    const int64_t c = x - shape.x, r = y - shape.y;
+    if (c < 0 || r < 0 || c >= shape.width || r >= shape.height) return false;
+    return ((shape_row(shape, r)[c / 64] >> (c % 64)) & 1) != 0;
+}
+
+GridBox shape_box(const CellShape& shape, int64_t dx, int64_t dy) {
+    if (shape.population == 0) return GRID_BOX_EMPTY;
+    return {shape.x + dx, shape.y + dy, shape.x + dx + shape.width - 1, shape.y + dy + shape.height - 1};
+}
+
+void shape_points(const CellShape& shape, int64_t dx, int64_t dy, std::vector<GridPoint>* out) {
+    for (int32_t r = 0; r < shape.height; ++r) {
+        const uint64_t* row = shape_row(shape, r);
+        for (int32_t w = 0; w < shape.row_words; ++w) {
+            for (uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
+                out->push_back({shape.x + dx + 64 * int64_t{w} + std::countr_zero(bits), shape.y + dy + r});
+            }
+        }
+    }
+}
+
+bool shapes_same_form(const CellShape& a, const CellShape& b) {
+    return a.population == b.population && a.width == b.width && a.height == b.height && a.bits == b.bits;
+}
+
+bool shapes_within_reach(const CellShape& a, int64_t adx, int64_t ady, const CellShape& b, int64_t bdx,
+                         int64_t bdy) {
+    const GridBox abox = shape_box(a, adx, ady);
+    const GridBox bbox = shape_box(b, bdx, bdy);
+    if (boxes_apart(abox, bbox, 2)) return false;
+    // Every live cell of b near a's box looks for a live cell of a in the
+    // 5 x 5 square around it.
+    const int64_t r_lo = std::max(bbox.min_y, abox.min_y - 2), r_hi = std::min(bbox.max_y, abox.max_y + 2);
+    const int64_t x_lo = std::max(bbox.min_x, abox.min_x - 2), x_hi = std::min(bbox.max_x, abox.max_x + 2);
+    for (int64_t y = r_lo; y <= r_hi; ++y) {
+        for (int64_t x = x_lo; x <= x_hi; x += 64) {
+            uint64_t bits = shape_window(b, y - bbox.min_y, x - bbox.min_x);
+            if (x_hi - x < 63) bits &= (uint64_t{1} << (x_hi - x + 1)) - 1;
+            for (; bits != 0; bits &= bits - 1) {
+                const int64_t cx = x + std::countr_zero(bits);
+                for (int64_t ay = y - 2; ay <= y + 2; ++ay) {
+                    if ((shape_window(a, ay - abox.min_y, cx - 2 - abox.min_x) & 0x1f) != 0) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void shape_or(CellShape* dst, const CellShape& src, int64_t dx, int64_t dy) {
+    const int64_t c0 = src.x + dx - dst->x;
+    const int64_t r0 = src.y + dy - dst->y;
+    for (int32_t r = 0; r < src.height; ++r) {
+        uint64_t* row = &dst->bits[static_cast<size_t>(r0 + r) * static_cast<size_t>(dst->row_words)];
+        const uint64_t* from = shape_row(src, r);
+        for (int32_t w = 0; w < src.row_words; ++w) {
+            const uint64_t bits = from[w];
+            if (bits == 0) continue;
+            const int64_t c = c0 + 64 * int64_t{w};
+            const int shift = static_cast<int>(c % 64);
+            row[c / 64] |= bits << shift;
+            if (shift != 0 && c / 64 + 1 < dst->row_words) row[c / 64 + 1] |= bits >> (64 - shift);
+        }
+    }
+    int64_t population = 0;
+    for (uint64_t word : dst->bits) population += std::popcount(word);
+    dst->population = population;
+}

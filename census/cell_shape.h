@@ -1,0 +1,55 @@
+// One generation of an object as a picture of bits over its bounding box,
+// with the plane position of the box.
+//
+// The census keeps one shape per generation of every object it follows, so a
+// shape is compact (its box only) and two shapes compare as pictures, whatever
+// their position: that is how a period, and a spaceship's displacement, is
+// found.
+//
+// Layout: row r, word w, bit i is the cell (x + 64 w + i, y + r), bit 0 the
+// leftmost; bits beyond width in a row's last word are zero.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "life_grid.h"
+
+struct CellShape {
+    int64_t x = 0, y = 0;             // plane position of the box's top-left cell
+    int32_t width = 0, height = 0;    // the box; 0 and 0 when empty
+    int32_t row_words = 0;            // (width + 63) / 64
+    int64_t population = 0;           // live cells
+    std::vector<uint64_t> bits;       // height * row_words, row after row
+};
+
+// The live cells of the board as a shape, in the same plane positions.
+void shape_of_grid(const LifeGrid& grid, CellShape* shape);
+
+// The shape of `points` (duplicates allowed).
+void shape_of_points(const std::vector<GridPoint>& points, CellShape* shape);
+
+// Whether cell (x, y) of the plane is live in the shape moved by (dx, dy).
+bool shape_live(const CellShape& shape, int64_t x, int64_t y);
+
+// The shape's box in the plane, moved by (dx, dy).
+GridBox shape_box(const CellShape& shape, int64_t dx, int64_t dy);
+
+// Appends the shape's live cells, moved by (dx, dy), row by row.
+void shape_points(const CellShape& shape, int64_t dx, int64_t dy, std::vector<GridPoint>* out);
+
+// Whether a and b are the same picture, wherever they stand.
+bool shapes_same_form(const CellShape& a, const CellShape& b);
+
+// Whether some live cell of a moved by (adx, ady) is within Chebyshev
+// distance 2 of some live cell of b moved by (bdx, bdy): the two can then
+// affect each other's next generation; otherwise they cannot.
+bool shapes_within_reach(const CellShape& a, int64_t adx, int64_t ady, const CellShape& b, int64_t bdx,
+                         int64_t bdy);
+
+// Sets the cells of `src` moved by (dx, dy) in `dst`, which must already
+// cover them.
+void shape_or(CellShape* dst, const CellShape& src, int64_t dx, int64_t dy);
+
+// An empty shape over `box` (not empty), to be filled with shape_or.
+void shape_blank(const GridBox& box, CellShape* shape);

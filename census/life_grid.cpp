@@ -1,0 +1,152 @@
+#include "life_grid.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <bit>
+
+namespace {
+
+// Empty cells kept around the live part when the board is laid out again: a
+// glider then runs 64 generations before the board must follow it.
+constexpr int64_t GRID_MARGIN = 16;
+
+// Re-lays the board over `box` plus the margin and sets the cells of points.
+void grid_layout(LifeGrid* grid, const GridBox& box, const std::vector<GridPoint>& points) {
+    grid->x0 = box.min_x - GRID_MARGIN;
+    grid->y0 = box.min_y - GRID_MARGIN;
+    const int64_t width = box.max_x - box.min_x + 1 + 2 * GRID_MARGIN;
+    grid->words = static_cast<int32_t>((width + 63) / 64);
+    grid->rows = static_cast<int32_t>(box.max_y - box.min_y + 1 + 2 * GRID_MARGIN);
+    const size_t size = static_cast<size_t>(grid->words) * static_cast<size_t>(grid->rows);
+    grid->cells.assign(size, 0);
+    grid->spare.assign(size, 0);
+    for (const GridPoint& p : points) {
+        const int64_t cx = p.x - grid->x0;
+        const size_t at = static_cast<size_t>(p.y - grid->y0) * static_cast<size_t>(grid->words) +
+                          static_cast<size_t>(cx / 64);
+        grid->cells[at] |= uint64_t{1} << (cx % 64);
+    }
+}
+
+// Exact live box and population over rows r0..r1 and words w0..w1, outside
+// of which the board holds no live cell.
+void grid_measure(LifeGrid* grid, int32_t r0, int32_t r1, int32_t w0, int32_t w1) {
+    int64_t population = 0;
+    int32_t first_r = r1 + 1, last_r = r0 - 1, first_w = w1 + 1, last_w = w0 - 1;
+    uint64_t first_bits = 0, last_bits = 0;  // OR of the words of columns first_w, last_w
+    for (int32_t r = r0; r <= r1; ++r) {
+        const uint64_t* row = &grid->cells[static_cast<size_t>(r) * static_cast<size_t>(grid->words)];
+        for (int32_t w = w0; w <= w1; ++w) {
+            if (row[w] == 0) continue;
+            population += std::popcount(row[w]);
+            first_r = std::min(first_r, r);
+            last_r = r;
+            if (w < first_w) first_w = w, first_bits = 0;
+            if (w == first_w) first_bits |= row[w];
+            if (w > last_w) last_w = w, last_bits = 0;
+            if (w == last_w) last_bits |= row[w];
+        }
+    }
+    grid->population = population;
+    if (population == 0) {
+        grid->live = GRID_BOX_EMPTY;
+        return;
+    }
+    grid->live = {grid->x0 + 64 * int64_t{first_w} + std::countr_zero(first_bits), grid->y0 + first_r,
+                  grid->x0 + 64 * int64_t{last_w} + 63 - std::countl_zero(last_bits), grid->y0 + last_r};
+}
+
+}  // namespace
+
+GridBox box_join(const GridBox& a, const GridBox& b) {
+    if (box_empty(a)) return b;
+    if (box_empty(b)) return a;
+    return {std::min(a.min_x, b.min_x), std::min(a.min_y, b.min_y), std::max(a.max_x, b.max_x),
+            std::max(a.max_y, b.max_y)};
+}
+
+void grid_fill(LifeGrid* grid, const std::vector<GridPoint>& points) {
+    GridBox box = GRID_BOX_EMPTY;
+    for (const GridPoint& p : points) box = box_join(box, {p.x, p.y, p.x, p.y});
+    if (box_empty(box)) box = {0, 0, 0, 0};
+    grid_layout(grid, box, points);
+    grid_measure(grid, 0, grid->rows - 1, 0, grid->words - 1);
+}
+
+void grid_points(const LifeGrid& grid, std::vector<GridPoint>* out) {
+    if (grid.population == 0) return;
+    const int32_t r0 = static_cast<int32_t>(grid.live.min_y - grid.y0);
+    const int32_t r1 = static_cast<int32_t>(grid.live.max_y - grid.y0);
+    const int32_t w0 = static_cast<int32_t>((grid.live.min_x - grid.x0) / 64);
+    const int32_t w1 = static_cast<int32_t>((grid.live.max_x - grid.x0) / 64);
+    for (int32_t r = r0; r <= r1; ++r) {
+        const uint64_t* row = &grid.cells[static_cast<size_t>(r) * static_cast<size_t>(grid.words)];
+        for (int32_t w = w0; w <= w1; ++w) {
+            for (uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
+                out->push_back({grid.x0 + 64 * int64_t{w} + std::countr_zero(bits), grid.y0 + r});
+            }
+        }
+    }
+}
+
+void grid_step(LifeGrid* grid) {
+    if (grid->population == 0) return;
+    // Births reach one cell beyond the live box; the board must hold that ring.
+    const GridBox& live = grid->live;
+    if (live.min_x - 1 < grid->x0 || live.min_y - 1 < grid->y0 ||
+        live.max_x + 1 >= grid->x0 + 64 * int64_t{grid->words} || live.max_y + 1 >= grid->y0 + grid->rows) {
+        std::vector<GridPoint> points;
+        grid_points(*grid, &points);
+        grid_layout(grid, live, points);
+    }
+    const int32_t r0 = static_cast<int32_t>(live.min_y - 1 - grid->y0);
+    const int32_t r1 = static_cast<int32_t>(live.max_y + 1 - grid->y0);
+    const int32_t w0 = static_cast<int32_t>((live.min_x - 1 - grid->x0) / 64);
+    const int32_t w1 = static_cast<int32_t>((live.max_x + 1 - grid->x0) / 64);
+    const size_t words = static_cast<size_t>(grid->words);
+    const uint64_t* cells = grid->cells.data();
+    uint64_t* next = grid->spare.data();
+    // The cell of word w at bit i has its left neighbour at bit i - 1 of the
+    // row shifted left by one (bit 63 of word w - 1 coming in at bit 0), and
+    // its right neighbour likewise. Words outside w0..w1 hold no live cell.
+    auto word_at = [&](int32_t r, int32_t w) -> uint64_t {
+        if (r < r0 + 1 || r > r1 - 1 || w < w0 || w > w1) return 0;
+        return cells[static_cast<size_t>(r) * words + static_cast<size_t>(w)];
+    };
+    for (int32_t r = r0; r <= r1; ++r) {
+        for (int32_t w = w0; w <= w1; ++w) {
+            // Each row's three cells around bit i, as a two-bit count (s1 s0),
+            // for the rows above and below; the middle row without its centre.
+            uint64_t s0[2], s1[2];
+            for (int k = 0; k < 2; ++k) {
+                const int32_t rr = k == 0 ? r - 1 : r + 1;
+                const uint64_t c = word_at(rr, w);
+                const uint64_t a = (c << 1) | (word_at(rr, w - 1) >> 63);
+                const uint64_t b = (c >> 1) | (word_at(rr, w + 1) << 63);
+                s0[k] = a ^ b ^ c;
+                s1[k] = (a & b) | (c & (a ^ b));
+            }
+            const uint64_t centre = word_at(r, w);
+            const uint64_t left = (centre << 1) | (word_at(r, w - 1) >> 63);
+            const uint64_t right = (centre >> 1) | (word_at(r, w + 1) << 63);
+            const uint64_t m0 = left ^ right, m1 = left & right;
+            // Above + below: a three-bit count (t2 t1 t0), then + middle (u3 u2 u1 u0).
+            const uint64_t t0 = s0[0] ^ s0[1], c0 = s0[0] & s0[1];
+            const uint64_t t1 = s1[0] ^ s1[1] ^ c0;
+            const uint64_t t2 = (s1[0] & s1[1]) | (c0 & (s1[0] ^ s1[1]));
+            const uint64_t u0 = t0 ^ m0, k0 = t0 & m0;
+            const uint64_t u1 = t1 ^ m1 ^ k0;
+            const uint64_t k1 = (t1 & m1) | (k0 & (t1 ^ m1));
+            const uint64_t u2 = t2 ^ k1, u3 = t2 & k1;
+            // Live next on a count of 3, or of 2 for a live cell.
+            next[static_cast<size_t>(r) * words + static_cast<size_t>(w)] = ~u3 & ~u2 & u1 & (u0 | centre);
+        }
+    }
+    // The old generation lay inside the window just computed: clearing the
+    // window leaves the buffer all zero for the next step.
+    for (int32_t r = r0; r <= r1; ++r) {
+        std::fill_n(&grid->cells[static_cast<size_t>(r) * words + static_cast<size_t>(w0)], w1 - w0 + 1, 0);
+    }
+    grid->cells.swap(grid->spare);
+    grid_measure(grid, r0, r1, w0, w1);
+}

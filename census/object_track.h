@@ -1,0 +1,52 @@
+// One object followed on its own: every generation of it, evolved alone from
+// the cells it has now, until it repeats or the horizon is reached.
+//
+// A track answers the census's questions about one object: its period and
+// displacement (spaceships repeat moved, oscillators in place), the cells it
+// has at any later generation, and the box it can reach. The phases are
+// kept because the object's name is the least of all of them, and because
+// two objects can only be told apart from one another by comparing where
+// each of them is, generation by generation.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cell_shape.h"
+#include "life_grid.h"
+
+struct ObjectTrack {
+    // phases[t] is the object t generations on, for t = 0..phases.size() - 1.
+    std::vector<CellShape> phases;
+    // > 0: the object is periodic: phases.size() == period, and generation
+    // `period` is phases[0] moved by (dx, dy). 0: it did not come back to
+    // phases[0] within the horizon; phases then hold generations 0..horizon.
+    int32_t period = 0;
+    int64_t dx = 0, dy = 0;
+    // For a periodic object that does not move: every cell live in some phase.
+    // Empty otherwise.
+    CellShape envelope;
+    // The box of every stored phase, and of generation `period` too for a
+    // periodic object: everything the object covers in one period.
+    GridBox reach = GRID_BOX_EMPTY;
+};
+
+// Follows the object `cells` (duplicates allowed) alone for at most
+// `horizon` (>= 1) generations. An empty object is a still life of period 1.
+void track_follow(const std::vector<GridPoint>& cells, int32_t horizon, ObjectTrack* track);
+
+inline bool track_periodic(const ObjectTrack& track) {
+    return track.period > 0;
+}
+
+inline bool track_moves(const ObjectTrack& track) {
+    return track.dx != 0 || track.dy != 0;
+}
+
+// The object at generation t (0 <= t; t < phases.size() unless periodic):
+// the shape to look at, to be moved by (*dx, *dy).
+const CellShape& track_at(const ObjectTrack& track, int64_t t, int64_t* dx, int64_t* dy);
+
+// The last generation at which track_at may be asked: unbounded (INT64_MAX)
+// for a periodic object.
+int64_t track_last(const ObjectTrack& track);

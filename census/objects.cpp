@@ -1,0 +1,355 @@
+#include "objects.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+enum class PairFate {
+    apart,    // they can never affect each other
+    merge,    // they may: one object
+    pending,  // not proved apart, and they do not meet within the horizon
+};
+
+int root_of(std::vector<int>* parent, int i) {
+    while ((*parent)[i] != i) {
+        (*parent)[i] = (*parent)[(*parent)[i]];
+        i = (*parent)[i];
+    }
+    return i;
+}
+
+void join(std::vector<int>* parent, int a, int b) {
+    a = root_of(parent, a);
+    b = root_of(parent, b);
+    if (a != b) (*parent)[std::max(a, b)] = std::min(a, b);
+}
+
+bool point_before(const GridPoint& a, const GridPoint& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+// The members of each set of the union-find, every set in the order of its
+// first member.
+std::vector<std::vector<int>> sets_of(std::vector<int>* parent) {
+    const int n = static_cast<int>(parent->size());
+    std::vector<int> slot(n, -1);
+    std::vector<std::vector<int>> sets;
+    for (int i = 0; i < n; ++i) {
+        const int r = root_of(parent, i);
+        if (slot[r] < 0) {
+            slot[r] = static_cast<int>(sets.size());
+            sets.emplace_back();
+        }
+        sets[slot[r]].push_back(i);
+    }
+    return sets;
+}
+
+// Groups of the points linked by chains of points at most `reach` apart
+// (Chebyshev distance). Cost: points * (2 reach + 1)^2 / 2 binary searches.
+std::vector<std::vector<GridPoint>> clusters_of(std::vector<GridPoint> points, int64_t reach) {
+    std::sort(points.begin(), points.end(), point_before);
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const GridPoint& a, const GridPoint& b) { return a.x == b.x && a.y == b.y; }),
+                 points.end());
+    const int n = static_cast<int>(points.size());
+    std::vector<int> parent(n);
+    std::iota(parent.begin(), parent.end(), 0);
+    for (int i = 0; i < n; ++i) {
+        // Half the square around each point: the other half links from the far side.
+        for (int64_t dy = 0; dy <= reach; ++dy) {
+            for (int64_t dx = -reach; dx <= reach; ++dx) {
+                if (dy == 0 && dx <= 0) continue;
+                const GridPoint q{points[i].x + dx, points[i].y + dy};
+                const auto at = std::lower_bound(points.begin(), points.end(), q, point_before);
+                if (at != points.end() && at->x == q.x && at->y == q.y) {
+                    join(&parent, i, static_cast<int>(at - points.begin()));
+                }
+            }
+        }
+    }
+    std::vector<std::vector<GridPoint>> clusters;
+    for (const std::vector<int>& set : sets_of(&parent)) {
+        clusters.emplace_back();
+        for (int i : set) clusters.back().push_back(points[i]);
+    }
+    return clusters;
+}
+
+// A periodic object stands, at generation t, inside its reach box moved by
+// (t / period) * (dx, dy) in whole periods. Widened by one period's
+// displacement, the box holds it when moved steadily instead, by t * (dx, dy)
+// / period: that is the box that boxes_part follows.
+GridBox drift_box(const ObjectTrack& track) {
+    GridBox b = track.reach;
+    const int64_t wx = track.dx < 0 ? -track.dx : track.dx;
+    const int64_t wy = track.dy < 0 ? -track.dy : track.dy;
+    return {b.min_x - wx, b.min_y - wy, b.max_x + wx, b.max_y + wy};
+}
+
+// Whether box a moving steadily by (adx, ady) every ap generations and box b
+// by (bdx, bdy) every bp generations stay at least three cells apart for
+// good: they are so now along an axis on which they do not come closer.
+bool boxes_part(const GridBox& a, int64_t adx, int64_t ady, int64_t ap, const GridBox& b, int64_t bdx, int64_t bdy,
+                int64_t bp) {
+    if (box_empty(a) || box_empty(b)) return true;
+    // Velocity of a relative to b, times ap * bp.
+    const int64_t rx = adx * bp - bdx * ap;
+    const int64_t ry = ady * bp - bdy * ap;
+    return (a.min_x - b.max_x >= 3 && rx >= 0) || (b.min_x - a.max_x >= 3 && rx <= 0) ||
+           (a.min_y - b.max_y >= 3 && ry >= 0) || (b.min_y - a.max_y >= 3 && ry <= 0);
+}
+
+bool tracks_part(const ObjectTrack& a, const ObjectTrack& b) {
+    return boxes_part(drift_box(a), a.dx, a.dy, a.period, drift_box(b), b.dx, b.dy, b.period);
+}
+
+// Whether a and b, each alone, come within two cells of each other at some
+// generation 0..last.
+bool tracks_meet(const ObjectTrack& a, const ObjectTrack& b, int64_t last) {
+    for (int64_t t = 0; t <= last; ++t) {
+        int64_t adx, ady, bdx, bdy;
+        const CellShape& sa = track_at(a, t, &adx, &ady);
+        const CellShape& sb = track_at(b, t, &bdx, &bdy);
+        if (shapes_within_reach(sa, adx, ady, sb, bdx, bdy)) return true;
+    }
+    return false;
+}
+
+PairFate pair_fate(const ObjectTrack& a, const ObjectTrack& b, int32_t horizon) {
+    const int64_t last = std::min<int64_t>({track_last(a), track_last(b), horizon});
+    if (!track_periodic(a) || !track_periodic(b)) {
+        return tracks_meet(a, b, last) ? PairFate::merge : PairFate::pending;
+    }
+    if (!track_moves(a) && !track_moves(b)) {
+        return shapes_within_reach(a.envelope, 0, 0, b.envelope, 0, 0) ? PairFate::merge : PairFate::apart;
+    }
+    if (tracks_part(a, b)) return PairFate::apart;
+    if (a.dx * b.period == b.dx * a.period && a.dy * b.period == b.dy * a.period) {
+        // Same velocity: they stand the same way to each other every common
+        // period, so one common period tells their whole future.
+        const int64_t common = std::lcm(int64_t{a.period}, int64_t{b.period});
+        if (common > horizon) return PairFate::merge;
+        return tracks_meet(a, b, common - 1) ? PairFate::merge : PairFate::apart;
+    }
+    return tracks_meet(a, b, last) ? PairFate::merge : PairFate::pending;
+}
+
+struct Group {
+    int id;  // unique within one separation: pair fates are kept by id
+    std::vector<GridPoint> cells;
+    ObjectTrack track;
+};
+
+// Where each live cell of one generation of an object belongs: the part that
+// has it, over the box of that generation.
+struct OwnerMap {
+    GridBox box = GRID_BOX_EMPTY;
+    std::vector<int32_t> owner;  // row after row over box; -1: no part has the cell
+
+    int32_t* at(int64_t x, int64_t y) {
+        if (box_empty(box) || x < box.min_x || x > box.max_x || y < box.min_y || y > box.max_y) return nullptr;
+        return &owner[static_cast<size_t>(y - box.min_y) * static_cast<size_t>(box.max_x - box.min_x + 1) +
+                      static_cast<size_t>(x - box.min_x)];
+    }
+    void reset(const GridBox& b) {
+        box = b;
+        const size_t width = box_empty(b) ? 0 : static_cast<size_t>(b.max_x - b.min_x + 1);
+        const size_t height = box_empty(b) ? 0 : static_cast<size_t>(b.max_y - b.min_y + 1);
+        owner.assign(width * height, -1);
+    }
+};
+
+// Runs the parts alone beside the whole object for one period. Returns true
+// when at every generation each live cell of the object is live in exactly
+// one part and the parts have no other live cell. Otherwise sets *joined to
+// the parts whose cells stand next to the first cell where that fails, one
+// generation before: the parts that met there.
+bool parts_agree(const ObjectTrack& whole, const std::vector<std::vector<GridPoint>>& parts,
+                 std::vector<int>* joined) {
+    const int n = static_cast<int>(parts.size());
+    std::vector<LifeGrid> grids(n);
+    OwnerMap previous, current;
+    previous.reset(shape_box(whole.phases[0], 0, 0));
+    for (int k = 0; k < n; ++k) {
+        grid_fill(&grids[k], parts[k]);
+        for (const GridPoint& p : parts[k]) *previous.at(p.x, p.y) = k;
+    }
+    std::vector<GridPoint> points;
+    for (int64_t t = 1; t <= whole.period; ++t) {
+        int64_t dx, dy;
+        const CellShape& shape = track_at(whole, t, &dx, &dy);
+        current.reset(shape_box(shape, dx, dy));
+        bool wrong = false;
+        GridPoint where{0, 0};
+        int64_t owned = 0;
+        for (int k = 0; k < n && !wrong; ++k) {
+            grid_step(&grids[k]);
+            points.clear();
+            grid_points(grids[k], &points);
+            for (const GridPoint& p : points) {
+                int32_t* slot = current.at(p.x, p.y);
+                if (slot == nullptr || *slot >= 0 || !shape_live(shape, p.x - dx, p.y - dy)) {
+                    wrong = true;
+                    where = p;
+                    break;
+                }
+                *slot = k;
+                ++owned;
+            }
+        }
+        if (!wrong && owned != shape.population) {
+            points.clear();
+            shape_points(shape, dx, dy, &points);
+            for (const GridPoint& p : points) {
+                if (*current.at(p.x, p.y) < 0) {
+                    wrong = true;
+                    where = p;
+                    break;
+                }
+            }
+        }
+        if (wrong) {
+            joined->clear();
+            for (int64_t y = where.y - 1; y <= where.y + 1; ++y) {
+                for (int64_t x = where.x - 1; x <= where.x + 1; ++x) {
+                    const int32_t* slot = previous.at(x, y);
+                    if (slot != nullptr && *slot >= 0) joined->push_back(*slot);
+                }
+            }
+            std::sort(joined->begin(), joined->end());
+            joined->erase(std::unique(joined->begin(), joined->end()), joined->end());
+            return false;
+        }
+        std::swap(previous, current);
+    }
+    return true;
+}
+
+}  // namespace
+
+void objects_separate(const std::vector<GridPoint>& cells, int32_t horizon, Separation* out) {
+    std::vector<Group> groups;
+    for (std::vector<GridPoint>& cluster : clusters_of(cells, 2)) {
+        groups.push_back({static_cast<int>(groups.size()), std::move(cluster), {}});
+        track_follow(groups.back().cells, horizon, &groups.back().track);
+    }
+    int next_id = static_cast<int>(groups.size());
+    // Fates of pairs already compared, by ids (lower first): a round after a
+    // merge compares only the pairs with a new group.
+    std::map<std::pair<int, int>, PairFate> fates;
+    auto fate_of = [&](const Group& a, const Group& b) {
+        const std::pair<int, int> key{std::min(a.id, b.id), std::max(a.id, b.id)};
+        auto it = fates.find(key);
+        if (it == fates.end()) it = fates.emplace(key, pair_fate(a.track, b.track, horizon)).first;
+        return it->second;
+    };
+    // Every round merges at least two groups or ends the loop.
+    for (;;) {
+        const int n = static_cast<int>(groups.size());
+        std::vector<int> parent(n);
+        std::iota(parent.begin(), parent.end(), 0);
+        bool merged = false;
+        for (int i = 0; i < n; ++i) {
+            for (int j = i + 1; j < n; ++j) {
+                if (fate_of(groups[i], groups[j]) == PairFate::merge) {
+                    join(&parent, i, j);
+                    merged = true;
+                }
+            }
+        }
+        if (!merged) break;
+        std::vector<Group> next;
+        for (const std::vector<int>& set : sets_of(&parent)) {
+            if (set.size() == 1) {
+                next.push_back(std::move(groups[set[0]]));
+                continue;
+            }
+            Group g{next_id++, {}, {}};
+            for (int i : set) g.cells.insert(g.cells.end(), groups[i].cells.begin(), groups[i].cells.end());
+            track_follow(g.cells, horizon, &g.track);
+            next.push_back(std::move(g));
+        }
+        groups = std::move(next);
+    }
+
+    const int n = static_cast<int>(groups.size());
+    out->objects.clear();
+    out->settled = true;
+    for (int i = 0; i < n; ++i) {
+        const ObjectTrack& a = groups[i].track;
+        if (!track_periodic(a)) out->settled = false;
+        bool escaped = track_periodic(a) && track_moves(a);
+        for (int j = 0; j < n; ++j) {
+            if (j == i) continue;
+            const PairFate fate = fate_of(groups[i], groups[j]);
+            if (fate == PairFate::pending) out->settled = false;
+            if (fate == PairFate::apart) continue;
+            const ObjectTrack& b = groups[j].track;
+            // A pending pair with an object that is not periodic: what that
+            // object covers within the horizon stands in for its future.
+            if (!(fate == PairFate::pending && !track_periodic(b) &&
+                  boxes_part(drift_box(a), a.dx, a.dy, a.period, b.reach, 0, 0, 1))) {
+                escaped = false;
+            }
+        }
+        out->objects.push_back({std::move(groups[i].track), escaped});
+    }
+}
+
+void object_parts(const ObjectTrack& object, int32_t horizon, std::vector<ObjectTrack>* parts) {
+    parts->clear();
+    std::vector<GridPoint> cells;
+    shape_points(object.phases[0], 0, 0, &cells);
+    std::vector<std::vector<GridPoint>> islands = clusters_of(cells, 1);
+    if (!track_periodic(object) || islands.size() <= 1) {
+        parts->push_back(object);
+        return;
+    }
+    const int n = static_cast<int>(islands.size());
+    std::vector<int> parent(n);
+    std::iota(parent.begin(), parent.end(), 0);
+    // Every failed round joins at least two parts, so at most n rounds.
+    std::vector<std::vector<GridPoint>> groups;
+    for (;;) {
+        const std::vector<std::vector<int>> sets = sets_of(&parent);
+        if (sets.size() == 1) {
+            parts->push_back(object);
+            return;
+        }
+        groups.clear();
+        for (const std::vector<int>& set : sets) {
+            groups.emplace_back();
+            for (int i : set) groups.back().insert(groups.back().end(), islands[i].begin(), islands[i].end());
+        }
+        std::vector<int> joined;
+        if (parts_agree(object, groups, &joined)) break;
+        // Only parts next to the cell can have made it wrong, and one part
+        // alone there does what the whole does; fewer than two is not
+        // expected, and then the object stays whole.
+        if (joined.size() < 2) {
+            parts->push_back(object);
+            return;
+        }
+        // joined names parts; join the first island of each.
+        for (size_t k = 1; k < joined.size(); ++k) join(&parent, sets[joined[0]][0], sets[joined[k]][0]);
+    }
+    // Agreeing for one period makes the parts periodic together; each must
+    // also repeat within the object's period and move with it.
+    for (const std::vector<GridPoint>& group : groups) {
+        ObjectTrack part;
+        track_follow(group, horizon, &part);
+        if (!track_periodic(part) || object.period % part.period != 0 ||
+            part.dx * (object.period / part.period) != object.dx ||
+            part.dy * (object.period / part.period) != object.dy) {
+            parts->clear();
+            parts->push_back(object);
+            return;
+        }
+        parts->push_back(std::move(part));
+    }
+}
