@@ -302,25 +302,30 @@ bool search_count_units(const SearchSettings& s, int64_t* units, PatternError* e
 
 SearchEnd search_run(const SearchSettings& s, OutputSink* sink, const std::atomic<bool>* stop,
                      SearchReport* report) {
-    // Which units are asked for.
-    int64_t first = s.unit_first, last = s.unit_last, total = 0;
+    // Which units are asked for: first to last, last INT64_MAX for all.
+    int64_t first = s.unit_first, last = s.unit_last != 0 ? s.unit_last : INT64_MAX, total = 0;
     if (s.shards != 0 || s.progress) {
         if (!search_count_units(s, &total, &report->error)) return SEARCH_READ_FAILED;
         if (s.shards != 0) search_shard_range(total, s.shard, s.shards, &first, &last);
     }
     report->first_unit = first;
     report->next_unit = first;
+    if (s.shards != 0 && first > last) {
+        // An empty slice: more shards than units.
+        report->last_unit = last;
+        return SEARCH_DONE;
+    }
     Output output;
     output.sink = sink;
     output.turn = first;
-    report->last_unit = last != 0 ? last : total;
-    const int64_t asked = last != 0 ? last - first + 1 : (total > 0 ? total - first + 1 : 0);
+    report->last_unit = last != INT64_MAX ? last : total;
+    const int64_t asked = last != INT64_MAX ? last - first + 1 : (total > 0 ? total - first + 1 : 0);
     Writer writer{&output, report, s.progress, asked > 0 ? asked : 0};
     Runner runner(s, writer, stop, s.threads > 0 ? s.threads : search_processors());
 
     CellTable* table = new CellTable{};
     bool read_failed = false;
-    bool go_on = last == 0 || first <= last;
+    bool go_on = first <= last;
     auto next = [&](PatternStream* stream) {
         const PatternRead read = pattern_next(stream, table->bucket, N, &report->error);
         read_failed = read_failed || read == PATTERN_FAILED;
@@ -336,7 +341,7 @@ SearchEnd search_run(const SearchSettings& s, OutputSink* sink, const std::atomi
         for (int64_t b_index = 1; go_on && !read_failed && next(stream_b); ++b_index) {
             ++number;
             if (number < first) continue;
-            if (last != 0 && number > last) {
+            if (number > last) {
                 go_on = false;
                 break;
             }
@@ -357,7 +362,7 @@ SearchEnd search_run(const SearchSettings& s, OutputSink* sink, const std::atomi
             go_on = runner.run(std::move(job));
         }
         pattern_close(stream_b);
-        if (last != 0 && number >= last) go_on = false;
+        if (number >= last) go_on = false;
     }
     pattern_close(stream_a);
     cells_clear(LAYER_ALL, table->bucket, N);

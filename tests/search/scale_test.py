@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""quarrix on many threads, in slices and stopped part way: the same bytes.
+
+    scale_test.py QUARRIX [--parallel]
+
+Runs one search of 140 units (35 small objects x 4 gliders) whole, then
+checks that every way of splitting it gives back exactly those bytes:
+shards 1..n for several n, -units slices, several thread counts, a run
+stopped by SIGINT or SIGTERM and continued as its message says, and
+-progress (standard error only). With --parallel, the README's GNU parallel
+recipe runs the shards as 4 local jobs; it exits 77 (skipped) when GNU
+parallel is not installed.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+LISTS = os.path.join(ROOT, "examples", "lists")
+SEARCH = ["-pat", os.path.join(LISTS, "small_objects.txt"), os.path.join(LISTS, "gliders.txt"),
+          "-nph", "4", "-tc", "1", "8", "-gen", "300"]
+UNITS = 35 * 4
+
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def run(quarrix, *extra, **kwargs):
+    done = subprocess.run([quarrix, *SEARCH, *extra], capture_output=True, **kwargs)
+    return done.returncode, done.stdout, done.stderr
+
+
+def test_slices(quarrix, whole):
+    for n in (1, 2, 3, 7, 200):
+        out = b"".join(run(quarrix, "-shard", f"{k}/{n}", "-threads", "2")[1] for k in range(1, n + 1))
+        check(out == whole, f"shards 1..{n} joined differ from the whole run")
+    cut = 57
+    head = run(quarrix, "-units", "1", str(cut))[1]
+    tail = run(quarrix, "-units", str(cut + 1), str(UNITS))[1]
+    check(head + tail == whole, f"-units 1 {cut} and {cut + 1} {UNITS} differ from the whole run")
+    beyond = run(quarrix, "-units", str(UNITS + 1), str(UNITS + 5))
+    check(beyond[0] == 0 and beyond[1] == b"", "units beyond the last are not an empty run")
+    for threads in ("1", "3", "16"):
+        check(run(quarrix, "-threads", threads)[1] == whole, f"-threads {threads} differs")
+
+
+def test_stop(quarrix, whole, signum, status):
+    with tempfile.TemporaryDirectory() as tmp:
+        out_path = os.path.join(tmp, "out")
+        with open(out_path, "wb") as out:
+            child = subprocess.Popen([quarrix, *SEARCH, "-threads", "2"], stdout=out,
+                                     stderr=subprocess.PIPE)
+            # Stopped once the first units are out, long before the last.
+            deadline = time.time() + 60
+            while os.path.getsize(out_path) == 0 and child.poll() is None and time.time() < deadline:
+                time.sleep(0.01)
+            child.send_signal(signum)
+            err = child.communicate(timeout=60)[1].decode()
+        name = signal.Signals(signum).name
+        if child.returncode == 0:
+            print(f"note: the run ended before {name} arrived; nothing to check")
+            return
+        check(child.returncode == status, f"{name}: status {child.returncode}, not {status}")
+        said = re.search(r"stopped by " + name + r"; units 1 to (\d+) are written(, and the first "
+                         r"(\d+) lines of unit \d+)?; to go on, run the same command with -units "
+                         r"(\d+) (\d+) and append its output", err)
+        check(said is not None, f"{name}: no resume message in {err!r}")
+        if said is None:
+            return
+        with open(out_path, "rb") as f:
+            first = f.read()
+        check(first.endswith(b"\n") or first == b"", f"{name}: the output ends in a partial line")
+        rest = run(quarrix, "-units", said.group(4), said.group(5))[1]
+        skip = int(said.group(3) or 0)
+        if skip:
+            rest = b"".join(rest.splitlines(keepends=True)[skip:])
+        check(first + rest == whole, f"{name}: stopped and continued differs from the whole run")
+
+
+def test_progress(quarrix, whole):
+    status, out, err = run(quarrix, "-progress", "-threads", "2")
+    check(status == 0 and out == whole, "-progress changed standard output")
+    lines = err.decode().splitlines()
+    check(bool(lines) and re.fullmatch(r"quarrix: done: units 140/140, \d+ collisions, \d+/s, "
+                                       r"\d+:\d\d:\d\d elapsed", lines[-1]) is not None,
+          f"-progress: no final line in {lines!r}")
+
+
+def test_parallel(quarrix, whole):
+    if shutil.which("parallel") is None:
+        print("skipped: GNU parallel is not installed (Debian: parallel)")
+        sys.exit(77)
+    # The README's recipe: four local jobs, outputs kept in shard order.
+    command = ["parallel", "--will-cite", "-j", "4", "--keep-order", quarrix, *SEARCH,
+               "-threads", "1", "-shard", "{}/4", ":::", "1", "2", "3", "4"]
+    done = subprocess.run(command, capture_output=True)
+    check(done.returncode == 0 and done.stdout == whole,
+          f"GNU parallel's shards differ from the whole run: {done.stderr.decode()}")
+
+
+def main():
+    quarrix = os.path.abspath(sys.argv[1])
+    status, whole, err = run(quarrix, "-threads", "1")
+    if status != 0:
+        sys.exit(f"the whole run failed: {err.decode()}")
+    if "--parallel" in sys.argv[2:]:
+        test_parallel(quarrix, whole)
+    else:
+        test_slices(quarrix, whole)
+        test_stop(quarrix, whole, signal.SIGINT, 130)
+        test_stop(quarrix, whole, signal.SIGTERM, 143)
+        test_progress(quarrix, whole)
+    if failures:
+        sys.exit(1)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
