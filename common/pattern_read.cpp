@@ -1,5 +1,6 @@
 #include "pattern_read.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,6 +10,10 @@
 
 #include "decimal_scan.h"
 #include "fatal.h"
+#include "read_life.h"
+#include "read_line.h"
+#include "read_plaintext.h"
+#include "read_rle.h"
 
 namespace {
 
@@ -48,14 +53,6 @@ void put_live(int32_t x, int32_t y, Cell* table[], int n) {
     cell_put(x, y, 1, 1, table, n);
 }
 
-// Sets *error to a bad input at the stream's current line; returns false so
-// that a handler can end with it.
-bool bad_input(const PatternStream* s, const std::string& what, PatternError* error) {
-    error->failure = PATTERN_BAD_INPUT;
-    error->message = std::string(s->path) + ":" + std::to_string(s->line) + ": " + what;
-    return false;
-}
-
 // A pattern line placed at (0, 0): "!" ends a row, "*" is a live cell, every
 // other character is one dead column. The text ends at the first space.
 void read_pattern_line(const char* text, Cell* table[], int n) {
@@ -79,10 +76,7 @@ bool read_coordinate_line(const Piece& piece, const PatternStream* s, Cell* tabl
         return d.status == DECIMAL_OK && d.value >= -COORD_LIMIT && d.value <= COORD_LIMIT;
     };
     if (!in_range(piece.x) || !in_range(piece.y)) {
-        return bad_input(s,
-                         "coordinate out of range; coordinates must lie between " +
-                             std::to_string(-COORD_LIMIT) + " and " + std::to_string(COORD_LIMIT),
-                         error);
+        return stream_bad_input(s, coord_out_of_range_text(), error);
     }
     put_live(piece.x.value, piece.y.value, table, n);
     return true;
@@ -93,8 +87,8 @@ bool read_coordinate_line(const Piece& piece, const PatternStream* s, Cell* tabl
 bool read_picture_row(const char* text, int32_t* row, const PatternStream* s, Cell* table[],
                       int n, PatternError* error) {
     if (*row > COORD_LIMIT) {
-        return bad_input(s, "picture taller than " + std::to_string(COORD_LIMIT + 1) + " rows",
-                         error);
+        return stream_bad_input(
+            s, "picture taller than " + std::to_string(COORD_LIMIT + 1) + " rows", error);
     }
     for (int32_t j = 0; text[j] != '\0'; ++j) {
         if (text[j] == '*') put_live(j, *row, table, n);
@@ -103,31 +97,12 @@ bool read_picture_row(const char* text, int32_t* row, const PatternStream* s, Ce
     return true;
 }
 
-enum LineRead { LINE_READ, LINE_END, LINE_FAILED };
-
-// Reads the next whole line into s->text, without its newline; the line
-// count follows the newlines, NUL bytes or not. LINE_FAILED, with *error
-// set, on a read error.
-LineRead next_line(PatternStream* s, PatternError* error) {
-    errno = 0;
-    const ssize_t length = getline(&s->text, &s->capacity, s->file);
-    if (length < 0) {
-        if (!ferror(s->file)) return LINE_END;
-        ++s->line;
-        bad_input(s, std::string("read error: ") + strerror(errno != 0 ? errno : EIO), error);
-        return LINE_FAILED;
-    }
-    ++s->line;
-    if (length > 0 && s->text[length - 1] == '\n') s->text[length - 1] = '\0';
-    return LINE_READ;
-}
-
 // The reader of FORMAT_LINES, into a table already empty.
 PatternRead read_lines(PatternStream* s, Cell* table[], int n, PatternError* error) {
-    LineRead line = next_line(s, error);
+    LineRead line = stream_line_next(s, error);
     if (line == LINE_END) return PATTERN_END;
     int32_t row = 0;  // picture rows read so far in this pattern
-    for (; line == LINE_READ; line = next_line(s, error)) {
+    for (; line == LINE_READ; line = stream_line_next(s, error)) {
         const char* piece = s->text;
         const Piece p = classify_piece(piece);
         bool ok = true;
@@ -152,11 +127,35 @@ PatternRead read_lines(PatternStream* s, Cell* table[], int n, PatternError* err
 
 // ---- choosing the format ----
 
-// The one place that decides how a file is read. Every file is read as lines
-// today. A format with a header of its own is recognised here from the
-// file's first bytes (put back before returning) and gets its reader's case
-// in pattern_next.
-PatternFormat choose_format([[maybe_unused]] FILE* file) {
+bool ends_with_nocase(const char* text, const char* suffix) {
+    const size_t t = strlen(text);
+    const size_t n = strlen(suffix);
+    return t >= n && strcasecmp(text + t - n, suffix) == 0;
+}
+
+// The one place that decides how a file is read, from the lines of its start
+// and its name (the order is the header's). Every line looked at is kept in
+// the stream, so the chosen reader reads the file from its first line. A file
+// of the own format is mostly decided by its first line, so the searcher,
+// which opens its second file again for every pattern of its first, pays one
+// line copied.
+PatternFormat choose_format(PatternStream* s) {
+    bool seen_first = false;  // the first line that is not blank was looked at
+    while (stream_line_look_ahead(s)) {
+        const char* text = s->text;
+        if (line_is_blank(text)) continue;
+        if (!seen_first) {
+            seen_first = true;
+            if (life_105_is_header(text)) return FORMAT_LIFE_105;
+            if (life_106_is_header(text)) return FORMAT_LIFE_106;
+            if (strncmp(text, "!Name:", 6) == 0) return FORMAT_PLAINTEXT;
+        }
+        if (text[0] == '#') continue;
+        if (rle_is_header(text)) return FORMAT_RLE;
+        break;
+    }
+    if (ends_with_nocase(s->path, ".rle")) return FORMAT_RLE;
+    if (ends_with_nocase(s->path, ".cells")) return FORMAT_PLAINTEXT;
     return FORMAT_LINES;
 }
 
@@ -179,16 +178,36 @@ PatternStream* pattern_open(const char* path, PatternError* error) {
         *error = {PATTERN_CANT_OPEN, std::string("Can't open ") + path + ": " + strerror(EISDIR)};
         return nullptr;
     }
-    PatternStream* stream = new PatternStream{file, path, choose_format(file)};
+    PatternStream* stream = new PatternStream;
+    stream->file = file;
+    stream->path = path;
+    stream->format = choose_format(stream);
     return stream;
 }
 
 PatternRead pattern_next(PatternStream* stream, Cell* table[], int n, PatternError* error) {
     cells_clear(LAYER_ALL, table, n);
+    if (stream->finished) return PATTERN_END;
     PatternRead read = PATTERN_FAILED;
     switch (stream->format) {
         case FORMAT_LINES:
             read = read_lines(stream, table, n, error);
+            break;
+        case FORMAT_RLE:
+            read = read_rle(stream, table, n, error);
+            stream->finished = true;
+            break;
+        case FORMAT_PLAINTEXT:
+            read = read_plaintext(stream, table, n, error);
+            stream->finished = true;
+            break;
+        case FORMAT_LIFE_105:
+            read = read_life_105(stream, table, n, error);
+            stream->finished = true;
+            break;
+        case FORMAT_LIFE_106:
+            read = read_life_106(stream, table, n, error);
+            stream->finished = true;
             break;
     }
     // A reader that failed may have placed some cells already; they go, so

@@ -19,11 +19,29 @@
 // character) or at a NUL byte in it, whatever follows the NUL on that line
 // being ignored. Cells named twice are simply live. The lines after the last
 // pattern line form one more pattern if there is at least one.
+//
+// The community's formats, each a reader of its own: RLE (read_rle.h),
+// plaintext (read_plaintext.h), Life 1.05 and Life 1.06 (read_life.h). A
+// file of one of them holds one pattern; the call after it gives PATTERN_END.
+// The format is told by the file's first line that is not blank (blanks, tabs
+// and carriage returns only), in this order:
+//   1. "#Life 1.05" or "#Life 1.06": that format;
+//   2. a line that starts with "!Name:": plaintext;
+//   3. RLE, when the first line that is neither blank nor a "#" line is an RLE
+//      header ("x", then "=" after blanks or none);
+//   4. else by the file's name, in any case: RLE when it ends in ".rle",
+//      whose header is then missing, which is an error; plaintext when it
+//      ends in ".cells";
+//   5. else the system's own format, which reads the file exactly as it
+//      always has: the lines looked at to choose come back to it unchanged.
+// So a file of the own format that begins with "#N name" heading lines stays
+// in the own format, unless an RLE header follows them.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cell_table.h"
 
@@ -47,18 +65,28 @@ struct PatternError {
 
 // The formats a pattern file can be read in; chosen when the file is opened.
 enum PatternFormat {
-    FORMAT_LINES,  // the system's own: pattern lines, coordinate lines, picture rows
+    FORMAT_LINES,      // the system's own: pattern lines, coordinate lines, picture rows
+    FORMAT_RLE,        // run-length encoded, with an "x = m, y = n" header
+    FORMAT_PLAINTEXT,  // ".cells": rows of "O" and "."
+    FORMAT_LIFE_105,   // "#Life 1.05": "#P x y" blocks of "*" and "." rows
+    FORMAT_LIFE_106,   // "#Life 1.06": one "x y" line per live cell
 };
 
 // An open pattern file between two calls of pattern_next. Made by
 // pattern_open, freed by pattern_close, whatever pattern_next returned.
 struct PatternStream {
-    FILE* file;
-    const char* path;  // the caller's name of the file, for messages; outlives the stream
-    PatternFormat format;
+    FILE* file = nullptr;
+    const char* path = nullptr;  // the caller's name of the file, for messages; outlives the stream
+    PatternFormat format = FORMAT_LINES;
     int64_t line = 0;       // number of the last line read, counting from 1
     char* text = nullptr;   // that line, NUL terminated, newline dropped; malloc'd
     size_t capacity = 0;    // bytes allocated at text
+    // The lines of the file's start, read to choose the format and handed out
+    // again, from ahead[ahead_next], before the file's next line; NUL bytes
+    // kept, newlines dropped. Empty once all are handed out.
+    std::vector<std::string> ahead;
+    size_t ahead_next = 0;
+    bool finished = false;  // a one-pattern format has given its pattern
 };
 
 enum PatternRead {
@@ -67,7 +95,8 @@ enum PatternRead {
     PATTERN_FAILED,  // *error says why; the table is empty
 };
 
-// Opens `path` and chooses how it is read. Null, with *error set, when path
+// Opens `path` and chooses how it is read, from its first lines and its name
+// as above. Null, with *error set, when path
 // is null (PATTERN_NO_FILE), or the file cannot be opened or is a directory
 // (PATTERN_CANT_OPEN, the cause as strerror gives it: "No such file or
 // directory", "Is a directory").
@@ -82,7 +111,9 @@ PatternStream* pattern_open(const char* path, PatternError* error);
 //    -100000000 and 100000000" (on one line), or
 //   "<path>:<line>: picture taller than 100000001 rows".
 // A read error fails as PATTERN_BAD_INPUT with "<path>:<line>: read error:
-// <cause>". After PATTERN_END the next call gives PATTERN_END again.
+// <cause>". The readers of the community's formats fail in the same way, with
+// the messages their headers list. After PATTERN_END the next call gives
+// PATTERN_END again.
 PatternRead pattern_next(PatternStream* stream, Cell* table[], int n, PatternError* error);
 
 // Closes the file and frees the stream; null is allowed.

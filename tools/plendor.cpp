@@ -2,37 +2,140 @@
 // one pattern line, one line per file, in the order of the arguments. Its
 // output, gathered in a file, is a pattern file of many patterns.
 //
-//   plendor [-h | --help] [--] FILE...
+//   plendor [-h | --help] [-split] [-gap n] [--] FILE...
 //
 // Options come before the file names: "-h" or "--help" prints a usage text
-// and stops; "--" ends the options. Every other argument is a file name, one
-// that begins with "-" too. No file names print nothing. A file that cannot
-// be opened or read stops the program after the lines already printed, with
-// the cause on standard error. A line cut at the writer's limit is said once
-// on standard error, naming its file.
+// and stops; "-split" prints every object of the pattern on a line of its own
+// in place of the whole pattern (split_objects.h), and "-gap n" sets how far
+// apart the cells of one object may be; "--" ends the options. The first
+// other argument, and every argument after it, is a file name, one that
+// begins with "-" too. No file names print nothing. A file that cannot be
+// opened or read stops the program after the lines already printed, with the
+// cause on standard error. A line cut at the writer's limit is said once on
+// standard error, naming its file.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "cell_table.h"
+#include "decimal_scan.h"
 #include "fatal.h"
 #include "pattern_read.h"
 #include "pattern_text.h"
+#include "split_objects.h"
 #include "thread_priority.h"
 
 namespace {
 
 const char USAGE[] =
-    "Usage: plendor [--] FILE... > list.txt\n"
+    "Usage: plendor [-split] [-gap n] [--] FILE... > list.txt\n"
     "\n"
     "Prints the first pattern of each file as one pattern line (rows of \"*\" live\n"
     "and \".\" dead, each closed by \"!\"), one line per file in the order given, so\n"
-    "that many patterns can be gathered in one pattern file for quarrix.\n"
+    "that many patterns can be gathered in one pattern file for quarrix. Files may\n"
+    "be pattern files of quarrix, RLE, plaintext (.cells), Life 1.05 or Life 1.06.\n"
     "\n"
     "  -h, --help  print this text and stop\n"
+    "  -split      cut each pattern into its objects and print one line per object,\n"
+    "              top to bottom, then left to right, by each object's first cell\n"
+    "  -gap n      cells at most n apart across and down are one object (default 2,\n"
+    "              at most 16)\n"
     "  --          end of options: every later argument is a file name\n"
     "\n"
-    "Example:\n"
-    "  plendor examples/still_lifes/*.txt > still.txt\n";
+    "Examples:\n"
+    "  plendor examples/still_lifes/*.txt > still.txt\n"
+    "  plendor -split still-lifes.rle > objects.txt\n";
+
+struct PlendorOptions {
+    bool help = false;
+    bool split = false;
+    int32_t gap = SPLIT_GAP_DEFAULT;
+};
+
+enum OptionKind { OPTION_HELP, OPTION_SPLIT, OPTION_GAP, OPTION_END };
+
+struct OptionSpec {
+    const char* name;
+    OptionKind kind;
+    int arguments;
+};
+
+const OptionSpec OPTIONS[] = {
+    {"-h", OPTION_HELP, 0},
+    {"--help", OPTION_HELP, 0},
+    {"-split", OPTION_SPLIT, 0},
+    {"-gap", OPTION_GAP, 1},
+    {"--", OPTION_END, 0},
+};
+
+const OptionSpec* find_option(const char* arg) {
+    for (const OptionSpec& option : OPTIONS) {
+        if (strcmp(arg, option.name) == 0) return &option;
+    }
+    return nullptr;
+}
+
+int32_t gap_argument(const char* name, const char* argument) {
+    int32_t gap = 0;
+    const DecimalStatus status = parse_int32(argument, &gap);
+    if (status == DECIMAL_NONE) fail(2, "option \"%s\": not an integer: \"%s\"", name, argument);
+    if (status != DECIMAL_OK || gap < 1 || gap > SPLIT_GAP_MAX) {
+        fail(2, "option \"%s\" must lie between 1 and %d: \"%s\"", name, SPLIT_GAP_MAX, argument);
+    }
+    return gap;
+}
+
+// Reads the options at the front of argv into *options; returns the index of
+// the first file name. Stops at "-h" (options->help), at "--" and at the
+// first argument that is no option.
+int read_options(int argc, char** argv, PlendorOptions* options) {
+    int i = 1;
+    while (i < argc) {
+        const OptionSpec* option = find_option(argv[i]);
+        if (option == nullptr) break;
+        if (i + option->arguments >= argc) {
+            fail(2, "option \"%s\" needs %d argument%s", option->name, option->arguments,
+                 option->arguments == 1 ? "" : "s");
+        }
+        switch (option->kind) {
+            case OPTION_HELP:
+                options->help = true;
+                return i + 1;
+            case OPTION_SPLIT:
+                options->split = true;
+                break;
+            case OPTION_GAP:
+                options->gap = gap_argument(option->name, argv[i + 1]);
+                break;
+            case OPTION_END:
+                return i + 1;
+        }
+        i += 1 + option->arguments;
+    }
+    return i;
+}
+
+// Prints layer 1 of the table as one pattern line; true when the writer cut it.
+bool print_pattern(Cell* table[]) {
+    char text[PATTERN_TEXT_SIZE];
+    bool cut = false;
+    printf("%s\n", pattern_format(1, text, table, CELL_BUCKETS, &cut));
+    output_check();
+    return cut;
+}
+
+// Prints every object of layer 1 on a line of its own; true when the writer
+// cut any of them. `scratch` is empty before and after.
+bool print_objects(Cell* table[], Cell* scratch[], int32_t gap) {
+    bool cut = false;
+    for (const std::vector<SplitCell>& object : split_objects(table, CELL_BUCKETS, 1, gap)) {
+        for (const SplitCell& c : object) cell_put(c.x, c.y, 1, 1, scratch, CELL_BUCKETS);
+        cut = print_pattern(scratch) || cut;
+        cells_clear(LAYER_ALL, scratch, CELL_BUCKETS);
+    }
+    return cut;
+}
 
 }  // namespace
 
@@ -40,17 +143,17 @@ int main(int argc, char** argv) {
     fatal_install_handlers();
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
 
-    int first = 1;
-    if (first < argc && (strcmp(argv[first], "-h") == 0 || strcmp(argv[first], "--help") == 0)) {
+    PlendorOptions options;
+    const int first = read_options(argc, argv, &options);
+    if (options.help) {
         fputs(USAGE, stdout);
         output_finish();
         return 0;
     }
-    if (first < argc && strcmp(argv[first], "--") == 0) ++first;
 
     // One table for all files: the reader empties it before every pattern.
     CellTable table{};
-    char text[PATTERN_TEXT_SIZE];
+    CellTable scratch{};  // the object being printed, with -split
     bool cut_said = false;
     for (int i = first; i < argc; ++i) {
         // Only the first pattern is wanted; the rest of the file is not read.
@@ -59,9 +162,8 @@ int main(int argc, char** argv) {
             // The lines of the earlier files are already out, and stay.
             pattern_error_exit(error);
         }
-        bool cut = false;
-        printf("%s\n", pattern_format(1, text, table.bucket, CELL_BUCKETS, &cut));
-        output_check();
+        const bool cut = options.split ? print_objects(table.bucket, scratch.bucket, options.gap)
+                                       : print_pattern(table.bucket);
         if (cut && !cut_said) {
             fflush(stdout);
             fprintf(stderr,
