@@ -47,6 +47,7 @@ struct CollisionJob {
     bool delete_b;        // remove B (placed at minus the offset) before classifying
     bool synch;           // removals use work_a/work_b (true) or pattern_a/pattern_b
     int32_t gen_after;    // generations run after the removals
+    int32_t max_period;   // the longest period the classification looks for
     Cell** pattern_a;     // A as read, layer 1
     Cell** pattern_b;     // B at the phase searched, in one layer
     Cell** contacts;      // offsets of A and B at this phase, LAYER_MARK cells

@@ -9,22 +9,26 @@
 
 #include <cstdint>
 
-inline constexpr int32_t PERIOD_NONE = -1;  // no interaction
-inline constexpr int32_t PERIOD_MAX = 4;    // the longest period the classification looks for
-inline constexpr int32_t PERIOD_OTHER = PERIOD_MAX + 1;  // no period of 1 to PERIOD_MAX
+#include <string>
+
+inline constexpr int32_t PERIOD_NONE = -1;   // no interaction
+inline constexpr int32_t PERIOD_OTHER = -2;  // no period of 1 to the longest looked for
+inline constexpr int32_t PERIOD_MAX = 4;     // the longest period looked for unless -maxper says
+inline constexpr int32_t PERIOD_LIMIT = 1000;  // the most -maxper may ask for
 
 // What evaluating a collision found.
 struct CollisionOutcome {
     const char* result_text;  // the remainder's pattern line, or "not_shown"
     int32_t population;       // live cells of the layer the outcome speaks of
     bool remove_failed;       // a requested removal did not find its pattern whole
-    int32_t period;           // PERIOD_NONE, 1 to PERIOD_MAX, or PERIOD_OTHER
-    int32_t dx, dy;           // displacement over one period; meaningful for 1 to PERIOD_MAX
+    int32_t period;           // PERIOD_NONE, 1 to the longest looked for, or PERIOD_OTHER
+    int32_t dx, dy;           // displacement over one period; meaningful for a period
     // The top left corner of the bounding box of what is left (the layer the
     // outcome speaks of); found only when asked for (CollisionJob::corners),
     // and meaningful only then and when population is not 0.
     int32_t left_x, left_y;
     bool result_cut;  // result_text was cut at the writer's limit
+    std::string census;  // the census of what is left, when asked for (-census); else empty
 };
 
 struct Collision {

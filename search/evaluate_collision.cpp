@@ -1,7 +1,10 @@
 #include "evaluate_collision.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "census.h"
 #include "layer_period.h"
 #include "life_step.h"
 #include "shifted_cells.h"
@@ -19,9 +22,9 @@ struct Removal {
 
 // The period search in the cell table itself, for layers layer_period does
 // not picture.
-LayerPeriod period_by_steps(int32_t base, Cell* table[], int n) {
+LayerPeriod period_by_steps(int32_t base, int32_t max_period, Cell* table[], int n) {
     LayerPeriod found{0, 0, 0, cells_count(table, n, base)};
-    for (int32_t j = 1; j <= PERIOD_MAX; ++j) {
+    for (int32_t j = 1; j <= max_period; ++j) {
         life_step(coord_add(base, j - 1), table, n);
         const bool same = cells_same_shifted(base, coord_add(base, j), table, n, &found.dx, &found.dy);
         if (same) {
@@ -30,6 +33,19 @@ LayerPeriod period_by_steps(int32_t base, Cell* table[], int n) {
         }
     }
     return found;
+}
+
+// The census of the live cells of `layer`.
+std::string census_of(int32_t layer, int32_t limit, Cell* const table[], int n) {
+    std::vector<CensusPoint> cells;
+    CellBounds box;
+    layer_gather(layer, table, n, &box, [&](const Cell& c) {
+        if (c.value != 0) cells.push_back({c.x, c.y});
+        return true;
+    });
+    CensusSettings settings;
+    settings.settle_limit = limit;
+    return census_text(cells, settings);
 }
 
 // Notes the top left corner of what is left, for the report.
@@ -50,7 +66,7 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, const Collision& co
 
     tiles_evolve(1, coord_sub(gen, 1), result, N);
 
-    CollisionOutcome outcome{"not_shown", 0, false, 0, 0, 0, 0, 0, false};
+    CollisionOutcome outcome{"not_shown", 0, false, 0, 0, 0, 0, 0, false, {}};
     // No interaction: the collision is exactly A and B as each became alone.
     // This compares with the evolved copies whatever synch says.
     int64_t pr = cells_count(result, N, gen);
@@ -61,6 +77,7 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, const Collision& co
         outcome.population = static_cast<int32_t>(pr);
         outcome.period = PERIOD_NONE;
         if (job.format->where) take_corner(&outcome, gen, result, N);
+        if (job.format->census) outcome.census = census_of(gen, job.format->census_limit, result, N);
         return outcome;
     }
 
@@ -86,11 +103,13 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, const Collision& co
     if (job.gen_after > 0) tiles_evolve(gen, job.gen_after, result, N);
     const int32_t base = coord_add(gen, job.gen_after);
 
-    // The smallest period: layer base against each of its next PERIOD_MAX
+    // The smallest period: layer base against each of its next max_period
     // generations, never two later generations with each other. Only layer
-    // base is in the table now.
+    // base is in the table now, and the search adds later layers only.
     LayerPeriod found{0, 0, 0, 0};
-    if (!layer_period(base, PERIOD_MAX, result, N, &found)) found = period_by_steps(base, result, N);
+    if (!layer_period(base, job.max_period, result, N, &found)) {
+        found = period_by_steps(base, job.max_period, result, N);
+    }
     outcome.period = found.period != 0 ? found.period : PERIOD_OTHER;
     outcome.dx = found.dx;
     outcome.dy = found.dy;
@@ -102,5 +121,6 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, const Collision& co
     }
     outcome.population = found.population;
     if (job.format->where) take_corner(&outcome, base, result, N);
+    if (job.format->census) outcome.census = census_of(base, job.format->census_limit, result, N);
     return outcome;
 }

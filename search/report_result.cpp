@@ -22,9 +22,10 @@ bool report_admits(const CollisionOutcome& outcome, const ReportFilter& filter) 
     if (outcome.remove_failed && !filter_has(filter, 'f')) return false;
     if (outcome.period == PERIOD_NONE) return filter_has(filter, 'n');
     if (outcome.period == PERIOD_OTHER) return filter_has(filter, 'a');
-    if (filter_has(filter, 'p') || filter_has(filter, static_cast<char>('0' + outcome.period))) {
-        return true;
-    }
+    // The digits name the periods 1 to 4 only: a longer period is admitted
+    // by "p", or by its displacement.
+    const bool digit = outcome.period <= 4 && filter_has(filter, static_cast<char>('0' + outcome.period));
+    if (filter_has(filter, 'p') || digit) return true;
     int64_t d = magnitude(outcome.dx) > magnitude(outcome.dy) ? magnitude(outcome.dx)
                                                               : magnitude(outcome.dy);
     if (d == 1) return filter_has(filter, 'g');
@@ -91,6 +92,10 @@ void report_write(OutputSink* sink, const Collision& collision, const ReportForm
         sink_putc(sink, ',');
         sink_int(sink, outcome.dy);
         sink_putc(sink, ')');
+    }
+    if (format.census) {
+        sink_putc(sink, ' ');
+        sink_puts(sink, outcome.census.c_str());
     }
     if (format.where) write_where(sink, collision);
     sink_putc(sink, '\n');

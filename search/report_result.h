@@ -24,6 +24,8 @@ struct ReportFilter {
 
 // What a report line holds beyond its usual fields, from the command line.
 struct ReportFormat {
+    bool census = false;            // -census: what is left, object by object
+    int32_t census_limit = 1000;    // -cgen: generations the census runs the rest to settle it
     bool where = false;  // -where: which A, B, phase and placement, and where the rest lies
 };
 
@@ -37,8 +39,10 @@ bool report_shows(const Collision& collision, const ReportFilter& filter);
 
 // Writes the collision's line: its pattern line alone when it was only
 // assembled, else its report line, handed on at once (sink_flush) so that a
-// long search shows its results as they are found. With format.where the
-// line ends in the fields
+// long search shows its results as they are found. With format.census an
+// evaluated line gains one field after its class, the census of what is left
+// (census.h: "xq4_153*2+xs4_33", "empty"). With format.where the line then
+// ends in the fields
 //
 //     a=A b=B phase=K tc=T bx=X by=Y                (every line)
 //     lx=X ly=Y                                     (evaluated lines)

@@ -25,6 +25,8 @@ enum OptionKind {
     OPTION_THREADS,   // one integer, at least 1
     OPTION_UNITS,     // two 64-bit integers, 1 <= first <= last
     OPTION_SHARD,     // one text "k/n", 1 <= k <= n
+    OPTION_CENSUS_LIMIT,  // one integer, not negative: the census's settling limit
+    OPTION_PERIOD,    // one integer, 1..PERIOD_LIMIT
 };
 
 struct Option {
@@ -61,6 +63,9 @@ const Option OPTIONS[] = {
     {.name = "-prio", .kind = OPTION_INT, .arguments = 1, .int1 = &S::priority},
     {.name = "-base0", .kind = OPTION_FLAG_ON, .arguments = 0, .flag = &S::base0},
     {.name = "-where", .kind = OPTION_FIELD, .arguments = 0, .field = &ReportFormat::where},
+    {.name = "-census", .kind = OPTION_FIELD, .arguments = 0, .field = &ReportFormat::census},
+    {.name = "-cgen", .kind = OPTION_CENSUS_LIMIT, .arguments = 1},
+    {.name = "-maxper", .kind = OPTION_PERIOD, .arguments = 1, .int1 = &S::max_period},
     {.name = "-threads", .kind = OPTION_THREADS, .arguments = 1, .int1 = &S::threads},
     {.name = "-units", .kind = OPTION_UNITS, .arguments = 2},
     {.name = "-shard", .kind = OPTION_SHARD, .arguments = 1},
@@ -92,6 +97,10 @@ const char USAGE[] =
     "  -filt letters   classes shown: n none, a other, p periodic, 1-4 that period,\n"
     "                  g/s moving one/two cells a period, f failed removals [apnf]\n"
     "  -geq n, -leq n  smallest and largest population shown [-1, 8192]\n"
+    "  -maxper n       classify periods 1 to n (at most 1000); -filt's digits stay 1-4 [4]\n"
+    "  -census         add a field: what is left, object by object, as apgcodes\n"
+    "                  (xs4_33 block, xq4_153 glider, ...), e.g. xq4_153*2+xs4_33\n"
+    "  -cgen n         generations the census runs what is left to settle it [1000]\n"
     "  -where          add fields: a, b, phase, tc, B's origin, where the rest lies\n"
     "  -threads n      units run on n threads [the processors this process may use]\n"
     "  -units f l      run units f to l only: a unit is one A with one B, numbered\n"
@@ -207,6 +216,16 @@ void search_settings_parse(int argc, char** argv, SearchSettings* settings) {
                          option->name, first, second);
                 }
                 break;
+            case OPTION_CENSUS_LIMIT:
+                read_int(*option, first, true, &settings->format.census_limit);
+                break;
+            case OPTION_PERIOD:
+                read_int(*option, first, true, &(settings->*option->int1));
+                if (settings->max_period < 1 || settings->max_period > PERIOD_LIMIT) {
+                    fail(2, "option \"%s\" takes a period of 1 to %d: \"%s\"", option->name,
+                         PERIOD_LIMIT, first);
+                }
+                break;
             case OPTION_SHARD:
                 read_shard(*option, first, settings);
                 break;
@@ -238,8 +257,9 @@ void search_settings_finish(SearchSettings* settings) {
     }
     int64_t eval_gen = settings->eval_gen;
     if (settings->base0 && eval_gen >= 1) ++eval_gen;
-    // The period search looks up to four generations past eval_gen + gen_after.
-    if (eval_gen != 0 && eval_gen + settings->gen_after + 4 > INT32_MAX) {
+    // The period search looks up to max_period generations past eval_gen +
+    // gen_after.
+    if (eval_gen != 0 && eval_gen + settings->gen_after + settings->max_period > INT32_MAX) {
         fail(2, "options \"-gen\" and \"-genafter\" reach past generation %d", INT32_MAX);
     }
     settings->eval_gen = static_cast<int32_t>(eval_gen);

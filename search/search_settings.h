@@ -22,6 +22,7 @@ struct SearchSettings {
     bool delete_b = false;             // -del2: remove B before classifying
     bool synch = true;                 // removals use A and B advanced to eval_gen; -nosynch: as placed
     int32_t gen_after = 0;             // -genafter: generations run after the removals
+    int32_t max_period = PERIOD_MAX;   // -maxper: the longest period classified, 1..PERIOD_LIMIT
     const char* test1_file = nullptr;  // -test1: first pattern removed too, placed like A
     const char* test2_file = nullptr;  // -test2: first pattern removed too, placed like B
     int32_t priority = -15;            // -prio: thread priority level; idle by default

@@ -117,6 +117,7 @@ bool search_phase(const SearchSettings& s, const PhasePlace& place, UnitTables& 
                          s.delete_b,
                          s.synch,
                          s.gen_after,
+                         s.max_period,
                          t.pattern_a.bucket,
                          t.pattern_b.bucket,
                          t.contacts.bucket,

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cell_table.h"
+#include "census.h"
 #include "decimal_scan.h"
 #include "fatal.h"
 #include "pattern_read.h"
@@ -29,7 +30,7 @@
 namespace {
 
 const char USAGE[] =
-    "Usage: plendor [-split] [-gap n] [--] FILE... > list.txt\n"
+    "Usage: plendor [-split] [-gap n] [-census [-cgen n]] [--] FILE... > list.txt\n"
     "\n"
     "Prints the first pattern of each file as one pattern line (rows of \"*\" live\n"
     "and \".\" dead, each closed by \"!\"), one line per file in the order given, so\n"
@@ -41,19 +42,27 @@ const char USAGE[] =
     "              top to bottom, then left to right, by each object's first cell\n"
     "  -gap n      cells at most n apart across and down are one object (default 2,\n"
     "              at most 16)\n"
+    "  -census     print, in place of the pattern line, the census of the pattern:\n"
+    "              what it settles into, object by object, as apgcodes joined by\n"
+    "              \"+\" (xs4_33 block, xq4_153 glider, ...), \"empty\" for nothing\n"
+    "  -cgen n     generations the census runs the pattern to settle it (default\n"
+    "              1000); what has not settled by then is unsettled_<population>\n"
     "  --          end of options: every later argument is a file name\n"
     "\n"
     "Examples:\n"
     "  plendor examples/still_lifes/*.txt > still.txt\n"
-    "  plendor -split still-lifes.rle > objects.txt\n";
+    "  plendor -split still-lifes.rle > objects.txt\n"
+    "  plendor -census examples/methuselahs/r_pentomino.txt\n";
 
 struct PlendorOptions {
     bool help = false;
     bool split = false;
     int32_t gap = SPLIT_GAP_DEFAULT;
+    bool census = false;
+    int32_t census_limit = 1000;
 };
 
-enum OptionKind { OPTION_HELP, OPTION_SPLIT, OPTION_GAP, OPTION_END };
+enum OptionKind { OPTION_HELP, OPTION_SPLIT, OPTION_GAP, OPTION_CENSUS, OPTION_CENSUS_LIMIT, OPTION_END };
 
 struct OptionSpec {
     const char* name;
@@ -66,6 +75,8 @@ const OptionSpec OPTIONS[] = {
     {"--help", OPTION_HELP, 0},
     {"-split", OPTION_SPLIT, 0},
     {"-gap", OPTION_GAP, 1},
+    {"-census", OPTION_CENSUS, 0},
+    {"-cgen", OPTION_CENSUS_LIMIT, 1},
     {"--", OPTION_END, 0},
 };
 
@@ -84,6 +95,16 @@ int32_t gap_argument(const char* name, const char* argument) {
         fail(2, "option \"%s\" must lie between 1 and %d: \"%s\"", name, SPLIT_GAP_MAX, argument);
     }
     return gap;
+}
+
+// A census limit: a whole decimal integer, not negative.
+int32_t count_argument(const char* name, const char* argument) {
+    int32_t value = 0;
+    const DecimalStatus status = parse_int32(argument, &value);
+    if (status == DECIMAL_NONE) fail(2, "option \"%s\": not an integer: \"%s\"", name, argument);
+    if (status == DECIMAL_OUT_OF_RANGE) fail(2, "option \"%s\": number out of range: \"%s\"", name, argument);
+    if (value < 0) fail(2, "option \"%s\" must not be negative: \"%s\"", name, argument);
+    return value;
 }
 
 // Reads the options at the front of argv into *options; returns the index of
@@ -108,6 +129,12 @@ int read_options(int argc, char** argv, PlendorOptions* options) {
             case OPTION_GAP:
                 options->gap = gap_argument(option->name, argv[i + 1]);
                 break;
+            case OPTION_CENSUS:
+                options->census = true;
+                break;
+            case OPTION_CENSUS_LIMIT:
+                options->census_limit = count_argument(option->name, argv[i + 1]);
+                break;
             case OPTION_END:
                 return i + 1;
         }
@@ -125,13 +152,32 @@ bool print_pattern(Cell* table[]) {
     return cut;
 }
 
+// Prints the census of layer 1; never cut.
+bool print_census(Cell* table[], int32_t limit) {
+    std::vector<CensusPoint> cells;
+    cells_each(table, CELL_BUCKETS, [&](const Cell& c) {
+        if (c.layer == 1 && c.value != 0) cells.push_back({c.x, c.y});
+        return true;
+    });
+    CensusSettings settings;
+    settings.settle_limit = limit;
+    printf("%s\n", census_text(cells, settings).c_str());
+    output_check();
+    return false;
+}
+
+// Prints layer 1 as the options say: its line or its census.
+bool print_one(Cell* table[], const PlendorOptions& options) {
+    return options.census ? print_census(table, options.census_limit) : print_pattern(table);
+}
+
 // Prints every object of layer 1 on a line of its own; true when the writer
 // cut any of them. `scratch` is empty before and after.
-bool print_objects(Cell* table[], Cell* scratch[], int32_t gap) {
+bool print_objects(Cell* table[], Cell* scratch[], const PlendorOptions& options) {
     bool cut = false;
-    for (const std::vector<SplitCell>& object : split_objects(table, CELL_BUCKETS, 1, gap)) {
+    for (const std::vector<SplitCell>& object : split_objects(table, CELL_BUCKETS, 1, options.gap)) {
         for (const SplitCell& c : object) cell_put(c.x, c.y, 1, 1, scratch, CELL_BUCKETS);
-        cut = print_pattern(scratch) || cut;
+        cut = print_one(scratch, options) || cut;
         cells_clear(LAYER_ALL, scratch, CELL_BUCKETS);
     }
     return cut;
@@ -162,8 +208,8 @@ int main(int argc, char** argv) {
             // The lines of the earlier files are already out, and stay.
             pattern_error_exit(error);
         }
-        const bool cut = options.split ? print_objects(table.bucket, scratch.bucket, options.gap)
-                                       : print_pattern(table.bucket);
+        const bool cut = options.split ? print_objects(table.bucket, scratch.bucket, options)
+                                       : print_one(table.bucket, options);
         if (cut && !cut_said) {
             fflush(stdout);
             fprintf(stderr,

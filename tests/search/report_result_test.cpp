@@ -18,12 +18,12 @@ struct FilterCase {
 };
 
 CollisionOutcome periodic(int32_t period, int32_t dx, int32_t dy, bool failed = false) {
-    return CollisionOutcome{"**!**!", 4, failed, period, dx, dy, 0, 0, false};
+    return CollisionOutcome{"**!**!", 4, failed, period, dx, dy, 0, 0, false, {}};
 }
-const CollisionOutcome NONE{"not_shown", 9, false, PERIOD_NONE, 0, 0, 0, 0, false};
-const CollisionOutcome OTHER{"not_shown", 30, false, PERIOD_OTHER, 3, -1, 0, 0, false};
-const CollisionOutcome OTHER_FAILED{"not_shown", 30, true, PERIOD_OTHER, 0, 0, 0, 0, false};
-const CollisionOutcome EMPTY{"!", 0, false, 1, 0, 0, 0, 0, false};
+const CollisionOutcome NONE{"not_shown", 9, false, PERIOD_NONE, 0, 0, 0, 0, false, {}};
+const CollisionOutcome OTHER{"not_shown", 30, false, PERIOD_OTHER, 3, -1, 0, 0, false, {}};
+const CollisionOutcome OTHER_FAILED{"not_shown", 30, true, PERIOD_OTHER, 0, 0, 0, 0, false, {}};
+const CollisionOutcome EMPTY{"!", 0, false, 1, 0, 0, 0, 0, false, {}};
 
 class ReportResult : public testing::TestWithParam<FilterCase> {};
 
