@@ -18,7 +18,13 @@ void spill_lines(OutputSink* sink) {
     if (end == std::string::npos) return;
     {
         std::lock_guard<std::mutex> hold(*spill.lock);
-        sink_write(spill.next, buffer.data(), end + 1);
+        if (spill.filter != nullptr) {
+            std::string lines(buffer, 0, end + 1);
+            spill.filter(spill.filter_context, &lines);
+            sink_write(spill.next, lines.data(), lines.size());
+        } else {
+            sink_write(spill.next, buffer.data(), end + 1);
+        }
         sink_flush(spill.next);
         sink->error = spill.next->error;
     }

@@ -27,6 +27,9 @@ struct SinkSpill {
     int64_t number;                     // this buffer's number
     size_t at;
     int64_t lines = 0;  // lines passed on so far
+    // Run on the lines, under lock, before they go to next; null for none.
+    void (*filter)(void* context, std::string* lines) = nullptr;
+    void* filter_context = nullptr;
 };
 
 struct OutputSink {

@@ -64,8 +64,15 @@ Collision collision_assemble(const CollisionJob& job, const Placement& placement
     pattern_format(1, job.texts->collision_text, job.result, job.scratch_buckets, &cut);
     const int32_t corner_x = corner(placement.box_a.min_x, placement.box_b.min_x, ox);
     const int32_t corner_y = corner(placement.box_a.min_y, placement.box_b.min_y, oy);
-    return Collision{job.a_index, job.b_index, job.phase, job.contact_gen, ox, oy, corner_x,
-                     corner_y, job.texts->collision_text, cut, false, CollisionOutcome{}};
+    Collision collision{job.a_index, job.b_index, job.phase, job.contact_gen, ox, oy, corner_x,
+                        corner_y, job.texts->collision_text, cut, false, false, CollisionKey{},
+                        CollisionOutcome{}};
+    if (job.contact_a_cells != nullptr) {
+        collision.key = collision_key(*job.contact_a_cells, *job.contact_b_cells, coord_sub(0, ox),
+                                      coord_sub(0, oy), job.key_scratch);
+        collision.keyed = true;
+    }
+    return collision;
 }
 
 }  // namespace

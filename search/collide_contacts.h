@@ -10,7 +10,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include <vector>
+
 #include "cell_table.h"
+#include "collision_key.h"
 #include "output_sink.h"
 #include "pattern_text.h"
 #include "report_result.h"
@@ -62,6 +65,11 @@ struct CollisionJob {
     CutNote* cuts;               // notes the first line written with a cut pattern line
     const std::atomic<bool>* stop;  // set: no further collision is begun
     int64_t* built;                 // counts the collisions built
+    // With keys wanted: A's and B's cells at the contact generation, each
+    // evolved alone (B unshifted), and scratch for the key; else null.
+    const std::vector<KeyPoint>* contact_a_cells;
+    const std::vector<KeyPoint>* contact_b_cells;
+    std::vector<KeyPoint>* key_scratch;
     int scratch_buckets;  // bucket count of result, work_a, work_b, test1 and test2
     int64_t work_a_live;  // eval_gen != 0: the live cells of work_a's layer eval_gen
     int64_t work_b_live;  // eval_gen != 0: the same for work_b

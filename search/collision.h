@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "collision_key.h"
+
 inline constexpr int32_t PERIOD_NONE = -1;   // no interaction
 inline constexpr int32_t PERIOD_OTHER = -2;  // no period of 1 to the longest looked for
 inline constexpr int32_t PERIOD_MAX = 4;     // the longest period looked for unless -maxper says
@@ -41,6 +43,8 @@ struct Collision {
     const char* collision_text;  // the placement's pattern line
     bool collision_cut;          // collision_text was cut at the writer's limit
     bool evaluated;              // false when the search only lists collisions
+    bool keyed;                  // key was found (-key, -distinct)
+    CollisionKey key;            // which collisions are this one
     CollisionOutcome outcome;    // meaningful when evaluated
 };
 

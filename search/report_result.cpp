@@ -63,12 +63,19 @@ void write_where(OutputSink* sink, const Collision& c) {
     write_field(sink, "ly", static_cast<int64_t>(c.outcome.left_y) - c.corner_y);
 }
 
+void write_key(OutputSink* sink, const Collision& c) {
+    if (!c.keyed) return;
+    sink_puts(sink, " key=");
+    sink_puts(sink, collision_key_text(c.key).c_str());
+}
+
 }  // namespace
 
 void report_write(OutputSink* sink, const Collision& collision, const ReportFormat& format) {
     sink_puts(sink, collision.collision_text);
     if (!collision.evaluated) {
         if (format.where) write_where(sink, collision);
+        write_key(sink, collision);
         // Bare listings can be long; they are not handed on line by line.
         sink_putc(sink, '\n');
         return;
@@ -98,6 +105,7 @@ void report_write(OutputSink* sink, const Collision& collision, const ReportForm
         sink_puts(sink, outcome.census.c_str());
     }
     if (format.where) write_where(sink, collision);
+    write_key(sink, collision);
     sink_putc(sink, '\n');
     sink_flush(sink);
 }

@@ -27,7 +27,14 @@ struct ReportFormat {
     bool census = false;            // -census: what is left, object by object
     int32_t census_limit = 1000;    // -cgen: generations the census runs the rest to settle it
     bool where = false;  // -where: which A, B, phase and placement, and where the rest lies
+    bool key = false;       // -key: the collision's canonical key, last
+    bool distinct = false;  // -distinct: only the first collision of each key is reported
 };
+
+// Whether the collisions need their keys found.
+inline bool report_needs_keys(const ReportFormat& format) {
+    return format.key || format.distinct;
+}
 
 // True when the filter admits the outcome (population bounds inclusive; "f"
 // needed in addition for remove_failed).
@@ -51,5 +58,7 @@ bool report_shows(const Collision& collision, const ReportFilter& filter);
 // the contact generation, (bx, by) where B's own origin stands with A's at
 // (0, 0), and (lx, ly) the corner of what is left less the collision's
 // corner (each the top left of its bounding box), "-" for both when nothing
-// is left.
+// is left. A keyed collision's line ends in "key=" and its 32 hexadecimal
+// digits (collision_key.h), with -key or -distinct alike: the writer that
+// folds by key takes the field off again when -key was not asked for.
 void report_write(OutputSink* sink, const Collision& collision, const ReportFormat& format);

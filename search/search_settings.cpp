@@ -64,6 +64,8 @@ const Option OPTIONS[] = {
     {.name = "-base0", .kind = OPTION_FLAG_ON, .arguments = 0, .flag = &S::base0},
     {.name = "-where", .kind = OPTION_FIELD, .arguments = 0, .field = &ReportFormat::where},
     {.name = "-census", .kind = OPTION_FIELD, .arguments = 0, .field = &ReportFormat::census},
+    {.name = "-key", .kind = OPTION_FIELD, .arguments = 0, .field = &ReportFormat::key},
+    {.name = "-distinct", .kind = OPTION_FIELD, .arguments = 0, .field = &ReportFormat::distinct},
     {.name = "-cgen", .kind = OPTION_CENSUS_LIMIT, .arguments = 1},
     {.name = "-maxper", .kind = OPTION_PERIOD, .arguments = 1, .int1 = &S::max_period},
     {.name = "-threads", .kind = OPTION_THREADS, .arguments = 1, .int1 = &S::threads},
@@ -102,6 +104,9 @@ const char USAGE[] =
     "                  (xs4_33 block, xq4_153 glider, ...), e.g. xq4_153*2+xs4_33\n"
     "  -cgen n         generations the census runs what is left to settle it [1000]\n"
     "  -where          add fields: a, b, phase, tc, B's origin, where the rest lies\n"
+    "  -distinct       report only the first collision of each class: the same state\n"
+    "                  at first contact up to moves, rotations and reflections\n"
+    "  -key            add the class's key as the last field, key=<32 hex digits>\n"
     "  -threads n      units run on n threads [the processors this process may use]\n"
     "  -units f l      run units f to l only: a unit is one A with one B, numbered\n"
     "                  from 1 in output order\n"
@@ -252,6 +257,10 @@ const char* search_usage() {
 }
 
 void search_settings_finish(SearchSettings* settings) {
+    // No contact is met before generation 1, the patterns as read: a window
+    // that begins earlier gives the same lines from 1 on, without walking
+    // the empty generations before it.
+    if (settings->contact_first < 1) settings->contact_first = 1;
     if (settings->shards != 0 && (settings->unit_first != 1 || settings->unit_last != 0)) {
         fail(2, "options \"-units\" and \"-shard\" cannot be given together");
     }

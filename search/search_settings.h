@@ -49,7 +49,8 @@ void search_settings_parse(int argc, char** argv, SearchSettings* settings);
 // default, and an example.
 const char* search_usage();
 
-// Applies -base0 to eval_gen (an eval_gen of 0 stays 0; contact generations
+// Starts a contact window below generation 1 at 1 (the same lines). Applies
+// -base0 to eval_gen (an eval_gen of 0 stays 0; contact generations
 // stay counted from 1). Ends the program with status 2 when the evaluation
 // would run past the last generation a layer number can hold.
 void search_settings_finish(SearchSettings* settings);

@@ -1,6 +1,7 @@
 #include "search_unit.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "contacts.h"
 #include "life_step.h"
@@ -40,6 +41,10 @@ struct UnitTables {
     CellTable pattern_a, pattern_b, contact_a, contact_b, work_a, work_b, contacts, result, test1,
         test2;
     CollisionTexts texts;
+    // With keys wanted: A's and B's cells at each contact generation of the
+    // window, first_contact first.
+    std::vector<std::vector<KeyPoint>> window_a, window_b;
+    std::vector<KeyPoint> key_scratch;
 };
 
 UnitTables* unit_tables_new() {
@@ -83,15 +88,36 @@ bool search_phase(const SearchSettings& s, const PhasePlace& place, UnitTables& 
     cells_copy(0, 0, 1, contact_b, N, t.pattern_b.bucket, N);
     cells_clear(LAYER_ALL, t.contacts.bucket, N);
 
+    // The keys are made of A and B at each contact generation of the window,
+    // kept as the contact run passes it.
+    const bool keys = report_needs_keys(s.format) && s.contact_first <= s.contact_last;
+    if (keys) {
+        const size_t width = static_cast<size_t>(static_cast<int64_t>(s.contact_last) - s.contact_first + 1);
+        t.window_a.assign(width, {});
+        t.window_b.assign(width, {});
+    }
+    auto keep = [&](int32_t g) {
+        if (!keys || g < s.contact_first || g > s.contact_last) return;
+        const size_t i = static_cast<size_t>(static_cast<int64_t>(g) - s.contact_first);
+        for (auto [table, cells] : {std::pair{contact_a, &t.window_a[i]}, std::pair{contact_b, &t.window_b[i]}}) {
+            cells_each(table, N, [&](const Cell& c) {
+                if (c.layer == g && c.value != 0) cells->push_back({c.x, c.y});
+                return true;
+            });
+        }
+    };
+
     // Every generation from 1 is recorded whatever contact_first is, so an
     // offset counts for a generation only if its zones did not meet earlier.
     for (int32_t g = 1; g < s.contact_last; ++g) {
         contacts_record(g, contact_a, contact_b, t.contacts.bucket, N);
+        keep(g);
         advance(g, contact_a, N);
         advance(g, contact_b, N);
     }
     int32_t horizon = s.contact_last >= 2 ? s.contact_last : 1;
     contacts_record(horizon, contact_a, contact_b, t.contacts.bucket, N);
+    keep(horizon);
     cells_clear(LAYER_ALL, contact_a, N);
     cells_clear(LAYER_ALL, contact_b, N);
 
@@ -108,6 +134,8 @@ bool search_phase(const SearchSettings& s, const PhasePlace& place, UnitTables& 
     }
     for (int64_t tc = s.contact_first; tc <= s.contact_last; ++tc) {
         if (sink_failed(*sink) || stop->load(std::memory_order_relaxed)) return false;
+        const size_t window = static_cast<size_t>(tc - s.contact_first);
+        const bool keyed = keys;
         CollisionJob job{place.a_index,
                          place.b_index,
                          place.phase,
@@ -132,6 +160,9 @@ bool search_phase(const SearchSettings& s, const PhasePlace& place, UnitTables& 
                          cuts,
                          stop,
                          built,
+                         keyed ? &t.window_a[window] : nullptr,
+                         keyed ? &t.window_b[window] : nullptr,
+                         &t.key_scratch,
                          scratch,
                          live_a,
                          live_b};

@@ -28,7 +28,7 @@ const CollisionOutcome EMPTY{"!", 0, false, 1, 0, 0, 0, 0, false, {}};
 class ReportResult : public testing::TestWithParam<FilterCase> {};
 
 Collision evaluated(const CollisionOutcome& outcome) {
-    return Collision{1, 1, 1, 5, 0, 0, 0, 0, "*!", false, true, outcome};
+    return Collision{1, 1, 1, 5, 0, 0, 0, 0, "*!", false, true, false, CollisionKey{}, outcome};
 }
 
 TEST_P(ReportResult, WritesExactlyWhatTheFilterAdmits) {
@@ -82,7 +82,7 @@ TEST(ReportResult, BareCollisionIsShownWhateverTheFilter) {
     ReportFilter filter;
     strcpy(filter.letters, "");
     filter.population_min = 100;
-    Collision bare{2, 3, 4, 5, -1, 2, 0, 0, ".*!*!", false, false, CollisionOutcome{}};
+    Collision bare{2, 3, 4, 5, -1, 2, 0, 0, ".*!*!", false, false, false, CollisionKey{}, CollisionOutcome{}};
     ASSERT_TRUE(report_shows(bare, filter));
     std::string written;
     OutputSink sink = sink_to_buffer(&written);

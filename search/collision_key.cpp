@@ -1,0 +1,85 @@
+#include "collision_key.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// (x, y) under the t-th of the 8 symmetries of the square: bit 0 mirrors x,
+// bit 1 mirrors y, bit 2 swaps the axes. 64 bits: -INT32_MIN must fit.
+struct Wide {
+    int64_t x, y;
+};
+
+Wide transform(const KeyPoint& p, int t) {
+    int64_t x = p.x, y = p.y;
+    if (t & 4) std::swap(x, y);
+    if (t & 1) x = -x;
+    if (t & 2) y = -y;
+    return Wide{x, y};
+}
+
+bool before(const Wide& a, const Wide& b) {
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+}
+
+// Moves the cells to their top left corner and sorts them.
+void normalise(std::vector<Wide>* cells) {
+    int64_t min_x = INT64_MAX, min_y = INT64_MAX;
+    for (const Wide& c : *cells) min_x = std::min(min_x, c.x), min_y = std::min(min_y, c.y);
+    for (Wide& c : *cells) c = Wide{c.x - min_x, c.y - min_y};
+    std::sort(cells->begin(), cells->end(), before);
+}
+
+// SplitMix64's finaliser: every bit of the input reaches every bit.
+uint64_t mix(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
+CollisionKey collision_key(const std::vector<KeyPoint>& a, const std::vector<KeyPoint>& b,
+                           int32_t bx, int32_t by, std::vector<KeyPoint>* scratch) {
+    std::vector<KeyPoint>& cells = *scratch;
+    cells.assign(a.begin(), a.end());
+    for (const KeyPoint& p : b) {
+        cells.push_back(KeyPoint{static_cast<int32_t>(static_cast<int64_t>(p.x) + bx),
+                                 static_cast<int32_t>(static_cast<int64_t>(p.y) + by)});
+    }
+    std::sort(cells.begin(), cells.end(),
+              [](const KeyPoint& p, const KeyPoint& q) { return p.x != q.x ? p.x < q.x : p.y < q.y; });
+    cells.erase(std::unique(cells.begin(), cells.end(),
+                            [](const KeyPoint& p, const KeyPoint& q) { return p.x == q.x && p.y == q.y; }),
+                cells.end());
+    std::vector<Wide> best, candidate;
+    for (int t = 0; t < 8; ++t) {
+        candidate.clear();
+        for (const KeyPoint& p : cells) candidate.push_back(transform(p, t));
+        normalise(&candidate);
+        if (t == 0 || std::lexicographical_compare(candidate.begin(), candidate.end(), best.begin(),
+                                                   best.end(), before)) {
+            best.swap(candidate);
+        }
+    }
+    // Two independent chains over the count and every coordinate.
+    uint64_t high = mix(0x243f6a8885a308d3ULL ^ best.size());
+    uint64_t low = mix(0x13198a2e03707344ULL + best.size());
+    for (const Wide& c : best) {
+        const uint64_t word = static_cast<uint64_t>(c.x) << 32 ^ static_cast<uint64_t>(c.y);
+        high = mix(high ^ word) + 0x9e3779b97f4a7c15ULL;
+        low = mix(low + word * 0xd6e8feb86659fd93ULL) ^ (low >> 17);
+    }
+    return CollisionKey{high, low};
+}
+
+std::string collision_key_text(const CollisionKey& key) {
+    static const char DIGITS[] = "0123456789abcdef";
+    std::string text(32, '0');
+    for (int i = 0; i < 16; ++i) {
+        text[15 - i] = DIGITS[(key.high >> (4 * i)) & 15];
+        text[31 - i] = DIGITS[(key.low >> (4 * i)) & 15];
+    }
+    return text;
+}

@@ -1,0 +1,38 @@
+// The canonical key of a collision: which collisions are the same one.
+//
+// Two collisions are the same when their state at the first contact
+// generation (A and B, each evolved alone to that generation, together) is
+// equal up to translation and any of the 8 rotations and reflections. That
+// folds the same history seen at another contact generation or phase, the
+// symmetry of A, of the pair, and A and B swapped. The key is a 128-bit hash
+// of the smallest of the 8 transformed cell sets, each moved to its top left
+// corner and sorted, the sets compared as sequences of (x, y): two different
+// states share a key with a chance of about 2^-128 a pair, so a search of a
+// billion distinct collisions meets a false fold with a chance below 10^-20.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct KeyPoint {
+    int32_t x, y;
+};
+
+struct CollisionKey {
+    uint64_t high, low;
+    friend bool operator==(const CollisionKey&, const CollisionKey&) = default;
+};
+
+// The key of A's cells together with B's cells moved by (bx, by). Cells
+// named twice count once. `scratch` is reused between calls.
+CollisionKey collision_key(const std::vector<KeyPoint>& a, const std::vector<KeyPoint>& b,
+                           int32_t bx, int32_t by, std::vector<KeyPoint>* scratch);
+
+// The key as 32 lower-case hexadecimal digits.
+std::string collision_key_text(const CollisionKey& key);
+
+// Hash for sets of keys.
+struct CollisionKeyHash {
+    size_t operator()(const CollisionKey& key) const { return static_cast<size_t>(key.low ^ key.high); }
+};
