@@ -31,7 +31,8 @@ def main():
     options = parser.parse_args()
     available = len(os.sched_getaffinity(0))
     counts = [available if t == "all" else int(t) for t in options.threads.split(",")]
-    print(f"{available} processors available; search: quarrix {' '.join(SEARCH[6:])}")
+    shown = [os.path.relpath(a, ROOT) if os.path.isabs(a) else a for a in SEARCH]
+    print(f"{available} processors available; search: quarrix {' '.join(shown)}")
     print(f"{'threads':>7} {'seconds':>8} {'speed-up':>9} {'efficiency':>11}  identical")
     first, base, differ = None, None, False
     for n in counts:

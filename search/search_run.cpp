@@ -236,7 +236,7 @@ struct Runner {
         pool = std::make_unique<Pool>();
         pool->settings = &s;
         pool->output = writer.output;
-        window = 4 * static_cast<size_t>(threads);
+        window = 16 * static_cast<size_t>(threads);
         for (int i = 0; i < threads; ++i) pool->workers.emplace_back([p = pool.get()] { p->work(); });
     }
 
