@@ -52,5 +52,5 @@ struct Collision {
 // limit, so that the program can say so once.
 struct CutNote {
     bool seen = false;
-    Collision first;  // its texts are not kept: they are rewritten for every collision
+    Collision first{};  // its texts are not kept: they are rewritten for every collision
 };
