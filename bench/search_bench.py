@@ -65,7 +65,7 @@ WORKLOADS = [
 def build(source, build_dir):
     subprocess.run(["cmake", "-S", source, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
                     "-DQUARRIX_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build_dir, "-j", str(os.cpu_count() or 2),
+    subprocess.run(["cmake", "--build", build_dir, "-j", str(min(4, os.cpu_count() or 2)),
                     "--target", "quarrix"], check=True, stdout=subprocess.DEVNULL)
     return os.path.join(build_dir, "search", "quarrix")
 
