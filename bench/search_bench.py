@@ -10,8 +10,9 @@ identical byte for byte, and prints for each search the ratio of the
 baseline's time to the current one: the two builds run interleaved, N pairs,
 and the median of the pair ratios is reported. Peak resident memory of both
 builds is reported too. The current build runs on one thread (-threads 1)
-unless --threads says otherwise, so the ratio is one core's; a baseline from
-before -threads existed always runs on one.
+unless --threads says otherwise, and so does a baseline that has -threads, so
+the ratio is one core's; a baseline from before -threads existed always runs
+on one.
 
 Exits 1 when any output differs.
 """
@@ -24,8 +25,10 @@ import sys
 import tempfile
 import time
 
-# The last commit before the speed work: the straightforward searcher.
-BASELINE = "4273d8f72fabd155d178974ee2289d49433f3773"
+# The tree before the work on one core's rate per collision (collisions
+# kept off the cell table, ...). The first speed work was measured against
+# 4273d8f72fab, the straightforward searcher.
+BASELINE = "976a44198c9bdc182def0e734bfe58699e5e1d90"
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LISTS = os.path.join(ROOT, "examples", "lists")
@@ -33,6 +36,8 @@ SMALL = os.path.join(LISTS, "small_objects.txt")
 GLIDER = os.path.join(LISTS, "glider.txt")
 GLIDERS = os.path.join(LISTS, "gliders.txt")
 LATTICE = os.path.join(ROOT, "bench", "data", "block_lattice.txt")
+# 20 random 16 x 16 soups at 35 % (Python's random, seed 20261222).
+SOUPS = os.path.join(ROOT, "bench", "data", "soups16.txt")
 
 WORKLOADS = [
     ("W1", "glider x glider, four orientations, wide window, evaluated at 300",
@@ -46,13 +51,21 @@ WORKLOADS = [
      ["-pat", LATTICE, GLIDER, "-nph", "4", "-tc", "1", "3", "-gen", "100", "-del1", "-del2"]),
     ("W5", "small objects x four gliders, collisions listed (-gen 0)",
      ["-pat", SMALL, GLIDERS, "-nph", "4", "-tc", "1", "8"]),
+    ("W6", "small objects x glider, both removed, deep: -gen 4000",
+     ["-pat", SMALL, GLIDER, "-nph", "4", "-tc", "1", "6", "-gen", "4000", "-del1", "-del2"]),
+    ("W7", "20 random 16 x 16 soups x glider, -gen 1000",
+     ["-pat", SOUPS, GLIDER, "-nph", "4", "-tc", "2", "8", "-gen", "1000"]),
+    ("W8", "W2 at -gen 250: every collision is one line, so lines / s is collisions / s",
+     ["-pat", SMALL, GLIDER, "-nph", "4", "-tc", "1", "6", "-gen", "250", "-del1", "-del2"]),
+    ("W9", "the same at -gen 1200",
+     ["-pat", SMALL, GLIDER, "-nph", "4", "-tc", "1", "6", "-gen", "1200", "-del1", "-del2"]),
 ]
 
 
 def build(source, build_dir):
     subprocess.run(["cmake", "-S", source, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
                     "-DQUARRIX_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build_dir, "-j", str(os.cpu_count() or 2),
+    subprocess.run(["cmake", "--build", build_dir, "-j", str(min(4, os.cpu_count() or 2)),
                     "--target", "quarrix"], check=True, stdout=subprocess.DEVNULL)
     return os.path.join(build_dir, "search", "quarrix")
 
@@ -100,6 +113,10 @@ def main():
         export_commit(options.baseline, os.path.join(tmp, "baseline-src"))
         baseline = build(os.path.join(tmp, "baseline-src"), os.path.join(tmp, "baseline-build"))
         current = build(ROOT, os.path.join(tmp, "current-build"))
+        # A baseline that has -threads runs on as many threads as the current
+        # build; an older one always runs on one.
+        usage = subprocess.run([baseline, "-h"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT).stdout
+        base_leading = ("-threads", str(options.threads)) if b"-threads" in usage else ()
         print(f"baseline {options.baseline[:12]}, current work tree on {options.threads} "
               f"thread(s); {options.pairs} pairs each")
         print(f"{'search':6} {'lines':>7} {'baseline s':>11} {'current s':>10} {'ratio':>7} "
@@ -112,7 +129,7 @@ def main():
             cur_out = os.path.join(tmp, name + ".current")
             ratios, base_times, cur_times, base_mem, cur_mem = [], [], [], 0, 0
             for _ in range(options.pairs):
-                bt, bm = run(baseline, args, base_out, base_out + ".mem")
+                bt, bm = run(baseline, args, base_out, base_out + ".mem", base_leading)
                 ct, cm = run(current, args, cur_out, cur_out + ".mem",
                              ("-threads", str(options.threads)))
                 ratios.append(bt / ct)

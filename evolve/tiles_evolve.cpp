@@ -202,3 +202,17 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
                              : write_back_indexed(cells, ox, oy, layer, target, table, n);
     if (!written) tiles_evolve_blocks(layer, generations, table, n);
 }
+
+bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations) {
+    if (cells->empty() || generations <= 0) return true;
+    int64_t min_x = INT64_MAX, min_y = INT64_MAX, max_x = INT64_MIN, max_y = INT64_MIN;
+    for (const LivePoint& p : *cells) {
+        min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
+        min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
+    }
+    if (far_box(min_x, min_y, max_x, max_y) || !board_evolve(cells, generations)) return false;
+    for (const LivePoint& p : *cells) {
+        if (far_box(p.x, p.y, p.x, p.y)) return false;
+    }
+    return true;
+}

@@ -42,8 +42,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "cell_table.h"
+#include "internal/plane_geometry.h"
 
 // Replaces layer `layer` of the table by layer `layer + generations`, which
 // holds, each with value 1 and in the order above, the live cells of the
@@ -53,3 +55,12 @@
 // layer gets value 1 where the result is live and is left as it was
 // elsewhere; other layers are untouched. An empty layer changes nothing.
 void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n);
+
+// The live cells `generations` generations on from `cells` (distinct cells,
+// any order, each within the 32-bit range of the cell table), which replace
+// them in no particular order: the cells that tiles_evolve writes for a layer
+// of these live cells, for a caller to whom the order means nothing. False,
+// with `cells` unspecified, wherever tiles_evolve would run the block engine
+// for its arithmetic far out or because the board engine gave up; the caller
+// then puts the cells in a table and calls tiles_evolve.
+bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations);

@@ -228,17 +228,10 @@ LayerPeriod picture_period(Picture* p, const FirstGeneration& first, int max_per
 
 }  // namespace
 
-bool layer_period(int32_t base, int max_period, Cell* const table[], int n, LayerPeriod* out) {
-    if (max_period < 1) return false;
-    std::vector<Point> first;
-    first.reserve(256);
-    CellBounds box;
-    // A dead cell stops the walk: such a layer is not pictured.
-    const bool pictured = layer_gather(base, table, n, &box, [&](const Cell& c) {
-        first.push_back({c.x, c.y});
-        return c.value != 0;
-    });
-    if (!pictured) return false;
+namespace {
+
+// layer_period for a layer of exactly the live cells `first`, with bounds `box`.
+bool period_of(const std::vector<Point>& first, const CellBounds& box, int max_period, LayerPeriod* out) {
     if (first.empty()) {
         // Nothing is born of nothing: the first step matches, two empty layers.
         *out = LayerPeriod{1, 0, 0, 0};
@@ -256,4 +249,33 @@ bool layer_period(int32_t base, int max_period, Cell* const table[], int n, Laye
     const FirstGeneration generation = picture_draw(&p, store, first, box);
     *out = picture_period(&p, generation, max_period, box, static_cast<int32_t>(first.size()));
     return true;
+}
+
+}  // namespace
+
+bool layer_period(int32_t base, int max_period, Cell* const table[], int n, LayerPeriod* out) {
+    if (max_period < 1) return false;
+    std::vector<Point> first;
+    first.reserve(256);
+    CellBounds box;
+    // A dead cell stops the walk: such a layer is not pictured.
+    const bool pictured = layer_gather(base, table, n, &box, [&](const Cell& c) {
+        first.push_back({c.x, c.y});
+        return c.value != 0;
+    });
+    if (!pictured) return false;
+    return period_of(first, box, max_period, out);
+}
+
+bool points_period(const std::vector<LivePoint>& cells, int max_period, LayerPeriod* out) {
+    if (max_period < 1) return false;
+    std::vector<Point> first;
+    first.reserve(cells.size());
+    CellBounds box = BOUNDS_EMPTY;
+    for (const LivePoint& c : cells) {
+        const int32_t x = static_cast<int32_t>(c.x), y = static_cast<int32_t>(c.y);
+        first.push_back({x, y});
+        bounds_take(&box, x, y);
+    }
+    return period_of(first, box, max_period, out);
 }

@@ -8,7 +8,10 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "cell_table.h"
+#include "tiles_evolve.h"
 
 struct LayerPeriod {
     int32_t period;  // 1..max_period, or 0 when none matched
@@ -28,3 +31,8 @@ struct LayerPeriod {
 // not picture (a dead cell in it, too large a box, coordinates near the ends
 // of the range): the loop then decides.
 bool layer_period(int32_t base, int max_period, Cell* const table[], int n, LayerPeriod* out);
+
+// layer_period for a layer of exactly the live cells `cells` (distinct, in
+// 32-bit coordinates, any order), held off the table. False for a layer it
+// does not picture: the caller then puts the cells in a table.
+bool points_period(const std::vector<LivePoint>& cells, int max_period, LayerPeriod* out);

@@ -1,6 +1,9 @@
 #include "shifted_cells.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "pattern_text.h"
 
 namespace {
 
@@ -78,4 +81,123 @@ bool cells_same_shifted(int32_t layer1, int32_t layer2, Cell* const table[], int
         }
         return true;
     });
+}
+
+namespace {
+
+// A position as a key that sorts by row, then column.
+inline uint64_t point_key(int32_t x, int32_t y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(y) ^ 0x80000000u) << 32) |
+           (static_cast<uint32_t>(x) ^ 0x80000000u);
+}
+
+// The index of the untaken key of (x, y) in the set, or -1.
+inline int64_t set_find(const CellSet& set, int32_t x, int32_t y) {
+    const uint64_t key = point_key(x, y);
+    const auto at = std::lower_bound(set.keys.begin(), set.keys.end(), key);
+    if (at == set.keys.end() || *at != key) return -1;
+    const int64_t i = at - set.keys.begin();
+    return set.taken[static_cast<size_t>(i)] != 0 ? -1 : i;
+}
+
+}  // namespace
+
+void cell_set_fill(const std::vector<LivePoint>& cells, CellSet* set) {
+    set->keys.clear();
+    for (const LivePoint& p : cells) {
+        set->keys.push_back(point_key(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)));
+    }
+    std::sort(set->keys.begin(), set->keys.end());
+    set->taken.assign(set->keys.size(), 0);
+    set->left = static_cast<int64_t>(set->keys.size());
+}
+
+bool cell_set_covers(const CellSet& set, const std::vector<LivePoint>& source, int32_t dx, int32_t dy) {
+    for (const LivePoint& p : source) {
+        const int32_t x = coord_add(static_cast<int32_t>(p.x), dx);
+        const int32_t y = coord_add(static_cast<int32_t>(p.y), dy);
+        if (set_find(set, x, y) < 0) return false;
+    }
+    return true;
+}
+
+void cell_set_remove(CellSet* set, const std::vector<LivePoint>& source, int32_t dx, int32_t dy) {
+    for (const LivePoint& p : source) {
+        const int32_t x = coord_add(static_cast<int32_t>(p.x), dx);
+        const int32_t y = coord_add(static_cast<int32_t>(p.y), dy);
+        const int64_t i = set_find(*set, x, y);
+        if (i < 0) continue;
+        set->taken[static_cast<size_t>(i)] = 1;
+        --set->left;
+    }
+}
+
+void cell_set_points(const CellSet& set, std::vector<LivePoint>* out) {
+    out->clear();
+    for (size_t i = 0; i < set.keys.size(); ++i) {
+        if (set.taken[i] != 0) continue;
+        const uint64_t k = set.keys[i];
+        out->push_back({static_cast<int32_t>(static_cast<uint32_t>(k) ^ 0x80000000u),
+                        static_cast<int32_t>(static_cast<uint32_t>(k >> 32) ^ 0x80000000u)});
+    }
+}
+
+bool points_format(std::vector<LivePoint>* cells, bool distinct, char* text, bool* cut,
+                   std::vector<uint64_t>* scratch) {
+    if (cells->empty()) {
+        strcpy(text, "!");
+        *cut = false;
+        return true;
+    }
+    int64_t min_x = INT64_MAX, min_y = INT64_MAX, max_x = INT64_MIN, max_y = INT64_MIN;
+    for (const LivePoint& p : *cells) {
+        min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
+        min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
+    }
+    const int64_t height = max_y - min_y + 1;
+    const int64_t words = (max_x - min_x + 64) / 64;
+    // Every row costs at least its "!", so taller layers are cut: their
+    // pictures are left to the table.
+    if (height > PATTERN_LINE_LIMIT || words * height > POINTS_PICTURE_MAX) return false;
+    const int rows = static_cast<int>(height);
+    scratch->assign(static_cast<size_t>(words * height), 0);
+    uint64_t* picture = scratch->data();
+    for (const LivePoint& p : *cells) {
+        const int64_t x = p.x - min_x;
+        picture[(p.y - min_y) * words + x / 64] |= uint64_t{1} << (x % 64);
+    }
+    // Rows of "*" and "." up to each row's last live cell, each closed by
+    // "!"; cell characters stop at PATTERN_LINE_LIMIT, the row in progress
+    // is still closed, and later rows are dropped.
+    int k = 0;
+    bool dropped = false;
+    for (int r = 0; r < rows; ++r) {
+        const uint64_t* row = picture + static_cast<size_t>(r) * words;
+        int64_t w = words - 1;
+        while (w >= 0 && row[w] == 0) --w;
+        const int64_t last = w < 0 ? -1 : 64 * w + 63 - __builtin_clzll(row[w]);
+        int64_t x = 0;
+        for (; x <= last && k < PATTERN_LINE_LIMIT; ++x) {
+            text[k++] = (row[x / 64] >> (x % 64) & 1) != 0 ? '*' : '.';
+        }
+        if (x <= last) dropped = true;
+        text[k++] = '!';
+        if (k >= PATTERN_LINE_LIMIT) {
+            if (r + 1 < rows) dropped = true;
+            break;
+        }
+    }
+    text[k] = '\0';
+    *cut = dropped;
+    if (distinct) {
+        cells->clear();
+        for (int r = 0; r < rows; ++r) {
+            for (int64_t w = 0; w < words; ++w) {
+                for (uint64_t bits = picture[static_cast<size_t>(r) * words + w]; bits != 0; bits &= bits - 1) {
+                    cells->push_back({min_x + 64 * w + __builtin_ctzll(bits), min_y + r});
+                }
+            }
+        }
+    }
+    return true;
 }

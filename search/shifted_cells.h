@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "cell_table.h"
+#include "tiles_evolve.h"
 
 // True when every cell of `source` in source_layer (every cell for LAYER_ALL),
 // moved by (dx, dy), is a cell of `target` in target_layer with a value other
@@ -25,3 +27,36 @@ void cells_remove_shifted(int32_t dx, int32_t dy, int32_t target_layer, Cell* co
 // shift means nothing).
 bool cells_same_shifted(int32_t layer1, int32_t layer2, Cell* const table[], int n, int32_t* dx,
                         int32_t* dy);
+
+// The same tests on live cells held off the cell table, for a collision that
+// is evaluated as a set of points: the cells' positions as sorted keys, and
+// which of them were taken out.
+struct CellSet {
+    std::vector<uint64_t> keys;   // sorted, one per cell
+    std::vector<uint8_t> taken;   // per key: removed
+    int64_t left = 0;             // the cells not taken
+};
+
+// Makes `set` hold the distinct cells `cells` (32-bit coordinates).
+void cell_set_fill(const std::vector<LivePoint>& cells, CellSet* set);
+
+// cells_covered for the cells of `source` (their layers already chosen),
+// moved by (dx, dy) with the cell table's wrap-around, against the cells of
+// `set` not taken.
+bool cell_set_covers(const CellSet& set, const std::vector<LivePoint>& source, int32_t dx, int32_t dy);
+
+// cells_remove_shifted: takes the cells of `source` moved by (dx, dy) out of
+// `set`; missing ones are passed over.
+void cell_set_remove(CellSet* set, const std::vector<LivePoint>& source, int32_t dx, int32_t dy);
+
+// The cells of `set` not taken, into *out (replacing its contents).
+void cell_set_points(const CellSet& set, std::vector<LivePoint>* out);
+
+// The pattern line that pattern_format writes for a layer of exactly the
+// live cells `cells` (duplicates allowed), drawn from a picture in *scratch.
+// With `distinct` set, *cells is replaced by its distinct cells, row by row.
+// False, with nothing changed, when the picture would exceed
+// POINTS_PICTURE_MAX words: the caller then renders from a table.
+inline constexpr int64_t POINTS_PICTURE_MAX = int64_t{1} << 16;
+bool points_format(std::vector<LivePoint>* cells, bool distinct, char* text, bool* cut,
+                   std::vector<uint64_t>* scratch);

@@ -282,3 +282,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// --- The points entry -------------------------------------------------------
+
+TEST(TilesEvolvePoints, SameCellsAsTheTable) {
+    std::mt19937 rng(424242);
+    for (int trial = 0; trial < 120; ++trial) {
+        // Soups that grow, shrink and die out, across word and block borders,
+        // run for a few generations or for hundreds.
+        const int32_t side = 2 + static_cast<int32_t>(rng() % 24);
+        const int32_t x0 = static_cast<int32_t>(rng() % 300) - 150, y0 = static_cast<int32_t>(rng() % 300) - 150;
+        const std::vector<Pos> start = soup(rng, side, 1 + rng() % 24, 15 + rng() % 50, x0, y0);
+        const int32_t n = trial % 3 == 0 ? static_cast<int32_t>(rng() % 8) : static_cast<int32_t>(rng() % 400);
+        std::vector<LivePoint> points;
+        for (const Pos& p : start) points.push_back({p.x, p.y});
+        ASSERT_TRUE(tiles_evolve_points(&points, n)) << trial;
+        std::vector<Pos> got;
+        for (const LivePoint& p : points) got.push_back({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
+        EXPECT_EQ(sorted(got), n > 0 ? evolved(start, n) : sorted(start)) << trial;
+        if (trial < 20 && n <= 60) {
+            EXPECT_EQ(sorted(got), stepped(start, n)) << trial;
+        }
+    }
+}
+
+TEST(TilesEvolvePoints, LeavesFarPatternsToTheTable) {
+    std::vector<LivePoint> far{{int64_t{1} << 30, 0}, {(int64_t{1} << 30) + 1, 0}, {(int64_t{1} << 30) + 2, 0}};
+    EXPECT_FALSE(tiles_evolve_points(&far, 5));
+    std::vector<LivePoint> none;
+    EXPECT_TRUE(tiles_evolve_points(&none, 5));
+    EXPECT_TRUE(none.empty());
+}

@@ -111,3 +111,33 @@ TEST(LayerPeriod, LeavesWhatItDoesNotPictureToTheTable) {
 }
 
 }  // namespace
+
+TEST(PointsPeriod, AgreesWithTheTablesPicture) {
+    std::mt19937 rng(20261223);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int width = 1 + static_cast<int>(rng() % 140), height = 1 + static_cast<int>(rng() % 14);
+        const int32_t x0 = static_cast<int32_t>(rng() % 200) - 100, y0 = static_cast<int32_t>(rng() % 50) - 25;
+        std::vector<Pos> cells = soup(rng, width, height, 10 + rng() % 55, x0, y0);
+        if (trial % 7 == 0) {
+            // Still lifes, oscillators and gliders, apart and across words.
+            cells = picture({"**", "**"}, x0, y0);
+            for (const Pos& p : picture({".*", "..*", "***"}, x0 + 60 + trial % 9, y0 + 3)) cells.push_back(p);
+            if (trial % 2 == 0) cells = picture({"***"}, x0, y0);
+        }
+        if (trial == 1) cells.clear();
+        TestTable table;
+        put_cells(table.b(), N, BASE, cells);
+        LayerPeriod slow{-1, -1, -1, -1}, fast{-2, -2, -2, -2};
+        ASSERT_TRUE(layer_period(BASE, 4, table.b(), N, &slow));
+        std::vector<LivePoint> points;
+        for (const Pos& p : cells) points.push_back({p.x, p.y});
+        ASSERT_TRUE(points_period(points, 4, &fast)) << trial;
+        EXPECT_EQ(fast.period, slow.period) << trial;
+        EXPECT_EQ(fast.dx, slow.dx) << trial;
+        EXPECT_EQ(fast.dy, slow.dy) << trial;
+        EXPECT_EQ(fast.population, slow.population) << trial;
+    }
+    LayerPeriod out{0, 0, 0, 0};
+    EXPECT_FALSE(points_period({{0, 0}, {1 << 20, 1 << 20}}, 4, &out)) << "too large a picture";
+    EXPECT_FALSE(points_period({{0, 0}}, 0, &out));
+}

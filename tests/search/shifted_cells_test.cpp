@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
+
+#include "cell_fixtures.h"
+#include "pattern_text.h"
 
 namespace {
 
@@ -62,3 +66,94 @@ TEST(CellsSameShifted, GliderAfterFourGenerationsAndEdgeCases) {
 }
 
 }  // namespace
+
+// --- The same on cells held off the table -----------------------------------
+
+namespace {
+
+std::vector<LivePoint> points_from(const std::vector<Pos>& cells) {
+    std::vector<LivePoint> points;
+    for (const Pos& p : cells) points.push_back({p.x, p.y});
+    return points;
+}
+
+}  // namespace
+
+TEST(CellSet, CoversAndRemovesAsTheTableDoes) {
+    std::mt19937 rng(7);
+    for (int trial = 0; trial < 200; ++trial) {
+        const std::vector<Pos> target = soup(rng, 1 + rng() % 20, 1 + rng() % 20, 20 + rng() % 60,
+                                             static_cast<int32_t>(rng() % 40) - 20, -5);
+        // Sources: parts of the target, moved back, and cells beside it.
+        std::vector<std::vector<Pos>> sources(3);
+        const int32_t dx = static_cast<int32_t>(rng() % 5) - 2, dy = static_cast<int32_t>(rng() % 5) - 2;
+        for (const Pos& p : target) {
+            if (rng() % 3 == 0) sources[0].push_back({p.x - dx, p.y - dy});
+            if (rng() % 2 == 0) sources[1].push_back({p.x - dx, p.y - dy});
+        }
+        sources[2] = sources[1];
+        sources[2].push_back({-1000, 7});
+        Table table;
+        for (const Pos& p : target) table.put(p.x, p.y, 5);
+        CellSet set;
+        cell_set_fill(points_from(target), &set);
+        for (const std::vector<Pos>& source : sources) {
+            Table s;
+            for (const Pos& p : source) s.put(p.x, p.y, 2);
+            const bool covered = cells_covered(dx, dy, LAYER_ALL, 5, s.t.bucket, N, table.t.bucket, N);
+            ASSERT_EQ(cell_set_covers(set, points_from(source), dx, dy), covered) << trial;
+            if (covered) {
+                cells_remove_shifted(dx, dy, 5, s.t.bucket, N, table.t.bucket, N);
+                cell_set_remove(&set, points_from(source), dx, dy);
+            }
+            std::vector<LivePoint> left;
+            cell_set_points(set, &left);
+            std::vector<Pos> got;
+            for (const LivePoint& p : left) got.push_back({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
+            ASSERT_EQ(sorted(got), layer_cells(table.t.bucket, N, 5)) << trial;
+            ASSERT_EQ(set.left, static_cast<int64_t>(left.size()));
+        }
+    }
+}
+
+TEST(PointsFormat, WritesWhatPatternFormatWrites) {
+    std::mt19937 rng(11);
+    std::vector<uint64_t> scratch;
+    char fast[PATTERN_TEXT_SIZE], slow[PATTERN_TEXT_SIZE];
+    for (int trial = 0; trial < 300; ++trial) {
+        // Small soups, wide ones across words, and rows past the writer's limit.
+        const int32_t width = trial % 10 == 0 ? 9000 : 1 + static_cast<int32_t>(rng() % 150);
+        const int32_t height = trial % 10 == 5 ? 3000 : 1 + static_cast<int32_t>(rng() % 30);
+        std::vector<Pos> cells = trial % 10 == 0 || trial % 10 == 5
+                                     ? std::vector<Pos>{{0, 0}, {width - 1, height - 1}, {3, 1}}
+                                     : soup(rng, width, height, 10 + rng() % 60, -37, 5);
+        // Long rows in number: the text is cut after some row.
+        if (trial % 10 == 7) cells = soup(rng, 200, 60, 50, 3, -8);
+        if (trial == 1) cells.clear();
+        Table table;
+        for (const Pos& p : cells) table.put(p.x, p.y, 1);
+        bool slow_cut = false, fast_cut = true;
+        pattern_format(1, slow, table.t.bucket, N, &slow_cut);
+        std::vector<LivePoint> points = points_from(cells);
+        // Duplicates are allowed, and `distinct` gives them back once.
+        if (!cells.empty()) points.push_back(points.front());
+        ASSERT_TRUE(points_format(&points, true, fast, &fast_cut, &scratch)) << trial;
+        EXPECT_STREQ(fast, slow) << trial;
+        EXPECT_EQ(fast_cut, slow_cut) << trial;
+        std::vector<Pos> back;
+        for (const LivePoint& p : points) back.push_back({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
+        EXPECT_EQ(sorted(back), sorted(cells)) << trial;
+    }
+}
+
+TEST(PointsFormat, LeavesPicturesTooLargeToTheTable) {
+    std::vector<uint64_t> scratch;
+    char text[PATTERN_TEXT_SIZE] = "untouched";
+    bool cut = false;
+    std::vector<LivePoint> tall{{0, 0}, {0, PATTERN_LINE_LIMIT}};
+    EXPECT_FALSE(points_format(&tall, true, text, &cut, &scratch));
+    std::vector<LivePoint> wide{{0, 0}, {64 * 2048, 40}};
+    EXPECT_FALSE(points_format(&wide, true, text, &cut, &scratch));
+    EXPECT_STREQ(text, "untouched");
+    EXPECT_EQ(tall.size(), 2u);
+}
