@@ -64,6 +64,11 @@ p_out_of_memory~ulimit -v 30000; "$P" column.txt~1~stderr~^plendor: out of memor
 ROWS
 )
 
+# A sanitizer's runtime reserves more address space than any limit leaves:
+# the rows of a memory limit are for programs that start under one.
+limits=1
+(ulimit -v 200000; "$Q" -h > /dev/null 2>&1) || limits=0
+
 failed=0
 check() {  # name status_expected stream pattern whole status
     local name=$1 want=$2 stream=$3 pattern=$4 whole=$5 got=$6
@@ -89,6 +94,10 @@ check() {  # name status_expected stream pattern whole status
 
 while IFS='~' read -r name command want stream pattern whole; do
     [ -n "$name" ] || continue
+    if [ $limits = 0 ] && [[ "$name" == *_out_of_memory ]]; then
+        echo "skip $name: the programs do not start under an address-space limit (sanitizers)"
+        continue
+    fi
     bash -c "$command" > out.txt 2> err.txt < /dev/null
     check "$name" "$want" "$stream" "$pattern" "$whole" $?
 done <<< "$CASES"
