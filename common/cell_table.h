@@ -79,7 +79,15 @@ Cell* cell_create_at(Cell** slot, int32_t x, int32_t y, int32_t layer, int32_t v
 Cell* cell_alloc();
 void cell_free(Cell* cell);
 
-// Find-or-create (x, y, layer) and set its value; an existing cell keeps its place.
+// Find-or-create (x, y, layer) and set its value; an existing cell keeps its
+// place, a new one goes to the tail of its chain. Linear in the number of
+// puts however long the chains grow: in a table whose chains have grown long
+// it finds cells through an index of this thread instead of walking (see
+// cell_table.cpp), which leaves the chains exactly as the walk would. The
+// index follows the table through the operations of this file
+// (cell_create_at, cell_free, cells_clear, cell_put); a chain changed in
+// another way must end with cell_free of the cell taken out, as every
+// removal in the system does.
 void cell_put(int32_t x, int32_t y, int32_t layer, int32_t value, Cell* table[], int n);
 
 // The first non-empty bucket at or after b, or n when there is none. Walks

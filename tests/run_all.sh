@@ -24,3 +24,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 echo "== thread sanitizer build"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     run build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARRIX_TSAN=ON -DQUARRIX_WERROR=ON
+echo "== fuzz targets, 30 s each"
+bash fuzz/run.sh 30

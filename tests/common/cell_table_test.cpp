@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <climits>
 #include <string>
 #include <vector>
@@ -310,6 +311,140 @@ TEST(CellTableSmall, OperationsUseTheGivenBucketCount) {
     EXPECT_EQ(total, 3);
     cells_clear(LAYER_ALL, small, 7);
     for (Cell* head : small) EXPECT_EQ(head, nullptr);
+}
+
+
+// ---- long chains ----
+//
+// Once cell_put meets long chains it finds cells through an index of the
+// table instead of walking. The tables below are filled far past that point
+// and changed in every way the system changes a table, and their walks must
+// match a model of plain chains: key by key, in chain order.
+
+struct Model {
+    std::vector<std::vector<Key>> chains;
+    int n;
+    explicit Model(int buckets) : chains(static_cast<size_t>(buckets)), n(buckets) {}
+    std::vector<Key>& chain(int32_t x, int32_t y, int32_t layer) {
+        return chains[static_cast<size_t>(cell_hash(x, y, layer, n))];
+    }
+    void put(int32_t x, int32_t y, int32_t layer, int32_t value) {
+        std::vector<Key>& c = chain(x, y, layer);
+        for (Key& k : c) {
+            if (k.x == x && k.y == y && k.layer == layer) {
+                k.value = value;
+                return;
+            }
+        }
+        c.push_back({x, y, layer, value});
+    }
+    void remove(int32_t x, int32_t y, int32_t layer) {
+        std::vector<Key>& c = chain(x, y, layer);
+        std::erase_if(c, [&](const Key& k) { return k.x == x && k.y == y && k.layer == layer; });
+    }
+    void clear(int32_t layer) {
+        for (std::vector<Key>& c : chains) {
+            std::erase_if(c, [&](const Key& k) { return layer == LAYER_ALL || k.layer == layer; });
+        }
+    }
+    std::vector<Key> walk() const {
+        std::vector<Key> all;
+        for (const std::vector<Key>& c : chains) all.insert(all.end(), c.begin(), c.end());
+        return all;
+    }
+};
+
+std::vector<Key> walk_n(Cell* const table[], int n) {
+    std::vector<Key> cells;
+    for (int b = 0; b < n; ++b) {
+        for (const Cell* c = table[b]; c != nullptr; c = c->next) cells.push_back({c->x, c->y, c->layer, c->value});
+    }
+    return cells;
+}
+
+struct LongChainCase {
+    const char* name;
+    int n;          // bucket count
+    int32_t cells;  // puts per round
+};
+
+class CellPutLongChains : public testing::TestWithParam<LongChainCase> {};
+
+TEST_P(CellPutLongChains, WalksMatchPlainChains) {
+    const int n = GetParam().n;
+    const int32_t cells = GetParam().cells;
+    std::vector<Cell*> table(static_cast<size_t>(n), nullptr), other(static_cast<size_t>(n), nullptr);
+    Model model(n), other_model(n);
+    std::mt19937 rng(static_cast<uint32_t>(n * 7919 + cells));
+    auto any = [&](int32_t span) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(span)) - span / 2; };
+    for (int round = 0; round < 6; ++round) {
+        for (int32_t i = 0; i < cells; ++i) {
+            const int32_t x = any(64), y = any(256), layer = 1 + static_cast<int32_t>(rng() % 3);
+            const int32_t value = static_cast<int32_t>(rng() % 5);
+            // Odd rounds also free cells, which makes the index start over.
+            const uint32_t op = rng() % 16;
+            switch (op == 1 && round % 2 == 0 ? 15 : op) {
+            case 0: {  // created at the slot cell_find gives, as the generation step does
+                Cell** slot = cell_find(x, y, layer, table.data(), n);
+                if (*slot == nullptr) cell_create_at(slot, x, y, layer, value);
+                model.put(x, y, layer, *slot == nullptr ? value : (*slot)->value);
+                break;
+            }
+            case 1: {  // unlinked and freed, as the searcher's subtraction does
+                Cell** slot = cell_find(x, y, layer, table.data(), n);
+                if (*slot != nullptr) {
+                    Cell* c = *slot;
+                    *slot = c->next;
+                    cell_free(c);
+                }
+                model.remove(x, y, layer);
+                break;
+            }
+            case 2:  // another table in between
+                cell_put(x, y, layer, value, other.data(), n);
+                other_model.put(x, y, layer, value);
+                break;
+            default:
+                cell_put(x, y, layer, value, table.data(), n);
+                model.put(x, y, layer, value);
+            }
+        }
+        ASSERT_EQ(walk_n(table.data(), n), model.walk()) << "round " << round;
+        ASSERT_EQ(walk_n(other.data(), n), other_model.walk()) << "round " << round;
+        // Rounds end by clearing a layer, the whole table, or nothing.
+        const int32_t cleared = round % 3 == 0 ? LAYER_ALL : round % 3 == 1 ? 2 : 0;
+        if (cleared != 0) {
+            cells_clear(cleared, table.data(), n);
+            model.clear(cleared);
+        }
+        // cells_copy puts into the destination cell by cell.
+        cells_copy(1, 0, LAYER_KEEP, other.data(), n, table.data(), n);
+        for (const Key& k : model.walk()) other_model.put(k.x + 1, k.y, k.layer, k.value);
+        ASSERT_EQ(walk_n(other.data(), n), other_model.walk()) << "round " << round;
+    }
+    cells_clear(LAYER_ALL, table.data(), n);
+    cells_clear(LAYER_ALL, other.data(), n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, CellPutLongChains,
+                         testing::Values(LongChainCase{"one_bucket", 1, 3000},
+                                         LongChainCase{"seven_buckets", 7, 6000},
+                                         LongChainCase{"eight_buckets", 8, 6000},
+                                         LongChainCase{"full_table", CELL_BUCKETS, 40000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A table left behind and another made in its place, at the same address, is
+// not taken for the one that was indexed.
+TEST(CellPutLongChains, ATableInThePlaceOfAnotherStartsEmpty) {
+    std::vector<Cell*> table(1, nullptr);
+    for (int32_t i = 0; i < 5000; ++i) cell_put(i, 0, 1, 1, table.data(), 1);
+    // Taken out of the table without going through it, then freed.
+    Cell* chain = table[0];
+    table[0] = nullptr;
+    cell_put(7, 0, 1, 2, table.data(), 1);
+    EXPECT_EQ(walk_n(table.data(), 1), (std::vector<Key>{{7, 0, 1, 2}}));
+    cells_clear(LAYER_ALL, &chain, 1);
+    cells_clear(LAYER_ALL, table.data(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// The pattern reader on any file: every pattern read must survive a round
+// trip through its pattern line (placed at its box's corner), unless the line
+// was cut at its limit.
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "cell_table.h"
+#include "fuzz_input.h"
+#include "pattern_read.h"
+#include "pattern_text.h"
+
+namespace {
+
+using Shape = std::set<std::pair<int64_t, int64_t>>;
+
+// The live cells of layer 1, moved so that the box starts at (0, 0).
+Shape shape_of(Cell* const table[]) {
+    const CellBounds b = cells_bounds(table, CELL_BUCKETS, 1);
+    Shape shape;
+    cells_each(table, CELL_BUCKETS, [&](const Cell& c) {
+        if (c.layer == 1 && c.value != 0) shape.insert({int64_t{c.x} - b.min_x, int64_t{c.y} - b.min_y});
+        return true;
+    });
+    return shape;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzFile file(data, size);
+    static char text[PATTERN_TEXT_SIZE];
+    CellTable* table = new CellTable{};
+    CellTable* again = new CellTable{};
+    PatternError error;
+    PatternStream* stream = pattern_open(file.path.c_str(), &error);
+    if (stream == nullptr) abort();  // a file that exists always opens
+    for (int count = 0; count < 64; ++count) {
+        const PatternRead read = pattern_next(stream, table->bucket, CELL_BUCKETS, &error);
+        if (read != PATTERN_GOT) break;
+        bool cut = false;
+        pattern_format(1, text, table->bucket, CELL_BUCKETS, &cut);
+        if (strlen(text) >= PATTERN_TEXT_SIZE) abort();
+        if (cut) continue;
+        FuzzFile line(reinterpret_cast<const uint8_t*>(text), strlen(text));
+        if (!pattern_read_first(line.path.c_str(), again->bucket, CELL_BUCKETS, &error)) abort();
+        if (shape_of(table->bucket) != shape_of(again->bucket)) abort();
+    }
+    pattern_close(stream);
+    cells_clear(LAYER_ALL, table->bucket, CELL_BUCKETS);
+    cells_clear(LAYER_ALL, again->bucket, CELL_BUCKETS);
+    delete table;
+    delete again;
+    return 0;
+}

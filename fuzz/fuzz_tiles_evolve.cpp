@@ -1,0 +1,60 @@
+// The long-run engine against the cell step: a pattern drawn from the input
+// (up to 16 x 16 cells, with an offset that may put it far out) run for up to
+// 255 generations by tiles_evolve must be, cell for cell, what life_step
+// makes generation by generation.
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "cell_table.h"
+#include "fuzz_input.h"
+#include "life_step.h"
+#include "tiles_evolve.h"
+
+namespace {
+
+std::set<std::pair<int32_t, int32_t>> layer_cells(Cell* const table[], int32_t layer) {
+    std::set<std::pair<int32_t, int32_t>> cells;
+    cells_each(table, CELL_BUCKETS, [&](const Cell& c) {
+        if (c.layer == layer) {
+            if (c.value != 1) abort();
+            cells.insert({c.x, c.y});
+        }
+        return true;
+    });
+    return cells;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzBytes bytes{data, size};
+    const int32_t generations = bytes.next();
+    // Far offsets reach the block engine's own range.
+    const uint8_t where = bytes.next();
+    const int32_t ox = (where & 1) != 0 ? 600000000 : static_cast<int8_t>(bytes.next());
+    const int32_t oy = (where & 2) != 0 ? -600000000 : static_cast<int8_t>(bytes.next());
+    CellTable* fast = new CellTable{};
+    CellTable* slow = new CellTable{};
+    for (int32_t y = 0; y < 16 && bytes.size > 0; ++y) {
+        const uint16_t row = static_cast<uint16_t>(bytes.next() << 8 | bytes.next());
+        for (int32_t x = 0; x < 16; ++x) {
+            if ((row >> x & 1) != 0) {
+                cell_put(ox + x, oy + y, 1, 1, fast->bucket, CELL_BUCKETS);
+                cell_put(ox + x, oy + y, 1, 1, slow->bucket, CELL_BUCKETS);
+            }
+        }
+    }
+    tiles_evolve(1, generations, fast->bucket, CELL_BUCKETS);
+    for (int32_t g = 1; g <= generations; ++g) {
+        life_step(g, slow->bucket, CELL_BUCKETS);
+        cells_clear(g, slow->bucket, CELL_BUCKETS);
+    }
+    if (layer_cells(fast->bucket, 1 + generations) != layer_cells(slow->bucket, 1 + generations)) abort();
+    cells_clear(LAYER_ALL, fast->bucket, CELL_BUCKETS);
+    cells_clear(LAYER_ALL, slow->bucket, CELL_BUCKETS);
+    delete fast;
+    delete slow;
+    return 0;
+}

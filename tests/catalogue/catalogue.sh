@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The bad-input catalogue: what quarrix, plendor and tessary do with the
+# inputs and surroundings that programs meet in the wild. Each row of CASES
+# runs one program and states the exit status, the stream and a pattern the
+# stream must match (grep -E; "^$" for empty). Rows marked "whole" also need
+# standard output to end with a whole line.
+#
+#   bash catalogue.sh QUARRIX PLENDOR TESSARY
+set -u
+Q=$(realpath "$1") P=$(realpath "$2") T=$(realpath "$3")
+export Q P T
+work=$(mktemp -d)
+trap 'umount "$work/small" 2> /dev/null; rm -rf "$work"' EXIT
+cd "$work"
+
+printf '**!**!\n' > block.txt
+printf '.*!..*!***!\n' > glider.txt
+: > empty.txt
+mkdir folder
+printf 'a\0b\n**\n' > nul.txt
+head -c 4096 /dev/urandom > junk.bin
+printf '**\r\n**\r\n' > crlf.txt
+printf '99999999999999999999 0\n' > huge.txt
+printf '5 -\n-\n' > malformed.txt
+awk 'BEGIN { for (i = 0; i < 20000; ++i) print substr("*******", 1, i % 7 + 1) "!" }' > many.txt
+awk 'BEGIN { for (i = 0; i < 1000000; ++i) print 0, i }' > column.txt
+
+# name ~ command (run by bash in the work folder, $Q $P $T the programs) ~
+# statuses allowed ~ stream ~ pattern ~ whole
+CASES=$(cat <<'ROWS'
+q_missing_file~"$Q" -pat missing.txt block.txt~1~stderr~^Can't open missing.txt: No such file or directory$~
+p_missing_file~"$P" missing.txt~1~stderr~^Can't open missing.txt: No such file or directory$~
+q_no_files~"$Q"~2~stderr~No files given~
+q_directory~"$Q" -pat folder block.txt~1~stderr~^Can't open folder: Is a directory$~
+p_directory~"$P" folder~1~stderr~^Can't open folder: Is a directory$~
+q_empty_file~"$Q" -pat empty.txt block.txt~0~stdout~^$~
+p_empty_file~"$P" empty.txt~0~stdout~^!$~
+t_empty_input~"$T" < empty.txt~0~stdout~^$~
+p_nul_bytes~"$P" nul.txt~0~stdout~^\*\*!$~
+q_nul_bytes~"$Q" -pat nul.txt glider.txt -tc 1 6~0~stderr~^$~
+p_binary_junk~"$P" junk.bin~0~stderr~^$~
+t_binary_junk~"$T" < junk.bin~0~stdout~^#P 0 0$~
+p_crlf~"$P" crlf.txt~0~stdout~^\*\*!\*\*!$~
+t_crlf~"$T" < crlf.txt~0~stdout~^\*\*$~
+p_huge_number~"$P" huge.txt~1~stderr~^plendor: huge.txt:1: coordinate out of range~
+q_huge_number~"$Q" -pat huge.txt block.txt~1~stderr~^quarrix: huge.txt:1: coordinate out of range~
+p_malformed_number~"$P" malformed.txt~0~stdout~^!$~
+q_huge_option~"$Q" -pat block.txt block.txt -gen 99999999999~2~stderr~^quarrix: option "-gen"~
+q_malformed_option~"$Q" -pat block.txt block.txt -tc 1 x~2~stderr~^quarrix: option "-tc"~
+t_huge_option~"$T" -space 99999999999 < block.txt~2~stderr~^tessary: option "-space": number out of range~
+q_unknown_option~"$Q" -bogus~2~stderr~^Unknown option: "-bogus"$~
+q_dev_full~"$Q" -pat block.txt glider.txt -tc 1 6 > /dev/full~1~stderr~^quarrix: error writing standard output: No space left on device$~
+p_dev_full~"$P" block.txt > /dev/full~1~stderr~^plendor: error writing standard output: No space left on device$~
+t_dev_full~"$T" < block.txt > /dev/full~1~stderr~^tessary: error writing standard output: No space left on device$~
+q_closed_stdout~"$Q" -pat block.txt glider.txt -tc 1 6 >&-~1~stderr~^quarrix: error writing standard output: Bad file descriptor$~
+p_closed_stdout~"$P" block.txt >&-~1~stderr~^plendor: error writing standard output: Bad file descriptor$~
+t_closed_stdout~"$T" < block.txt >&-~1~stderr~^tessary: error writing standard output: Bad file descriptor$~
+q_broken_pipe~"$Q" -pat many.txt block.txt -tc 1 3 | head -1 > /dev/null; exit ${PIPESTATUS[0]}~141~stderr~^$~
+t_broken_pipe~"$T" < many.txt | head -1 > /dev/null; exit ${PIPESTATUS[0]}~141~stderr~^$~
+p_broken_pipe~"$P" block.txt block.txt block.txt | true; exit ${PIPESTATUS[0]}~0 141~stderr~^$~
+q_sigint~"$Q" -threads 1 -pat many.txt many.txt -tc 1 3 -gen 50 & sleep 1; kill -INT $!; wait $!~130~stderr~^quarrix: stopped by SIGINT; units 1 to [0-9]+ are written~whole
+q_out_of_memory~ulimit -v 200000; "$Q" -threads 1 -pat column.txt block.txt~1~stderr~^quarrix: out of memory$~whole
+p_out_of_memory~ulimit -v 30000; "$P" column.txt~1~stderr~^plendor: out of memory$~whole
+ROWS
+)
+
+# A sanitizer's runtime reserves more address space than any limit leaves:
+# the rows of a memory limit are for programs that start under one.
+limits=1
+(ulimit -v 200000; "$Q" -h > /dev/null 2>&1) || limits=0
+
+failed=0
+check() {  # name status_expected stream pattern whole status
+    local name=$1 want=$2 stream=$3 pattern=$4 whole=$5 got=$6
+    local ok=1
+    [[ " $want " == *" $got "* ]] || ok=0
+    local file=out.txt
+    [ "$stream" = stderr ] && file=err.txt
+    if [ "$pattern" = '^$' ]; then
+        [ -s "$file" ] && ok=0
+    else
+        grep -Eq -- "$pattern" "$file" || ok=0
+    fi
+    if [ "$whole" = whole ] && [ -s out.txt ] && [ "$(tail -c 1 out.txt | od -An -c | tr -d ' ')" != '\n' ]; then
+        ok=0
+    fi
+    if [ $ok = 1 ]; then
+        echo "ok   $name"
+    else
+        echo "FAIL $name: status $got (want $want); stderr: $(head -c 300 err.txt)"
+        failed=1
+    fi
+}
+
+while IFS='~' read -r name command want stream pattern whole; do
+    [ -n "$name" ] || continue
+    if [ $limits = 0 ] && [[ "$name" == *_out_of_memory ]]; then
+        echo "skip $name: the programs do not start under an address-space limit (sanitizers)"
+        continue
+    fi
+    bash -c "$command" > out.txt 2> err.txt < /dev/null
+    check "$name" "$want" "$stream" "$pattern" "$whole" $?
+done <<< "$CASES"
+
+# A full disk: a small tmpfs where this user may mount one.
+mkdir small
+if mount -t tmpfs -o size=64k tmpfs small 2> /dev/null; then
+    "$Q" -threads 1 -pat many.txt glider.txt -tc 1 6 > small/out.txt 2> err.txt
+    status=$?
+    cp small/out.txt out.txt
+    # The status and the message only: the last line on the full disk is
+    # cut where the device filled up.
+    check q_full_disk 1 stderr '^quarrix: error writing standard output: No space left on device$' '' $status
+    umount small
+else
+    echo "skip q_full_disk: no tmpfs can be mounted here"
+fi
+exit $failed
