@@ -11,6 +11,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "fatal.h"
 #include "pattern_text.h"
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
         case SEARCH_READ_FAILED:
             pattern_error_exit(report.error);
         case SEARCH_STOPPED:
-            return say_stopped(settings, report);
+            // Workers still inside a collision are not waited for.
+            _Exit(say_stopped(settings, report));
         case SEARCH_DONE:
             break;
     }

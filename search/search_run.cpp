@@ -210,29 +210,31 @@ struct Pool {
     }
 };
 
-// Runs the units the producer hands over and writes them in order: inline
-// with one thread, through a pool with more.
+// How long a stop waits for the workers to leave the collisions they are in
+// before it gives up on them: a collision run billions of generations deep
+// never looks at the stop request.
+constexpr auto STOP_GRACE = std::chrono::seconds(1);
+
+// Runs the units the producer hands over on a pool of workers, one thread
+// too, so that the thread that writes is always free to stop the run, and
+// writes them in order.
 struct Runner {
     const SearchSettings& s;
     Writer& writer;
     const std::atomic<bool>* stop;
     int threads;
-    bool failed = false;  // a unit was cut short or a write failed: nothing more is written
+    bool failed = false;     // a unit was cut short or a write failed: nothing more is written
+    bool abandoned = false;  // stopped with workers still busy: they are left to the exit
 
-    // One thread: no pool.
-    UnitTables* tables = nullptr;
-    // More threads.
     std::unique_ptr<Pool> pool;
     int64_t next_to_write = 0;
     int64_t dispatched = 0;
     size_t window = 0;
+    bool stop_seen = false;
+    Clock::time_point stop_time;
 
     Runner(const SearchSettings& settings, Writer& w, const std::atomic<bool>* st, int n)
-        : s(settings), writer(w), stop(st), threads(n) {
-        if (threads <= 1) {
-            tables = unit_tables_new();
-            return;
-        }
+        : s(settings), writer(w), stop(st), threads(n > 0 ? n : 1) {
         pool = std::make_unique<Pool>();
         pool->settings = &s;
         pool->output = writer.output;
@@ -240,12 +242,18 @@ struct Runner {
         for (int i = 0; i < threads; ++i) pool->workers.emplace_back([p = pool.get()] { p->work(); });
     }
 
-    ~Runner() {
-        if (tables != nullptr) unit_tables_free(tables);
-    }
-
     bool stopping() const {
         return failed || stop->load(std::memory_order_relaxed);
+    }
+
+    // After a stop request, whether the workers have had their time.
+    bool grace_over() {
+        if (!stop->load(std::memory_order_relaxed)) return false;
+        if (!stop_seen) {
+            stop_seen = true;
+            stop_time = Clock::now();
+        }
+        return Clock::now() - stop_time > STOP_GRACE;
     }
 
     // Writes the finished units that are next in order; waits for the next
@@ -270,6 +278,10 @@ struct Runner {
             }
             const size_t open = static_cast<size_t>(dispatched - next_to_write);
             if (open <= keep) return;
+            if (grace_over()) {
+                abandoned = true;
+                return;
+            }
             pool->unit_done.wait_for(lock, std::chrono::milliseconds(100));
             lock.unlock();
             writer.say_progress(false);
@@ -280,12 +292,6 @@ struct Runner {
     // Runs one unit; false once nothing more should be begun.
     bool run(Job job) {
         if (stopping()) return false;
-        if (pool == nullptr) {
-            UnitDone done = run_to_buffer(s, job, tables, stop, writer.output);
-            if (!writer.write(done)) failed = true;
-            writer.say_progress(false);
-            return !stopping();
-        }
         if (dispatched == 0) next_to_write = job.unit.number;
         dispatched = job.unit.number + 1;
         {
@@ -297,10 +303,16 @@ struct Runner {
         return !stopping();
     }
 
-    // Waits for every unit begun and writes what can be written.
+    // Waits for every unit begun and writes what can be written. After a
+    // stop whose grace ran out, the busy workers are left running: what they
+    // would give is never written, and the program ends without them.
     void finish() {
-        if (pool == nullptr) return;
         drain(0);
+        if (abandoned) {
+            for (std::thread& t : pool->workers) t.detach();
+            pool.release();
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(pool->mutex);
             pool->closed = true;

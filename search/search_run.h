@@ -38,8 +38,10 @@ struct SearchReport {
 // unit's lines only when every earlier unit's are out, flushed after each
 // unit: at once, or, for a unit whose lines pass a megabyte, in whole lines
 // as they come once its turn has come. Stops at the first file that cannot be opened or read, at
-// the first failed write, or soon after *stop is set (within a collision);
-// the units written before stay written, whole. With settings.progress a line
+// the first failed write, or soon after *stop is set (within a collision,
+// or a second when a collision does not end: its workers are then left
+// running, and the caller must end the process without waiting for them,
+// with _Exit); the units written before stay written, whole. With settings.progress a line
 // on standard error says how far it is, at most once a second.
 SearchEnd search_run(const SearchSettings& settings, OutputSink* sink,
                      const std::atomic<bool>* stop, SearchReport* report);
