@@ -29,12 +29,6 @@ namespace {
 // wrap; such layers keep its exact arithmetic.
 constexpr int64_t FAR = int64_t{1} << 29;
 
-// How far from the origin the cells of a run may go while the block engine's
-// arithmetic stays exact: with the layer within FAR, its centring offsets
-// are within FAR + 16, so every shifted coordinate, block coordinate times 32
-// and cell written back stays well inside the 32-bit range.
-constexpr int64_t REACH = int64_t{1} << 30;
-
 // Results whose blocks lie within this many blocks of one rectangle number
 // them through a small array on the stack, others through a position index.
 constexpr int64_t NEAR_BLOCKS = 64;
@@ -64,15 +58,18 @@ void gather_layer(int32_t layer, Cell* const table[], int n, CellBounds* bounds,
     });
 }
 
-// The blocks that hold `cells` in the frame (ox, oy).
-void result_span(const std::vector<LivePoint>& cells, int64_t ox, int64_t oy, BlockSpan* span) {
+// The blocks that hold `cells` in the frame (ox, oy); false when a cell lies
+// where the block engine's own arithmetic must decide.
+bool result_span(const std::vector<LivePoint>& cells, int64_t ox, int64_t oy, BlockSpan* span) {
     *span = BlockSpan{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
     for (const LivePoint& p : cells) {
+        if (far_box(p.x, p.y, p.x, p.y)) return false;
         // Arithmetic shifts and masks: the floor and the non-negative residue.
         const int64_t tx = (p.x + ox) >> 5, ty = (p.y + oy) >> 5;
         span->min_tx = std::min(span->min_tx, tx), span->max_tx = std::max(span->max_tx, tx);
         span->min_ty = std::min(span->min_ty, ty), span->max_ty = std::max(span->max_ty, ty);
     }
+    return true;
 }
 
 // The result's blocks as the block engine holds them: `columns` has 32 words
@@ -188,16 +185,12 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
     const int64_t oy = tile_centring_offset(bounds.min_y, bounds.max_y);
 
     // With no generation to run the result is the live cells themselves.
-    // A run whose cells went where the block engine's arithmetic could wrap
-    // is left to it.
-    CellBox reach = EMPTY_BOX;
-    const bool ran = generations <= 0 || board_evolve(&cells, generations, &reach);
-    if (!ran || reach.min_x < -REACH || reach.min_y < -REACH || reach.max_x > REACH || reach.max_y > REACH) {
+    const bool ran = generations <= 0 || board_evolve(&cells, generations);
+    BlockSpan span;
+    if (!ran || !result_span(cells, ox, oy, &span)) {
         tiles_evolve_blocks(layer, generations, table, n);
         return;
     }
-    BlockSpan span;
-    result_span(cells, ox, oy, &span);
     if (cells.empty()) {
         cells_clear(layer, table, n);
         return;

@@ -2,18 +2,17 @@
 // pattern many generations on.
 //
 // What runs. The layer's live cells go to the board engine (life_board.h): a
-// dense board of 64-bit words over the live part only, which takes ships
-// that fly off (gliders, spaceships, ships flying side by side) out of the
-// run, moves them by their cycle and jumps to the end once the rest repeats.
-// Its result is written back in the order the block engine (tile_table.h,
-// tile_step.h: 32 x 32 bit blocks in a hashed block table) would have
-// written it. The block engine itself runs, from the
+// dense board of 64-bit words over the live part only, which takes gliders
+// that fly off out of the run, moves them by their cycle and jumps to the end
+// once the rest repeats. Its result is written back in the order the block
+// engine (tile_table.h, tile_step.h: 32 x 32 bit blocks in a hashed block
+// table) would have written it. The block engine itself runs, from the
 // start, when
-// - the layer's bounding box (dead cells included) lies more than 2^29 from
-//   the origin, or a live cell of the run goes more than 2^30 from it, where
-//   the block engine's 32-bit frame arithmetic is the definition;
+// - the layer's bounding box (dead cells included) or a cell of the result
+//   lies more than 2^29 from the origin, where the block engine's 32-bit
+//   frame arithmetic is the definition;
 // - the board gives up: the live part spreads over more than
-//   BOARD_MAX_WINDOW words (things flying apart that are not ships, or a
+//   BOARD_MAX_WINDOW words (things flying apart that are not gliders, or a
 //   very large pattern);
 // - two blocks of the result share a bucket of the block table: their order
 //   then depends on when the block engine created each, which the result
