@@ -99,8 +99,9 @@ bool search_phase(const SearchSettings& s, const PhasePlace& place, UnitTables& 
     auto keep = [&](int32_t g) {
         if (!keys || g < s.contact_first || g > s.contact_last) return;
         const size_t i = static_cast<size_t>(static_cast<int64_t>(g) - s.contact_first);
-        for (auto [table, cells] : {std::pair{contact_a, &t.window_a[i]}, std::pair{contact_b, &t.window_b[i]}}) {
-            cells_each(table, N, [&](const Cell& c) {
+        for (const auto& side : {std::pair{contact_a, &t.window_a[i]}, std::pair{contact_b, &t.window_b[i]}}) {
+            std::vector<KeyPoint>* cells = side.second;
+            cells_each(side.first, N, [&](const Cell& c) {
                 if (c.layer == g && c.value != 0) cells->push_back({c.x, c.y});
                 return true;
             });
