@@ -54,7 +54,7 @@ inline uint64_t next_word(uint64_t aw, uint64_t a, uint64_t ae, uint64_t bw, uin
 
 // One generation: only rows next to a live row can hold a live cell, and
 // only words next to a live word.
-void step(Picture* p) {
+inline __attribute__((always_inline)) void step(Picture* p) {
     const int s = p->stride;
     const uint64_t* a = p->now;
     const uint64_t* occupied = p->now_rows;
@@ -242,8 +242,10 @@ struct Part {
 };
 
 // Splitting is tried only for layers whose picture is at least this many
-// words: a small picture steps faster than the parts would be found.
+// words, and this many words a cell: a small or crowded picture steps faster
+// than the parts would be found.
 constexpr int64_t SPLIT_MIN_WORDS = 192;
+constexpr int64_t SPLIT_MIN_WORDS_PER_CELL = 4;
 
 // At most this many parts; a layer that falls into more is pictured whole.
 constexpr int SPLIT_MAX_PARTS = 8;
@@ -323,6 +325,40 @@ LayerPeriod parts_period(std::vector<Part>* parts, int max_period, const CellBou
     return found;
 }
 
+// The number of runs of the positions marked in `marks` (bits 0..count - 1)
+// when marks less than `gap` apart join a run, counted up to limit + 1.
+int runs_of(const uint64_t* marks, int64_t count, int64_t gap, int limit) {
+    int runs = 0;
+    int64_t last = -gap;
+    for (int64_t i = 0; i < (count + 63) / 64; ++i) {
+        for (uint64_t m = marks[i]; m != 0; m &= m - 1) {
+            const int64_t at = 64 * i + __builtin_ctzll(m);
+            if (at - last >= gap && ++runs > limit) return runs;
+            last = at;
+        }
+    }
+    return runs;
+}
+
+// Whether the rows or the columns of the cells in `box` leave a gap of at
+// least `gap` with at most SPLIT_MAX_PARTS runs on either axis between
+// them: a layer that has no such gap, or falls into more runs than that,
+// is not split. Boxes of a framed picture are at most PICTURE_MAX_WORDS
+// rows high and as many times 64 columns wide.
+bool may_split(const std::vector<Point>& cells, const CellBounds& box, int64_t gap) {
+    const int64_t height = static_cast<int64_t>(box.max_y) - box.min_y + 1;
+    const int64_t width = static_cast<int64_t>(box.max_x) - box.min_x + 1;
+    std::vector<uint64_t> rows(static_cast<size_t>((height + 63) / 64)), columns(static_cast<size_t>((width + 63) / 64));
+    for (const Point& c : cells) {
+        const int64_t y = c.y - static_cast<int64_t>(box.min_y), x = c.x - static_cast<int64_t>(box.min_x);
+        rows[static_cast<size_t>(y / 64)] |= uint64_t{1} << (y % 64);
+        columns[static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
+    }
+    const int across = runs_of(rows.data(), height, gap, SPLIT_MAX_PARTS);
+    const int along = runs_of(columns.data(), width, gap, SPLIT_MAX_PARTS);
+    return (across > 1 || along > 1) && across <= SPLIT_MAX_PARTS && along <= SPLIT_MAX_PARTS;
+}
+
 // period_of for a layer that falls into parts far enough apart: false, with
 // *out untouched, when it does not or a part is not pictured.
 bool period_in_parts(const std::vector<Point>& first, const CellBounds& box, int max_period, LayerPeriod* out) {
@@ -331,6 +367,7 @@ bool period_in_parts(const std::vector<Point>& first, const CellBounds& box, int
     // more than 2 max_period apart never meet in max_period generations, nor
     // can one part's later generation match another's cells.
     const int64_t gap = 2 * static_cast<int64_t>(max_period) + 2;
+    if (!may_split(first, box, gap)) return false;
     std::vector<Point> cells(first);
     std::vector<Part> parts;
     parts.reserve(SPLIT_MAX_PARTS);
@@ -364,7 +401,9 @@ bool period_of(const std::vector<Point>& first, const CellBounds& box, int max_p
     }
     Picture p;
     if (!picture_frame(box, max_period, &p)) return false;
-    if (static_cast<int64_t>(p.stride) * p.rows >= SPLIT_MIN_WORDS && period_in_parts(first, box, max_period, out)) {
+    const int64_t words = static_cast<int64_t>(p.stride) * p.rows;
+    if (words >= SPLIT_MIN_WORDS && words >= SPLIT_MIN_WORDS_PER_CELL * static_cast<int64_t>(first.size()) &&
+        period_in_parts(first, box, max_period, out)) {
         return true;
     }
     uint64_t stack[STACK_WORDS];
