@@ -40,11 +40,6 @@ void allocate(BitBoard* b) {
     std::fill(b->last, b->last + words, 0);
     std::fill(b->spare_first, b->spare_first + words, 1);
     std::fill(b->spare_last, b->spare_last + words, 0);
-    b->note_words = (b->rows / 4 + 63) / 64;
-    const size_t notes = 3 * static_cast<size_t>(b->note_words) * words;
-    b->change_store.assign(2 * notes, 0);
-    b->changed = b->change_store.data();
-    b->spare_changed = b->changed + notes;
 }
 
 // A region of the plane in rows and plane columns (x / 64).
@@ -52,11 +47,10 @@ struct PlaneRegion {
     int64_t r0, r1, w0, w1;
 };
 
-// Makes the board cover `need` with at least five zero rows above and below
-// and two zero columns beside it, so that a generation can step whole groups
-// of four rows, reading one row beyond them, and one column beyond its rim
-// without leaving the buffers. Regrows (keeping the live cells) when the
-// current layout does not.
+// Makes the board cover `need` with at least two zero rows and two zero
+// columns around it, so that a generation can read one row and one column
+// beyond its rim without leaving the buffers. Regrows (keeping the live
+// cells) when the current layout does not.
 void reserve(BitBoard* b, PlaneRegion need) {
     const int64_t column_x0 = column0(*b);
     if (!board_empty(*b)) {
@@ -65,7 +59,7 @@ void reserve(BitBoard* b, PlaneRegion need) {
         need.w0 = std::min(need.w0, column_x0 + b->live_w0);
         need.w1 = std::max(need.w1, column_x0 + b->live_w1);
     }
-    if (b->rows > 0 && need.r0 - b->y0 >= 5 && need.r1 - b->y0 <= b->rows - 6 &&
+    if (b->rows > 0 && need.r0 - b->y0 >= 2 && need.r1 - b->y0 <= b->rows - 3 &&
         need.w0 - column_x0 >= 2 && need.w1 - column_x0 <= b->words - 3) {
         return;
     }
@@ -79,7 +73,7 @@ void reserve(BitBoard* b, PlaneRegion need) {
     grown.xphase = b->xphase;
     grown.x0 = (need.w0 - pad_columns) * 64 + b->xphase;
     grown.y0 = need.r0 - pad_rows;
-    grown.rows = static_cast<int>((height + 2 * pad_rows + 3) / 4 * 4);
+    grown.rows = static_cast<int>(height + 2 * pad_rows);
     grown.words = static_cast<int>(width + 2 * pad_columns);
     allocate(&grown);
     if (!board_empty(*b)) {
@@ -214,96 +208,38 @@ BOARD_INLINE void next_words_alone(W* out, const W& a, const W& b, const W& c) {
 #define BOARD_CLONES
 #endif
 
-// Bit k of word i of a column's notes, of the group 64 i + k, and of the
-// groups just above and below it.
-BOARD_INLINE uint64_t spread(const uint64_t* notes, int i, int count) {
-    const uint64_t n = notes[i];
-    return n | n << 1 | n >> 1 | (i > 0 ? notes[i - 1] >> 63 : 0) | (i + 1 < count ? notes[i + 1] << 63 : 0);
-}
-
-// Groups g0..g1 (rows 4 g0 .. 4 g1 + 3) of the next generation of the column
-// `mid` into `out`, which holds the generation before `mid`'s, from the
-// columns beside it (not read when `alone`: their edge bits next to it are
-// all zero), reading one row above and below the groups.
-//
-// The notes say where a generation differs from the one two before it. A
-// group whose notes, those of the groups above and below it and those of
-// the facing edge bits of the columns beside them (note_left, note_mid,
-// note_right, of `count` words each) are all clear saw the same cells around
-// it as two generations ago, and comes out as it did then: `out` holds it
-// already. Unless `void_notes`, such a group is kept. The notes of the new
-// generation against `out` go to note_out, clear for the other groups of
-// their words; with `void_notes`, whose `out` is no such generation, they
-// are all set. Returns the OR of the groups' words.
-template <bool alone>
-BOARD_INLINE uint64_t step_groups(const uint64_t* left, const uint64_t* mid, const uint64_t* right,
-                                  uint64_t* out, const uint64_t* note_left, const uint64_t* note_mid,
-                                  const uint64_t* note_right, uint64_t* note_out, int count, int g0, int g1,
-                                  bool void_notes) {
-    Words4 any = {0, 0, 0, 0};
-    for (int i = g0 / 64; i <= g1 / 64; ++i) {
-        const uint64_t near = void_notes ? ~uint64_t{0}
-                                         : spread(note_mid, i, count) | spread(note_left + 2 * count, i, count) |
-                                               spread(note_right + count, i, count);
-        uint64_t changed = 0, changed0 = 0, changed63 = 0;
-        const int end = std::min(g1, 64 * i + 63);
-        for (int g = std::max(g0, 64 * i); g <= end; ++g) {
-            const int r = 4 * g, k = g - 64 * i;
-            Words4 v;
-            if ((near >> k & 1) == 0) {
-                load4(&v, out + r);
-            } else {
-                Words4 am, bm, cm;
-                load4(&am, mid + r - 1), load4(&bm, mid + r), load4(&cm, mid + r + 1);
-                if (alone) {
-                    next_words_alone(&v, am, bm, cm);
-                } else {
-                    Words4 al, ar, bl, br, cl, cr;
-                    load4(&al, left + r - 1), load4(&ar, right + r - 1);
-                    load4(&bl, left + r), load4(&br, right + r);
-                    load4(&cl, left + r + 1), load4(&cr, right + r + 1);
-                    next_words(&v, al, am, ar, bl, bm, br, cl, cm, cr);
-                }
-                Words4 before;
-                load4(&before, out + r);
-                store4(out + r, v);
-                const Words4 x = v ^ before;
-                const uint64_t d = x[0] | x[1] | x[2] | x[3];
-                changed |= static_cast<uint64_t>(d != 0) << k;
-                changed0 |= (d & 1) << k;
-                changed63 |= (d >> 63) << k;
-            }
-            any |= v;
-        }
-        if (void_notes) changed = changed0 = changed63 = ~uint64_t{0};
-        note_out[i] = changed, note_out[count + i] = changed0, note_out[2 * count + i] = changed63;
-    }
-    return any[0] | any[1] | any[2] | any[3];
-}
-
+// Rows a..b of the next generation of the column `mid` into `out`, from the
+// columns beside it; reads rows a - 1 .. b + 1. Returns the OR of the words
+// written.
 BOARD_CLONES
-uint64_t step_column(const uint64_t* left, const uint64_t* mid, const uint64_t* right, uint64_t* out,
-                     const uint64_t* note_left, const uint64_t* note_mid, const uint64_t* note_right,
-                     uint64_t* note_out, int count, int g0, int g1, bool void_notes) {
-    return step_groups<false>(left, mid, right, out, note_left, note_mid, note_right, note_out, count, g0, g1,
-                              void_notes);
+uint64_t step_column(const uint64_t* left, const uint64_t* mid, const uint64_t* right,
+                     uint64_t* out, int a, int b) {
+    Words4 any = {0, 0, 0, 0};
+    int r = a;
+    for (; r + 3 <= b; r += 4) {
+        Words4 al, am, ar, bl, bm, br, cl, cm, cr, v;
+        load4(&al, left + r - 1), load4(&am, mid + r - 1), load4(&ar, right + r - 1);
+        load4(&bl, left + r), load4(&bm, mid + r), load4(&br, right + r);
+        load4(&cl, left + r + 1), load4(&cm, mid + r + 1), load4(&cr, right + r + 1);
+        next_words(&v, al, am, ar, bl, bm, br, cl, cm, cr);
+        store4(out + r, v);
+        any |= v;
+    }
+    uint64_t bits = any[0] | any[1] | any[2] | any[3];
+    for (; r <= b; ++r) {
+        uint64_t v;
+        next_words(&v, left[r - 1], mid[r - 1], right[r - 1], left[r], mid[r], right[r],
+                   left[r + 1], mid[r + 1], right[r + 1]);
+        out[r] = v;
+        bits |= v;
+    }
+    return bits;
 }
 
 // step_column for a column whose neighbours' edge bits next to it are all
 // zero.
 BOARD_CLONES
-uint64_t step_column_alone(const uint64_t* mid, uint64_t* out, const uint64_t* note_left, const uint64_t* note_mid,
-                           const uint64_t* note_right, uint64_t* note_out, int count, int g0, int g1,
-                           bool void_notes) {
-    return step_groups<true>(nullptr, mid, nullptr, out, note_left, note_mid, note_right, note_out, count, g0,
-                             g1, void_notes);
-}
-
-// Rows a..b of the next generation of a column whose neighbours' edge bits
-// next to it are all zero, four rows at a time from a; reads rows a - 1 ..
-// b + 1. Returns the OR of the words written.
-BOARD_CLONES
-uint64_t step_rows_alone(const uint64_t* mid, uint64_t* out, int a, int b) {
+uint64_t step_column_alone(const uint64_t* mid, uint64_t* out, int a, int b) {
     Words4 any = {0, 0, 0, 0};
     int r = a;
     for (; r + 3 <= b; r += 4) {
@@ -391,7 +327,6 @@ void board_add(BitBoard* b, const std::vector<LivePoint>& points) {
         need.w1 = std::max(need.w1, floor_div(p.x - phase, 64));
     }
     reserve(b, need);
-    b->notes_void = true;
     for (const LivePoint& p : points) {
         const int r = static_cast<int>(p.y - b->y0);
         const int64_t column = p.x - b->x0;
@@ -413,7 +348,6 @@ void board_add(BitBoard* b, const std::vector<LivePoint>& points) {
 
 void board_remove(BitBoard* b, const std::vector<LivePoint>& points) {
     if (board_empty(*b)) return;
-    b->notes_void = true;
     const int64_t column_x0 = column0(*b);
     for (const LivePoint& p : points) {
         const int64_t r = p.y - b->y0;
@@ -429,17 +363,6 @@ void board_remove(BitBoard* b, const std::vector<LivePoint>& points) {
 }
 
 namespace {
-
-// The change notes of column w of a buffer's notes.
-BOARD_INLINE uint64_t* notes_of(uint64_t* notes, const BitBoard& b, int w) {
-    return notes + static_cast<size_t>(w) * 3 * b.note_words;
-}
-
-// Sets every note of column w of a buffer's notes: nothing is known.
-BOARD_INLINE void notes_unknown(uint64_t* notes, const BitBoard& b, int w) {
-    uint64_t* column = notes_of(notes, b, w);
-    std::fill(column, column + 3 * b.note_words, ~uint64_t{0});
-}
 
 // The last row to step for rows lo..hi: whole steps of four rows where the
 // column has room. The rows beyond hi come out empty.
@@ -466,13 +389,12 @@ void swap_buffers(BitBoard* b) {
     std::swap(b->first, b->spare_first);
     std::swap(b->last, b->spare_last);
     std::swap(b->bits, b->spare_bits);
-    std::swap(b->changed, b->spare_changed);
 }
 
-// Gives the live cells a margin of five zero rows and two zero columns,
-// which a generation reads and may grow into.
+// Gives the live cells a margin of two zero rows and columns, which a
+// generation reads and may grow into.
 BOARD_INLINE void make_margin(BitBoard* b) {
-    if (b->live_r0 < 5 || b->live_r1 > b->rows - 6 || b->live_w0 < 2 || b->live_w1 > b->words - 3) {
+    if (b->live_r0 < 2 || b->live_r1 > b->rows - 3 || b->live_w0 < 2 || b->live_w1 > b->words - 3) {
         reserve(b, PlaneRegion{b->y0 + b->live_r0, b->y0 + b->live_r1, column0(*b) + b->live_w0,
                                column0(*b) + b->live_w1});
     }
@@ -493,7 +415,7 @@ void step_one_column(BitBoard* b) {
     int lo = b->first[w] - 1, hi = b->last[w] + 1;
     const int last = last_row_stepped(*b, lo, hi);
     clear_stale_rows(out, b->spare_first[w], b->spare_last[w], lo, last);
-    const uint64_t bits = step_rows_alone(column_of(b->cells, *b, w), out, lo, last);
+    const uint64_t bits = step_column_alone(column_of(b->cells, *b, w), out, lo, last);
     b->spare_bits[w] = bits;
     b->spare_w0 = w, b->spare_w1 = w;
     if (bits == 0) {
@@ -519,7 +441,6 @@ BOARD_INLINE void clear_spare_outside(BitBoard* b, int w0, int w1) {
         uint64_t* column = column_of(b->spare, *b, w);
         for (int r = b->spare_first[w]; r <= b->spare_last[w]; ++r) column[r] = 0;
         b->spare_first[w] = 1, b->spare_last[w] = 0, b->spare_bits[w] = 0;
-        notes_unknown(b->spare_changed, *b, w);
     }
 }
 
@@ -537,23 +458,14 @@ BOARD_INLINE bool step_board_column(BitBoard* b, int w, int* lo_out, int* hi_out
     uint64_t bits = 0;
     if (lo <= hi) {
         --lo, ++hi;
-        // The groups of the rows the generation before held are stepped
-        // too, so that their notes say what was cleared.
-        int g0 = lo / 4, g1 = hi / 4;
-        if (old_first <= old_last) g0 = std::min(g0, old_first / 4), g1 = std::max(g1, old_last / 4);
+        clear_stale_rows(out, old_first, old_last, lo, hi);
+        const int last = last_row_stepped(*b, lo, hi);
         const bool alone = (b->bits[w - 1] >> 63) == 0 && (b->bits[w + 1] & 1) == 0;
-        const uint64_t* note_left = notes_of(b->changed, *b, w - 1);
-        const uint64_t* note_mid = notes_of(b->changed, *b, w);
-        const uint64_t* note_right = notes_of(b->changed, *b, w + 1);
-        uint64_t* note_out = notes_of(b->spare_changed, *b, w);
-        bits = alone ? step_column_alone(column_of(b->cells, *b, w), out, note_left, note_mid, note_right,
-                                         note_out, b->note_words, g0, g1, b->notes_void)
+        bits = alone ? step_column_alone(column_of(b->cells, *b, w), out, lo, last)
                      : step_column(column_of(b->cells, *b, w - 1), column_of(b->cells, *b, w),
-                                   column_of(b->cells, *b, w + 1), out, note_left, note_mid, note_right,
-                                   note_out, b->note_words, g0, g1, b->notes_void);
+                                   column_of(b->cells, *b, w + 1), out, lo, last);
     } else {
         for (int r = old_first; r <= old_last; ++r) out[r] = 0;
-        if (old_first <= old_last) notes_unknown(b->spare_changed, *b, w);
     }
     b->spare_bits[w] = bits;
     if (bits == 0) {
@@ -572,9 +484,7 @@ void board_step(BitBoard* b) {
     if (board_empty(*b)) return;
     make_margin(b);
     if (one_column_alone(*b)) {
-        // Its notes are not kept: the next generation steps every group.
         step_one_column(b);
-        b->notes_void = true;
         return;
     }
 
@@ -591,7 +501,6 @@ void board_step(BitBoard* b) {
     // The spare buffer now holds this generation, live in its columns.
     b->spare_w0 = b->live_w0, b->spare_w1 = b->live_w1;
     swap_buffers(b);
-    b->notes_void = false;
     set_live(b, next);
 }
 

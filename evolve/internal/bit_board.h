@@ -12,15 +12,6 @@
 // For every column the board keeps its first and last live row and the OR of
 // its words; the live bounds (rows live_r0..live_r1, columns live_w0..live_w1)
 // are exact. Every word outside a column's first..last rows is zero.
-//
-// A generation runs in groups of four rows from a row that is a multiple of
-// four (rows is one too). For each group of a column the board notes whether
-// its words changed with the last generation, and whether its bit 0 or its
-// bit 63 did: a group whose own words, the groups above and below it, and the
-// facing edge bits of the columns beside them did not change comes out as it
-// was, and the spare buffer, which holds the generation before, has it
-// already. After board_add, board_remove or a regrow the notes are void and
-// the next generation steps every group.
 #pragma once
 
 #include <cstdint>
@@ -49,13 +40,6 @@ struct BitBoard {
     // the column is empty) and the OR of its words.
     int32_t *first = nullptr, *last = nullptr, *spare_first = nullptr, *spare_last = nullptr;
     uint64_t *bits = nullptr, *spare_bits = nullptr;
-    // Per column of each buffer, its change notes against the other buffer:
-    // three bit sets of note_words words, bit g of each for group g (rows
-    // 4 g .. 4 g + 3): some word changed, some bit 0 did, some bit 63 did.
-    std::vector<uint64_t> change_store;
-    uint64_t *changed = nullptr, *spare_changed = nullptr;
-    int note_words = 0;
-    bool notes_void = true;  // the next generation steps every group
     int spare_w0 = 0, spare_w1 = -1;  // the columns of spare that may hold live cells
     int live_r0 = 0, live_r1 = -1, live_w0 = 0, live_w1 = -1;  // empty: r0 > r1
     CellBox box = EMPTY_BOX;  // the live cells' exact bounding box in the plane, kept up to date
