@@ -25,10 +25,10 @@ import sys
 import tempfile
 import time
 
-# The tree before the work on one core's rate per collision (collisions
-# kept off the cell table, ...). The first speed work was measured against
-# 4273d8f72fab, the straightforward searcher.
-BASELINE = "976a44198c9bdc182def0e734bfe58699e5e1d90"
+# The tree before the work on skipping unchanged board words and splitting
+# the period search. Earlier work was measured against 976a44198c9b (one
+# core's rate per collision) and 4273d8f72fab, the straightforward searcher.
+BASELINE = "eacf73c"
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LISTS = os.path.join(ROOT, "examples", "lists")

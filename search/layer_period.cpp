@@ -54,7 +54,7 @@ inline uint64_t next_word(uint64_t aw, uint64_t a, uint64_t ae, uint64_t bw, uin
 
 // One generation: only rows next to a live row can hold a live cell, and
 // only words next to a live word.
-void step(Picture* p) {
+inline __attribute__((always_inline)) void step(Picture* p) {
     const int s = p->stride;
     const uint64_t* a = p->now;
     const uint64_t* occupied = p->now_rows;
@@ -173,7 +173,7 @@ struct FirstGeneration {
 
 // Lays the framed picture out in `store` (picture_store_size words), draws
 // the cells of the first generation and keeps a copy of it.
-FirstGeneration picture_draw(Picture* p, uint64_t* store, const std::vector<Point>& cells,
+FirstGeneration picture_draw(Picture* p, uint64_t* store, const Point* cells, size_t count,
                              const CellBounds& box) {
     const size_t words = static_cast<size_t>(p->stride) * p->rows;
     const size_t rows = static_cast<size_t>(p->rows);
@@ -184,7 +184,8 @@ FirstGeneration picture_draw(Picture* p, uint64_t* store, const std::vector<Poin
     p->now_rows = store + 3 * words;
     p->next_rows = p->now_rows + rows;
     uint64_t* first_rows = p->next_rows + rows;
-    for (const Point& c : cells) {
+    for (size_t i = 0; i < count; ++i) {
+        const Point& c = cells[i];
         const int64_t x = c.x - p->left, r = c.y - p->top + 1;
         const uint64_t bit = uint64_t{1} << (x % 64);
         p->now[static_cast<size_t>(r) * p->stride + x / 64 + 1] |= bit;
@@ -230,6 +231,167 @@ LayerPeriod picture_period(Picture* p, const FirstGeneration& first, int max_per
 
 namespace {
 
+// A part of the layer far enough from the rest to evolve alone for the
+// period search's generations: cells[begin, end) of the sorted copy, its
+// bounds and its picture.
+struct Part {
+    size_t begin, end;
+    CellBounds box;
+    Picture picture;
+    FirstGeneration first;
+};
+
+// Splitting is tried only for layers whose picture is at least this many
+// words, and this many words a cell: a small or crowded picture steps faster
+// than the parts would be found.
+constexpr int64_t SPLIT_MIN_WORDS = 192;
+constexpr int64_t SPLIT_MIN_WORDS_PER_CELL = 4;
+
+// At most this many parts; a layer that falls into more is pictured whole.
+constexpr int SPLIT_MAX_PARTS = 8;
+
+// Splits cells[begin, end) into parts whose cells lie at least `gap` apart
+// along x or y, cutting along one axis and then the other until no cut is
+// left, into *parts. False when they would be more than SPLIT_MAX_PARTS.
+bool split_parts(std::vector<Point>* cells, size_t begin, size_t end, int64_t gap, bool along_y, bool other_tried,
+                 std::vector<Part>* parts) {
+    auto key = [along_y](const Point& c) { return along_y ? c.y : c.x; };
+    std::sort(cells->begin() + static_cast<std::ptrdiff_t>(begin), cells->begin() + static_cast<std::ptrdiff_t>(end),
+              [&](const Point& a, const Point& b) { return key(a) < key(b); });
+    size_t from = begin;
+    bool cut = false;
+    for (size_t i = begin + 1; i <= end; ++i) {
+        if (i < end && static_cast<int64_t>(key((*cells)[i])) - key((*cells)[i - 1]) < gap) continue;
+        if (i == end && !cut) break;
+        cut = true;
+        // Each piece has no such gap along this axis left.
+        if (!split_parts(cells, from, i, gap, !along_y, true, parts)) return false;
+        from = i;
+    }
+    if (cut) return true;
+    if (!other_tried) return split_parts(cells, begin, end, gap, !along_y, true, parts);
+    if (static_cast<int>(parts->size()) == SPLIT_MAX_PARTS) return false;
+    Part part{begin, end, BOUNDS_EMPTY, {}, {}};
+    for (size_t i = begin; i < end; ++i) bounds_take(&part.box, (*cells)[i].x, (*cells)[i].y);
+    parts->push_back(part);
+    return true;
+}
+
+// picture_period for a layer in parts that evolve apart: each part is
+// stepped in its own picture, and the whole matches its first generation
+// exactly when every part matches its own with one and the same move.
+LayerPeriod parts_period(std::vector<Part>* parts, int max_period, const CellBounds& box, int32_t population) {
+    int64_t first_column = INT64_MAX, first_row = INT64_MAX;
+    for (const Part& part : *parts) {
+        first_column = std::min(first_column, part.picture.left + part.first.column);
+        first_row = std::min<int64_t>(first_row, part.picture.top - 1 + part.first.r0);
+    }
+    LayerPeriod found{0, 0, 0, population};
+    for (int j = 1; j <= max_period; ++j) {
+        int64_t column = INT64_MAX, row = INT64_MAX;
+        bool all_same = true;
+        int64_t move_x = 0, move_y = 0;
+        bool moved = false;
+        for (Part& part : *parts) {
+            Picture* p = &part.picture;
+            step(p);
+            if (p->r0 > p->r1) {
+                all_same = false;
+                continue;
+            }
+            const int64_t at = min_column(*p, p->now, p->now_rows, p->r0, p->r1);
+            column = std::min(column, p->left + at);
+            row = std::min<int64_t>(row, p->top - 1 + p->r0);
+            if (!all_same) continue;
+            const int64_t dx = at - part.first.column, dy = p->r0 - part.first.r0;
+            if (moved && (dx != move_x || dy != move_y)) {
+                all_same = false;
+                continue;
+            }
+            move_x = dx, move_y = dy, moved = true;
+            all_same = p->r1 - p->r0 == part.first.r1 - part.first.r0 && dx >= -j && dx <= j && dy >= -j &&
+                       dy <= j &&
+                       rows_match(*p, part.first.words, part.first.r0, part.first.r1, static_cast<int>(dx),
+                                  static_cast<int>(dy));
+        }
+        if (column == INT64_MAX) {
+            found = LayerPeriod{0, coord_sub(INT32_MAX, box.min_x), coord_sub(INT32_MAX, box.min_y), population};
+            continue;
+        }
+        found = LayerPeriod{all_same ? j : 0, static_cast<int32_t>(column - first_column),
+                            static_cast<int32_t>(row - first_row), population};
+        if (all_same) break;
+    }
+    return found;
+}
+
+// The number of runs of the positions marked in `marks` (bits 0..count - 1)
+// when marks less than `gap` apart join a run, counted up to limit + 1.
+int runs_of(const uint64_t* marks, int64_t count, int64_t gap, int limit) {
+    int runs = 0;
+    int64_t last = -gap;
+    for (int64_t i = 0; i < (count + 63) / 64; ++i) {
+        for (uint64_t m = marks[i]; m != 0; m &= m - 1) {
+            const int64_t at = 64 * i + __builtin_ctzll(m);
+            if (at - last >= gap && ++runs > limit) return runs;
+            last = at;
+        }
+    }
+    return runs;
+}
+
+// Whether the rows or the columns of the cells in `box` leave a gap of at
+// least `gap` with at most SPLIT_MAX_PARTS runs on either axis between
+// them: a layer that has no such gap, or falls into more runs than that,
+// is not split. Boxes of a framed picture are at most PICTURE_MAX_WORDS
+// rows high and as many times 64 columns wide.
+bool may_split(const std::vector<Point>& cells, const CellBounds& box, int64_t gap) {
+    const int64_t height = static_cast<int64_t>(box.max_y) - box.min_y + 1;
+    const int64_t width = static_cast<int64_t>(box.max_x) - box.min_x + 1;
+    std::vector<uint64_t> rows(static_cast<size_t>((height + 63) / 64)), columns(static_cast<size_t>((width + 63) / 64));
+    for (const Point& c : cells) {
+        const int64_t y = c.y - static_cast<int64_t>(box.min_y), x = c.x - static_cast<int64_t>(box.min_x);
+        rows[static_cast<size_t>(y / 64)] |= uint64_t{1} << (y % 64);
+        columns[static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
+    }
+    const int across = runs_of(rows.data(), height, gap, SPLIT_MAX_PARTS);
+    const int along = runs_of(columns.data(), width, gap, SPLIT_MAX_PARTS);
+    return (across > 1 || along > 1) && across <= SPLIT_MAX_PARTS && along <= SPLIT_MAX_PARTS;
+}
+
+// period_of for a layer that falls into parts far enough apart: false, with
+// *out untouched, when it does not or a part is not pictured.
+bool period_in_parts(const std::vector<Point>& first, const CellBounds& box, int max_period, LayerPeriod* out) {
+    // After t generations a part's cells lie within t of where they were,
+    // and a cell is born or survives from its neighbours within 1: parts
+    // more than 2 max_period apart never meet in max_period generations, nor
+    // can one part's later generation match another's cells.
+    const int64_t gap = 2 * static_cast<int64_t>(max_period) + 2;
+    if (!may_split(first, box, gap)) return false;
+    std::vector<Point> cells(first);
+    std::vector<Part> parts;
+    parts.reserve(SPLIT_MAX_PARTS);
+    if (!split_parts(&cells, 0, cells.size(), gap, true, false, &parts) || parts.size() < 2) return false;
+    size_t store_size = 0;
+    for (Part& part : parts) {
+        if (!picture_frame(part.box, max_period, &part.picture)) return false;
+        store_size += picture_store_size(part.picture);
+    }
+    uint64_t stack[STACK_WORDS];
+    std::vector<uint64_t> heap;
+    uint64_t* store = stack;
+    if (store_size > static_cast<size_t>(STACK_WORDS)) {
+        heap.resize(store_size);
+        store = heap.data();
+    }
+    for (Part& part : parts) {
+        part.first = picture_draw(&part.picture, store, cells.data() + part.begin, part.end - part.begin, part.box);
+        store += picture_store_size(part.picture);
+    }
+    *out = parts_period(&parts, max_period, box, static_cast<int32_t>(first.size()));
+    return true;
+}
+
 // layer_period for a layer of exactly the live cells `first`, with bounds `box`.
 bool period_of(const std::vector<Point>& first, const CellBounds& box, int max_period, LayerPeriod* out) {
     if (first.empty()) {
@@ -239,6 +401,11 @@ bool period_of(const std::vector<Point>& first, const CellBounds& box, int max_p
     }
     Picture p;
     if (!picture_frame(box, max_period, &p)) return false;
+    const int64_t words = static_cast<int64_t>(p.stride) * p.rows;
+    if (words >= SPLIT_MIN_WORDS && words >= SPLIT_MIN_WORDS_PER_CELL * static_cast<int64_t>(first.size()) &&
+        period_in_parts(first, box, max_period, out)) {
+        return true;
+    }
     uint64_t stack[STACK_WORDS];
     std::vector<uint64_t> heap;
     uint64_t* store = stack;
@@ -246,7 +413,7 @@ bool period_of(const std::vector<Point>& first, const CellBounds& box, int max_p
         heap.resize(picture_store_size(p));
         store = heap.data();
     }
-    const FirstGeneration generation = picture_draw(&p, store, first, box);
+    const FirstGeneration generation = picture_draw(&p, store, first.data(), first.size(), box);
     *out = picture_period(&p, generation, max_period, box, static_cast<int32_t>(first.size()));
     return true;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -157,5 +158,67 @@ INSTANTIATE_TEST_SUITE_P(
                     BoardSoup{"DiesOutSlowly", 100, 5, 12, -64, 0, 29, 144, Course::DIES_OUT},
                     BoardSoup{"DiesOutAtOnce", 100, 5, 12, 1000, -7, 20, 21, Course::DIES_OUT}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Soups that settle into still lifes and blinkers across words and groups of
+// rows, with cells taken out and put in while they run: each edit voids what
+// the board knows of the generations before, which the steps after it must
+// not use.
+TEST(BitBoardSettled, StillAndPeriodTwoDebrisWithEditsMatchTheCellTable) {
+    std::mt19937 rng(20261225);
+    bool period_one = false, period_two = false;
+    for (int trial = 0; trial < 80; ++trial) {
+        const int32_t x = 40 + static_cast<int32_t>(rng() % 30) - 64 * static_cast<int32_t>(rng() % 3);
+        const int32_t y = static_cast<int32_t>(rng() % 9) - 4;
+        std::vector<Pos> start = soup(rng, 30 + static_cast<int>(rng() % 60), 6 + static_cast<int>(rng() % 20),
+                                      30 + rng() % 20, x, y);
+        // A block on a word border and in even trials a blinker on another,
+        // rows apart from the soup.
+        const std::vector<std::string> put = trial % 2 == 0 ? std::vector<std::string>{"*", "*", "*"}
+                                                            : std::vector<std::string>{"**", "**"};
+        if (trial % 2 == 0) {
+            for (const Pos& p : picture({"***"}, 63, y + 40 + static_cast<int32_t>(rng() % 4))) start.push_back(p);
+        }
+        for (const Pos& p : picture({"**", "**"}, 127, y - 30 - static_cast<int32_t>(rng() % 4))) start.push_back(p);
+        start = sorted(start);
+        start.erase(std::unique(start.begin(), start.end(),
+                                [](const Pos& a, const Pos& b) { return a.x == b.x && a.y == b.y; }),
+                    start.end());
+        auto reference = std::make_unique<Reference>(start);
+        int32_t since = 0;  // the reference's generation 0 is the board's generation `since`
+        BitBoard board;
+        board_add(&board, points_of(start));
+        std::vector<Pos> two_before, one_before, cells = start;
+        for (int32_t g = 1; g <= 400; ++g) {
+            board_step(&board);
+            two_before = one_before, one_before = cells;
+            cells = reference->at(g - since);
+            std::vector<LivePoint> points;
+            board_points(board, &points);
+            ASSERT_EQ(sorted(cells_of(points)), cells) << shown(start) << ", trial " << trial << ", generation " << g;
+            ASSERT_TRUE(same_box(board_box(board), box_of(cells))) << shown(start) << ", generation " << g;
+            if (g == 150 || g == 160 + trial || g == 161 + trial) {
+                // Take out every third live cell and put in a blinker or a block.
+                std::vector<LivePoint> out, in;
+                for (size_t i = 0; i < points.size(); i += 3) out.push_back(points[i]);
+                for (const Pos& p : picture(put, 64 * static_cast<int32_t>(rng() % 3) - 1,
+                                            y + static_cast<int32_t>(rng() % 12))) {
+                    in.push_back({p.x, p.y});
+                }
+                board_remove(&board, out);
+                board_add(&board, in);
+                std::vector<LivePoint> now;
+                board_points(board, &now);
+                cells = sorted(cells_of(now));
+                reference = std::make_unique<Reference>(cells);
+                since = g;
+                one_before.clear(), two_before.clear();
+            }
+        }
+        period_one = period_one || (cells == one_before && !cells.empty());
+        period_two = period_two || (cells == two_before && cells != one_before);
+    }
+    EXPECT_TRUE(period_one) << "no soup settles into still lifes only";
+    EXPECT_TRUE(period_two) << "no soup settles with a blinker in it";
+}
 
 }  // namespace
