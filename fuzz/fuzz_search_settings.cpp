@@ -4,6 +4,7 @@
 // libFuzzer a child's exit(2) shows as the fuzzer's own exit status, so the
 // status itself is not checked.)
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdint>
@@ -37,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const pid_t child = fork();
     if (child < 0) abort();
     if (child == 0) {
+        // The fuzzer's own descriptors are inherited; a write to one whose
+        // reader is gone must not end the child in place of its exit.
+        signal(SIGPIPE, SIG_IGN);
         close(pipe_fds[0]);
         dup2(pipe_fds[1], 2);
         if (freopen("/dev/null", "w", stdout) == nullptr) _exit(3);
@@ -52,7 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     close(pipe_fds[0]);
     int status = 0;
     if (waitpid(child, &status, 0) != child) abort();
-    if (!WIFEXITED(status)) abort();
+    if (!WIFEXITED(status)) {
+        fprintf(stderr, "child ended by signal %d\n", WIFSIGNALED(status) ? WTERMSIG(status) : -1);
+        abort();
+    }
     if (said.find("Sanitizer") != std::string::npos || said.find("runtime error") != std::string::npos) {
         fputs(said.c_str(), stderr);
         abort();

@@ -6,6 +6,10 @@
 # script with the fuzzer's status, its input saved in build-fuzz/crashes.
 #
 #   bash fuzz/run.sh [SECONDS] [TARGET...]     e.g. bash fuzz/run.sh 3600 tiles_evolve
+#
+# FUZZ_SEED fixes libFuzzer's seed (0, the default, draws one): CI's short
+# runs use a fixed one, so that a run that passed here passes there, and
+# long runs by hand explore afresh each time.
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -25,8 +29,14 @@ mkdir -p build-fuzz/crashes
 for name in "${targets[@]}"; do
     mkdir -p "build-fuzz/corpus/$name"
     echo "== fuzz_$name for ${seconds} s"
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    # The option parser's target forks a child for every input, and a child
+    # of the threaded fuzzer has lost the other threads' stacks: LeakSanitizer
+    # there would take what only they point to for leaks.
+    leaks=1
+    [ "$name" = search_settings ] && leaks=0
+    ASAN_OPTIONS=detect_leaks=$leaks UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "build-fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+        -seed="${FUZZ_SEED:-0}" \
         -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/"$name"- \
         "build-fuzz/corpus/$name" "fuzz/corpus/$name" 2>&1 | grep -E "^#[0-9]+.*DONE|ERROR|SUMMARY|stat::number_of_executed_units|Test unit written" || true
     [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz_$name failed"; exit 1; }

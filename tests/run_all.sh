@@ -25,4 +25,4 @@ echo "== thread sanitizer build"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     run build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARRIX_TSAN=ON -DQUARRIX_WERROR=ON
 echo "== fuzz targets, 30 s each"
-bash fuzz/run.sh 30
+FUZZ_SEED=1 bash fuzz/run.sh 30
