@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cell_table.h"
+#include "block_glider.h"
 #include "census.h"
 #include "tiles_evolve.h"
 
@@ -14,22 +15,6 @@ namespace {
 
 using Pattern = std::vector<CensusPoint>;
 
-// A block at the origin and a glider heading for it down and to the right,
-// in lanes from well left of the block to well right of it and in two phases
-// of approach: hits, near misses and clean misses (as engine_bench).
-std::vector<Pattern> block_glider_collisions() {
-    const Pattern block = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    const Pattern glider = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
-    std::vector<Pattern> collisions;
-    for (int32_t lane = -8; lane <= 8; ++lane) {
-        for (int32_t distance : {10, 11}) {
-            Pattern p = block;
-            for (CensusPoint g : glider) p.push_back({g.x + lane - distance, g.y - distance});
-            collisions.push_back(p);
-        }
-    }
-    return collisions;
-}
 
 // The pattern `generations` on, by the tile engine.
 Pattern evolved(const Pattern& p, int32_t generations) {
@@ -55,13 +40,13 @@ void run_censuses(benchmark::State& state, const std::vector<Pattern>& patterns)
 }
 
 void BM_CensusCollision(benchmark::State& state) {
-    run_censuses(state, block_glider_collisions());
+    run_censuses(state, block_glider_collisions<CensusPoint>());
 }
 BENCHMARK(BM_CensusCollision)->Unit(benchmark::kMillisecond);
 
 void BM_CensusSettledDebris(benchmark::State& state) {
     std::vector<Pattern> debris;
-    for (const Pattern& p : block_glider_collisions()) debris.push_back(evolved(p, 500));
+    for (const Pattern& p : block_glider_collisions<CensusPoint>()) debris.push_back(evolved(p, 500));
     run_censuses(state, debris);
 }
 BENCHMARK(BM_CensusSettledDebris)->Unit(benchmark::kMillisecond);

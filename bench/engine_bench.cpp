@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "block_glider.h"
 #include "cell_table.h"
 #include "life_step.h"
 #include "tiles_evolve.h"
@@ -21,22 +22,6 @@ struct Pos {
 
 using Pattern = std::vector<Pos>;
 
-// A block at the origin and a glider heading for it down and to the right, in
-// lanes from well left of the block to well right of it and in two phases of
-// approach: hits, near misses and clean misses.
-std::vector<Pattern> block_glider_collisions() {
-    const Pattern block = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    const Pattern glider = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
-    std::vector<Pattern> collisions;
-    for (int32_t lane = -8; lane <= 8; ++lane) {
-        for (int32_t distance : {10, 11}) {
-            Pattern p = block;
-            for (Pos g : glider) p.push_back({g.x + lane - distance, g.y - distance});
-            collisions.push_back(p);
-        }
-    }
-    return collisions;
-}
 
 std::vector<Pattern> random_soup_64() {
     std::mt19937 rng(64);
@@ -102,10 +87,10 @@ void run_engine(benchmark::State& state, const std::vector<Pattern>& patterns, E
 }
 
 void BM_LifeStep_BlockGlider(benchmark::State& state) {
-    run_engine(state, block_glider_collisions(), by_life_step);
+    run_engine(state, block_glider_collisions<Pos>(), by_life_step);
 }
 void BM_TilesEvolve_BlockGlider(benchmark::State& state) {
-    run_engine(state, block_glider_collisions(), by_tiles_evolve);
+    run_engine(state, block_glider_collisions<Pos>(), by_tiles_evolve);
 }
 void BM_LifeStep_Soup64(benchmark::State& state) {
     run_engine(state, random_soup_64(), by_life_step);

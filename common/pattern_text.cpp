@@ -86,6 +86,15 @@ struct LayerPoints {
 
 }  // namespace
 
+char* pattern_format_picture(const uint64_t* picture, int rows, int words, int64_t height, char* text,
+                             bool* cut) {
+    TextOut out{text};
+    format_picture(picture, rows, words, height, &out);
+    text[out.k] = '\0';
+    if (cut != nullptr) *cut = out.cut;
+    return text;
+}
+
 char* pattern_format(int32_t layer, char* text, Cell* const table[], int n, bool* cut) {
     LayerPoints g;
     layer_gather(layer, table, n, &g.bounds, [&](const Cell& c) {
@@ -125,7 +134,7 @@ char* pattern_format(int32_t layer, char* text, Cell* const table[], int n, bool
                 return true;
             });
         }
-        format_picture(picture, rows, static_cast<int>(words), height, &out);
+        return pattern_format_picture(picture, rows, static_cast<int>(words), height, text, cut);
     } else {
         format_wide(layer, b, rows, height, table, n, &out);
     }

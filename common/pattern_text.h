@@ -23,3 +23,10 @@ inline constexpr int PATTERN_TEXT_SIZE = 8192;   // the writer's buffer, NUL inc
 // its "!" and later rows are dropped. *cut, when cut is not null, tells
 // whether anything was dropped so. The table does not change.
 char* pattern_format(int32_t layer, char* text, Cell* const table[], int n, bool* cut = nullptr);
+
+// The same from a bit picture of a layer's bounding box: `rows` rows of
+// `words` 64-bit words each, bit j of word w of a row the column 64 w + j
+// from the box's left edge. The box is `height` rows high; rows past `rows`
+// are taken as dropped. Writes text as pattern_format does, cut included.
+char* pattern_format_picture(const uint64_t* picture, int rows, int words, int64_t height, char* text,
+                             bool* cut);

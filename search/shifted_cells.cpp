@@ -166,29 +166,7 @@ bool points_format(std::vector<LivePoint>* cells, bool distinct, char* text, boo
         const int64_t x = p.x - min_x;
         picture[(p.y - min_y) * words + x / 64] |= uint64_t{1} << (x % 64);
     }
-    // Rows of "*" and "." up to each row's last live cell, each closed by
-    // "!"; cell characters stop at PATTERN_LINE_LIMIT, the row in progress
-    // is still closed, and later rows are dropped.
-    int k = 0;
-    bool dropped = false;
-    for (int r = 0; r < rows; ++r) {
-        const uint64_t* row = picture + static_cast<size_t>(r) * words;
-        int64_t w = words - 1;
-        while (w >= 0 && row[w] == 0) --w;
-        const int64_t last = w < 0 ? -1 : 64 * w + 63 - __builtin_clzll(row[w]);
-        int64_t x = 0;
-        for (; x <= last && k < PATTERN_LINE_LIMIT; ++x) {
-            text[k++] = (row[x / 64] >> (x % 64) & 1) != 0 ? '*' : '.';
-        }
-        if (x <= last) dropped = true;
-        text[k++] = '!';
-        if (k >= PATTERN_LINE_LIMIT) {
-            if (r + 1 < rows) dropped = true;
-            break;
-        }
-    }
-    text[k] = '\0';
-    *cut = dropped;
+    pattern_format_picture(picture, rows, static_cast<int>(words), height, text, cut);
     if (distinct) {
         cells->clear();
         for (int r = 0; r < rows; ++r) {
