@@ -1,19 +1,49 @@
-// quarrix's option parser on any command line. A bad command line ends the
-// program, so each input is parsed in a child process, which must end by
-// exiting, never by a signal, and without a sanitizer's report. (Under
-// libFuzzer a child's exit(2) shows as the fuzzer's own exit status, so the
-// status itself is not checked.)
-#include <sys/wait.h>
-#include <csignal>
-#include <unistd.h>
-
+// quarrix's option parser on any command line, read in this process as
+// quarrix reads it: parsed, then finished unless refused or asked for help.
+// A refusal must say why on one line; settings that pass must lie within the
+// ranges search_settings.h promises.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "collision.h"
+#include "report_result.h"
 #include "search_settings.h"
+
+namespace {
+
+size_t line_breaks(const std::string& text) {
+    size_t count = 0;
+    for (char c : text) count += c == '\n' ? 1 : 0;
+    return count;
+}
+
+// The message may quote arguments as given, so the line breaks in it are at
+// most those of the arguments; the kind decides how it begins.
+void check_refusal(const SettingsError& error, size_t argument_breaks) {
+    if (error.message.empty()) abort();
+    if (line_breaks(error.message) > argument_breaks) abort();
+    const bool unknown = error.message.rfind("Unknown option: \"", 0) == 0;
+    if (error.failure == SETTINGS_UNKNOWN_OPTION && !unknown) abort();
+    if (error.failure == SETTINGS_BAD_OPTION && (unknown || error.message.rfind("option", 0) != 0)) abort();
+    if (error.failure == SETTINGS_NO_FAILURE) abort();
+}
+
+void check_ranges(const SearchSettings& s) {
+    if ((s.file_a == nullptr) != (s.file_b == nullptr)) abort();
+    if (s.contact_first < 1) abort();
+    if (s.eval_gen < 0 || s.gen_after < 0 || s.threads < 0 || s.format.census_limit < 0) abort();
+    if (s.max_period < 1 || s.max_period > PERIOD_LIMIT) abort();
+    if (s.eval_gen != 0 && int64_t{s.eval_gen} + s.gen_after + s.max_period > INT32_MAX) abort();
+    if (s.unit_first < 1 || (s.unit_last != 0 && s.unit_last < s.unit_first)) abort();
+    if (s.shards == 0 ? s.shard != 0 : (s.shard < 1 || s.shard > s.shards)) abort();
+    if (s.shards != 0 && (s.unit_first != 1 || s.unit_last != 0)) abort();
+    if (memchr(s.filter.letters, 0, FILTER_SIZE) == nullptr) abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The input's NUL bytes separate the arguments.
@@ -29,40 +59,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!word.empty()) words.push_back(word);
     std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
+    size_t argument_breaks = 0;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+        argument_breaks += line_breaks(w);
+    }
     argv.push_back(nullptr);
 
-    fflush(stdout);
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) abort();
-    const pid_t child = fork();
-    if (child < 0) abort();
-    if (child == 0) {
-        // The fuzzer's own descriptors are inherited; a write to one whose
-        // reader is gone must not end the child in place of its exit.
-        signal(SIGPIPE, SIG_IGN);
-        close(pipe_fds[0]);
-        dup2(pipe_fds[1], 2);
-        if (freopen("/dev/null", "w", stdout) == nullptr) _exit(3);
-        SearchSettings settings;
-        search_settings_parse(static_cast<int>(words.size()), argv.data(), &settings);
-        if (!settings.help) search_settings_finish(&settings);
-        _exit(0);
+    SearchSettings settings;
+    SettingsError error;
+    if (!search_settings_parse(static_cast<int>(words.size()), argv.data(), &settings, &error)) {
+        check_refusal(error, argument_breaks);
+        return 0;
     }
-    close(pipe_fds[1]);
-    std::string said;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
-    close(pipe_fds[0]);
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) abort();
-    if (!WIFEXITED(status)) {
-        fprintf(stderr, "child ended by signal %d\n", WIFSIGNALED(status) ? WTERMSIG(status) : -1);
-        abort();
+    if (error.failure != SETTINGS_NO_FAILURE) abort();
+    if (settings.help) return 0;
+    if (!search_settings_finish(&settings, &error)) {
+        check_refusal(error, argument_breaks);
+        return 0;
     }
-    if (said.find("Sanitizer") != std::string::npos || said.find("runtime error") != std::string::npos) {
-        fputs(said.c_str(), stderr);
-        abort();
-    }
+    check_ranges(settings);
     return 0;
 }

@@ -29,12 +29,7 @@ mkdir -p build-fuzz/crashes
 for name in "${targets[@]}"; do
     mkdir -p "build-fuzz/corpus/$name"
     echo "== fuzz_$name for ${seconds} s"
-    # The option parser's target forks a child for every input, and a child
-    # of the threaded fuzzer has lost the other threads' stacks: LeakSanitizer
-    # there would take what only they point to for leaks.
-    leaks=1
-    [ "$name" = search_settings ] && leaks=0
-    ASAN_OPTIONS=detect_leaks=$leaks UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "build-fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
         -seed="${FUZZ_SEED:-0}" \
         -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/"$name"- \

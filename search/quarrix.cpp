@@ -80,12 +80,23 @@ int say_stopped(const SearchSettings& settings, const SearchReport& report) {
     return 128 + signal;
 }
 
+// A refused command line, before anything is read: the message alone for
+// an unknown argument, after the program's name otherwise; status 2.
+[[noreturn]] void refuse_command_line(const SettingsError& error) {
+    if (error.failure == SETTINGS_UNKNOWN_OPTION) {
+        fprintf(stderr, "%s\n", error.message.c_str());
+        exit(2);
+    }
+    fail(2, "%s", error.message.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     fatal_install_handlers();
     SearchSettings settings;
-    search_settings_parse(argc, argv, &settings);
+    SettingsError error;
+    if (!search_settings_parse(argc, argv, &settings, &error)) refuse_command_line(error);
     if (settings.help) {
         fputs(search_usage(), stdout);
         output_finish();
@@ -96,7 +107,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SetThreadPriority(GetCurrentThread(), settings.priority);
-    search_settings_finish(&settings);
+    if (!search_settings_finish(&settings, &error)) refuse_command_line(error);
     catch_stop_signals();
     OutputSink out = sink_to_file(stdout);
     SearchReport report;

@@ -1,12 +1,11 @@
 #include "search_settings.h"
 
+#include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "decimal_scan.h"
-#include "fatal.h"
 #include "report_result.h"
 
 namespace {
@@ -126,150 +125,203 @@ const Option* find_option(const char* argument) {
     return nullptr;
 }
 
+// Sets *error to the refusal of a known option, in the words that follow
+// the program's name on quarrix's standard error; false, for the caller to
+// return. The parser only says what is wrong: quarrix's main prints it and
+// exits, so that a fuzz target or a test can read any command line in one
+// process.
+bool refuse(SettingsError* error, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+bool refuse(SettingsError* error, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    // The message quotes arguments of any length: measured first, then
+    // written whole. Only a message past INT_MAX bytes, which no real
+    // command line can give, cannot be measured; it is then not quoted.
+    const int size = vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    error->failure = SETTINGS_BAD_OPTION;
+    if (size > 0) {
+        error->message.assign(static_cast<size_t>(size), '\0');
+        vsnprintf(error->message.data(), error->message.size() + 1, format, again);
+    } else {
+        error->message = "an argument too long to quote";
+    }
+    va_end(again);
+    return false;
+}
+
 // Converts one integer argument into *target. The whole argument must be a
-// decimal integer in the 32-bit range; anything else stops the program with
-// a message naming the option and the argument, status 2.
-void read_int(const Option& option, const char* argument, bool count, int32_t* target) {
+// decimal integer in the 32-bit range; anything else is refused with a
+// message naming the option and the argument.
+bool read_int(const Option& option, const char* argument, bool count, int32_t* target,
+              SettingsError* error) {
     int32_t value = 0;
     const DecimalStatus status = parse_int32(argument, &value);
-    if (status == DECIMAL_NONE) fail(2, "option \"%s\": not an integer: \"%s\"", option.name, argument);
+    if (status == DECIMAL_NONE) {
+        return refuse(error, "option \"%s\": not an integer: \"%s\"", option.name, argument);
+    }
     if (status == DECIMAL_OUT_OF_RANGE) {
-        fail(2, "option \"%s\": number out of range: \"%s\"", option.name, argument);
+        return refuse(error, "option \"%s\": number out of range: \"%s\"", option.name, argument);
     }
     if (count && value < 0) {
-        fail(2, "option \"%s\" must not be negative: \"%s\"", option.name, argument);
+        return refuse(error, "option \"%s\" must not be negative: \"%s\"", option.name, argument);
     }
     *target = value;
+    return true;
 }
 
 // A unit number: a whole decimal integer from 1.
-int64_t read_unit(const Option& option, const char* argument) {
+bool read_unit(const Option& option, const char* argument, int64_t* target, SettingsError* error) {
     int64_t value = 0;
     const DecimalStatus status = parse_int64(argument, &value);
-    if (status == DECIMAL_NONE) fail(2, "option \"%s\": not an integer: \"%s\"", option.name, argument);
-    if (status == DECIMAL_OUT_OF_RANGE || value < 1) {
-        fail(2, "option \"%s\": unit numbers start at 1: \"%s\"", option.name, argument);
+    if (status == DECIMAL_NONE) {
+        return refuse(error, "option \"%s\": not an integer: \"%s\"", option.name, argument);
     }
-    return value;
+    if (status == DECIMAL_OUT_OF_RANGE || value < 1) {
+        return refuse(error, "option \"%s\": unit numbers start at 1: \"%s\"", option.name, argument);
+    }
+    *target = value;
+    return true;
 }
 
 // "k/n" with 1 <= k <= n, both whole decimal integers.
-void read_shard(const Option& option, const char* argument, SearchSettings* settings) {
+bool read_shard(const Option& option, const char* argument, SearchSettings* settings,
+                SettingsError* error) {
     const char* slash = strchr(argument, '/');
     std::string k(argument, slash != nullptr ? static_cast<size_t>(slash - argument) : 0);
     int32_t index = 0, count = 0;
     const bool ok = slash != nullptr && parse_int32(k.c_str(), &index) == DECIMAL_OK &&
                     parse_int32(slash + 1, &count) == DECIMAL_OK && count >= 1 && index >= 1 &&
                     index <= count;
-    if (!ok) fail(2, "option \"%s\": not k/n with 1 <= k <= n: \"%s\"", option.name, argument);
+    if (!ok) return refuse(error, "option \"%s\": not k/n with 1 <= k <= n: \"%s\"", option.name, argument);
     settings->shard = index;
     settings->shards = count;
+    return true;
+}
+
+// Reads one option's arguments into settings; false, with *error set, when
+// they are refused.
+bool read_option(const Option& option, const char* first, const char* second, SearchSettings* settings,
+                 SettingsError* error) {
+    switch (option.kind) {
+        case OPTION_PATHS:
+            settings->*option.path1 = first;
+            settings->*option.path2 = second;
+            return true;
+        case OPTION_PATH:
+            settings->*option.path1 = first;
+            return true;
+        case OPTION_INT:
+            return read_int(option, first, false,
+                            option.bound != nullptr ? &(settings->filter.*option.bound)
+                                                    : &(settings->*option.int1),
+                            error);
+        case OPTION_COUNT:
+            return read_int(option, first, true, &(settings->*option.int1), error);
+        case OPTION_INT_PAIR:
+            return read_int(option, first, false, &(settings->*option.int1), error) &&
+                   read_int(option, second, false, &(settings->*option.int2), error);
+        case OPTION_FLAG_ON:
+            settings->*option.flag = true;
+            return true;
+        case OPTION_FLAG_OFF:
+            settings->*option.flag = false;
+            return true;
+        case OPTION_THREADS:
+            if (!read_int(option, first, true, &(settings->*option.int1), error)) return false;
+            if (settings->threads < 1) {
+                return refuse(error, "option \"%s\" needs at least 1 thread: \"%s\"", option.name, first);
+            }
+            return true;
+        case OPTION_UNITS:
+            if (!read_unit(option, first, &settings->unit_first, error) ||
+                !read_unit(option, second, &settings->unit_last, error)) {
+                return false;
+            }
+            if (settings->unit_last < settings->unit_first) {
+                return refuse(error, "option \"%s\": the last unit comes before the first: \"%s\" \"%s\"",
+                              option.name, first, second);
+            }
+            return true;
+        case OPTION_CENSUS_LIMIT:
+            return read_int(option, first, true, &settings->format.census_limit, error);
+        case OPTION_PERIOD:
+            if (!read_int(option, first, true, &(settings->*option.int1), error)) return false;
+            if (settings->max_period < 1 || settings->max_period > PERIOD_LIMIT) {
+                return refuse(error, "option \"%s\" takes a period of 1 to %d: \"%s\"", option.name,
+                              PERIOD_LIMIT, first);
+            }
+            return true;
+        case OPTION_SHARD:
+            return read_shard(option, first, settings, error);
+        case OPTION_HELP:
+            settings->help = true;
+            return true;
+        case OPTION_FIELD:
+            settings->format.*option.field = true;
+            return true;
+        case OPTION_FILTER:
+            if (strlen(first) >= FILTER_SIZE) {
+                return refuse(error, "option \"%s\" takes at most %d characters", option.name,
+                              FILTER_SIZE - 1);
+            }
+            strcpy(settings->filter.letters, first);
+            return true;
+    }
+    return true;
 }
 
 }  // namespace
 
-void search_settings_parse(int argc, char** argv, SearchSettings* settings) {
+bool search_settings_parse(int argc, char** argv, SearchSettings* settings, SettingsError* error) {
+    *error = SettingsError{};
     for (int i = 1; i < argc; ++i) {
         const Option* option = find_option(argv[i]);
         if (option == nullptr) {
-            fprintf(stderr, "Unknown option: \"%s\"\n", argv[i]);
-            exit(2);
+            // Said without the program's name, as it always was, and as
+            // tessary says it.
+            error->failure = SETTINGS_UNKNOWN_OPTION;
+            error->message = std::string("Unknown option: \"") + argv[i] + "\"";
+            return false;
         }
         if (argc - 1 - i < option->arguments) {
-            fail(2, "option \"%s\" needs %d argument%s", option->name, option->arguments,
-                 option->arguments == 1 ? "" : "s");
+            return refuse(error, "option \"%s\" needs %d argument%s", option->name, option->arguments,
+                          option->arguments == 1 ? "" : "s");
         }
         const char* first = option->arguments > 0 ? argv[i + 1] : nullptr;
         const char* second = option->arguments > 1 ? argv[i + 2] : nullptr;
-        switch (option->kind) {
-            case OPTION_PATHS:
-                settings->*option->path1 = first;
-                settings->*option->path2 = second;
-                break;
-            case OPTION_PATH:
-                settings->*option->path1 = first;
-                break;
-            case OPTION_INT:
-                read_int(*option, first, false,
-                         option->bound != nullptr ? &(settings->filter.*option->bound)
-                                                  : &(settings->*option->int1));
-                break;
-            case OPTION_COUNT:
-                read_int(*option, first, true, &(settings->*option->int1));
-                break;
-            case OPTION_INT_PAIR:
-                read_int(*option, first, false, &(settings->*option->int1));
-                read_int(*option, second, false, &(settings->*option->int2));
-                break;
-            case OPTION_FLAG_ON:
-                settings->*option->flag = true;
-                break;
-            case OPTION_FLAG_OFF:
-                settings->*option->flag = false;
-                break;
-            case OPTION_THREADS:
-                read_int(*option, first, true, &(settings->*option->int1));
-                if (settings->threads < 1) {
-                    fail(2, "option \"%s\" needs at least 1 thread: \"%s\"", option->name, first);
-                }
-                break;
-            case OPTION_UNITS:
-                settings->unit_first = read_unit(*option, first);
-                settings->unit_last = read_unit(*option, second);
-                if (settings->unit_last < settings->unit_first) {
-                    fail(2, "option \"%s\": the last unit comes before the first: \"%s\" \"%s\"",
-                         option->name, first, second);
-                }
-                break;
-            case OPTION_CENSUS_LIMIT:
-                read_int(*option, first, true, &settings->format.census_limit);
-                break;
-            case OPTION_PERIOD:
-                read_int(*option, first, true, &(settings->*option->int1));
-                if (settings->max_period < 1 || settings->max_period > PERIOD_LIMIT) {
-                    fail(2, "option \"%s\" takes a period of 1 to %d: \"%s\"", option->name,
-                         PERIOD_LIMIT, first);
-                }
-                break;
-            case OPTION_SHARD:
-                read_shard(*option, first, settings);
-                break;
-            case OPTION_HELP:
-                settings->help = true;
-                return;
-            case OPTION_FIELD:
-                settings->format.*option->field = true;
-                break;
-            case OPTION_FILTER:
-                if (strlen(first) >= FILTER_SIZE) {
-                    fail(2, "option \"%s\" takes at most %d characters", option->name,
-                         FILTER_SIZE - 1);
-                }
-                strcpy(settings->filter.letters, first);
-                break;
-        }
+        if (!read_option(*option, first, second, settings, error)) return false;
+        // The rest of the line is not read: -h after a bad option reports
+        // the option, before it the help wins.
+        if (option->kind == OPTION_HELP) return true;
         i += option->arguments;
     }
+    return true;
 }
 
 const char* search_usage() {
     return USAGE;
 }
 
-void search_settings_finish(SearchSettings* settings) {
+bool search_settings_finish(SearchSettings* settings, SettingsError* error) {
+    *error = SettingsError{};
     // No contact is met before generation 1, the patterns as read: a window
     // that begins earlier gives the same lines from 1 on, without walking
     // the empty generations before it.
     if (settings->contact_first < 1) settings->contact_first = 1;
     if (settings->shards != 0 && (settings->unit_first != 1 || settings->unit_last != 0)) {
-        fail(2, "options \"-units\" and \"-shard\" cannot be given together");
+        return refuse(error, "options \"-units\" and \"-shard\" cannot be given together");
     }
     int64_t eval_gen = settings->eval_gen;
     if (settings->base0 && eval_gen >= 1) ++eval_gen;
     // The period search looks up to max_period generations past eval_gen +
     // gen_after.
     if (eval_gen != 0 && eval_gen + settings->gen_after + settings->max_period > INT32_MAX) {
-        fail(2, "options \"-gen\" and \"-genafter\" reach past generation %d", INT32_MAX);
+        return refuse(error, "options \"-gen\" and \"-genafter\" reach past generation %d", INT32_MAX);
     }
     settings->eval_gen = static_cast<int32_t>(eval_gen);
+    return true;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "report_result.h"
 
@@ -38,12 +39,33 @@ struct SearchSettings {
     bool progress = false;             // -progress: report progress on standard error
 };
 
-// Reads argv[1..argc-1] into settings. A bad command line ends the program with status 2 and one
-// line on standard error, before anything is read: an unknown argument
-// ("Unknown option: \"%s\""), an option missing its arguments, an integer out
-// of the 32-bit range, a negative -gen or -genafter, a -filt over 511 characters.
-// -h or --help stops the reading there, with settings->help set.
-void search_settings_parse(int argc, char** argv, SearchSettings* settings);
+// How a command line was refused. Either way quarrix prints the message as
+// one line on standard error and exits with status 2, before anything is
+// read.
+enum SettingsFailure {
+    SETTINGS_NO_FAILURE,
+    SETTINGS_UNKNOWN_OPTION,  // printed as it stands: "Unknown option: "<argument>""
+    SETTINGS_BAD_OPTION,      // printed after "<program>: ", as fail() prints
+};
+
+// The message holds no line end of its own; an argument it quotes is quoted
+// as given, line breaks included.
+struct SettingsError {
+    SettingsFailure failure = SETTINGS_NO_FAILURE;
+    std::string message;  // without the program's name and the newline
+};
+
+// Reads argv[1..argc-1] into settings; true when the whole command line is
+// good. False for a bad one, with *error saying why and settings partly
+// filled in (not to be used): an unknown argument (SETTINGS_UNKNOWN_OPTION,
+// "Unknown option: \"<argument>\""); an option missing its arguments, an
+// integer that is not wholly one or is out of range, a negative -gen,
+// -genafter or -cgen, a -threads below 1, a -maxper outside 1..PERIOD_LIMIT,
+// bad -units or -shard numbers, a -filt over 511 characters
+// (SETTINGS_BAD_OPTION, the message naming the option and the argument).
+// The first bad argument, reading left to right, is the one reported.
+// -h or --help stops the reading there, with settings->help set: true.
+bool search_settings_parse(int argc, char** argv, SearchSettings* settings, SettingsError* error);
 
 // The usage text that -h prints: what quarrix does, every option with its
 // default, and an example.
@@ -51,6 +73,14 @@ const char* search_usage();
 
 // Starts a contact window below generation 1 at 1 (the same lines). Applies
 // -base0 to eval_gen (an eval_gen of 0 stays 0; contact generations
-// stay counted from 1). Ends the program with status 2 when the evaluation
-// would run past the last generation a layer number can hold.
-void search_settings_finish(SearchSettings* settings);
+// stay counted from 1). False, with *error set (SETTINGS_BAD_OPTION), for
+// -units given with -shard, and when the evaluation would run past the last
+// generation a layer number can hold; settings is then not to be used.
+// True otherwise, and then: file_a and file_b are both set or both null;
+// contact_first >= 1; eval_gen, gen_after, threads and format.census_limit
+// are not negative; max_period is 1..PERIOD_LIMIT; eval_gen + gen_after +
+// max_period <= INT32_MAX unless eval_gen is 0; 1 <= unit_first, and
+// unit_last is 0 or at least unit_first; shard and shards are both 0, or
+// 1 <= shard <= shards with the units left at 1 and 0; filter.letters holds
+// at most FILTER_SIZE - 1 characters.
+bool search_settings_finish(SearchSettings* settings, SettingsError* error);

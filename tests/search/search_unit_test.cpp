@@ -42,8 +42,10 @@ TEST_P(UnitOrder, LinesDoNotDependOnEarlierUnits) {
                             const_cast<char*>(file_a.c_str()), const_cast<char*>(file_b.c_str())};
     for (const char* option : GetParam().options) argv.push_back(const_cast<char*>(option));
     SearchSettings settings;
-    search_settings_parse(static_cast<int>(argv.size()), argv.data(), &settings);
-    search_settings_finish(&settings);
+    SettingsError error;
+    ASSERT_TRUE(search_settings_parse(static_cast<int>(argv.size()), argv.data(), &settings, &error))
+        << error.message;
+    ASSERT_TRUE(search_settings_finish(&settings, &error)) << error.message;
 
     // Seven objects of the list, still lifes and oscillators, are enough to
     // leave tables in every state a unit can leave them.
