@@ -25,7 +25,4 @@ echo "== thread sanitizer build"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     run build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARRIX_TSAN=ON -DQUARRIX_WERROR=ON
 echo "== fuzz targets, 30 s each"
-# The option parser's target forks a child per input, and a child that exits
-# runs the fuzzer's own exit handlers, now and then ending by a signal: it
-# is run by hand (bash fuzz/run.sh 600 search_settings), not here.
-FUZZ_SEED=1 bash fuzz/run.sh 30 pattern_read tessary_layout tiles_evolve layer_period search_run
+FUZZ_SEED=1 bash fuzz/run.sh 30 pattern_read tessary_layout search_settings tiles_evolve layer_period search_run
