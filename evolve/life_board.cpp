@@ -1,10 +1,12 @@
 #include "life_board.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 #include "bit_board.h"
 #include "glider_cycle.h"
+#include "life_words.h"
 
 namespace {
 
@@ -21,71 +23,251 @@ constexpr int64_t EDGES_EVERY = 16;
 // than it can save there.
 constexpr size_t EXTRACT_MAX_CELLS = 4096;
 
-// A glider off the board, placed by the top-left corner of its 3 x 3 box.
-struct FlyingGlider {
-    int phase;
-    int64_t x, y;
+// ---- ships ----
+//
+// A ship is a group of cells that, left alone, comes back to its own shape
+// moved by (dx, dy) every `period` generations: a glider, a lightweight to
+// heavyweight spaceship, two gliders flying side by side. Once it stands
+// apart from everything else and flies away from it, it is taken off the
+// board and moved by its cycle. The check before every generation puts it
+// back when anything comes within reach, so the run stays exact whatever is
+// taken off.
+//
+// Gliders are by far the most common, and are looked for cheaply and often
+// (take_off_edge_gliders); their four kinds come from the glider table. Any
+// other ship is found by running a group alone for up to MAX_SHIP_PERIOD
+// generations, which costs more: that search runs only when the board has
+// grown to twice its size at the last search (take_off_edge_ships), or when
+// it is about to give up (take_off_ships).
+
+// The longest cycle looked for, and the size of the groups tried.
+constexpr int MAX_SHIP_PERIOD = 12;
+constexpr size_t SHIP_MAX_CELLS = 64;
+constexpr int64_t SHIP_MAX_SIDE = 32;
+
+// The board's window (words) at which ships other than lone gliders are
+// first looked for; after each look, the next waits for twice the window.
+constexpr int64_t SHIP_SEARCH_WINDOW = 256;
+
+// The cells of a group as rows of bits from its box's corner: bit x of row y
+// is the cell (corner.x + x, corner.y + y). Two groups have the same shape
+// when their rows are equal.
+struct Shape {
+    std::vector<uint64_t> rows;
+    LivePoint corner;
 };
 
-CellBox glider_box(const FlyingGlider& g) {
-    return CellBox{g.x, g.y, g.x + 2, g.y + 2};
+// The cycle of one kind of ship. Phase k's cells lie at the ship's anchor
+// plus `cells[k]`; after phase period - 1 comes phase 0 again, the anchor
+// moved by (dx, dy).
+struct ShipCycle {
+    int period = 0;
+    int64_t dx = 0, dy = 0;
+    std::vector<std::vector<LivePoint>> cells;  // by phase, from the anchor
+    std::vector<Shape> shapes;                  // by phase, the corner from the anchor
+    std::vector<CellBox> boxes;                 // by phase, from the anchor
+    CellBox hull = EMPTY_BOX;                   // every phase's box
+};
+
+// A ship off the board. Its cells are those of phase `phase` of its kind at
+// (x, y).
+struct FlyingShip {
+    int kind;  // below GLIDER_KINDS a glider's direction, else Run::kinds[kind - GLIDER_KINDS]
+    int phase;
+    int64_t x, y;
+    bool flying;  // false once it was put back on the board
+};
+
+CellBox shifted_box(const CellBox& b, int64_t x, int64_t y) {
+    return CellBox{b.min_x + x, b.min_y + y, b.max_x + x, b.max_y + y};
 }
 
-void glider_cells(const FlyingGlider& g, std::vector<LivePoint>* out) {
-    const uint16_t picture = glider_phases()[g.phase].picture;
-    for (int i = 0; i < 9; ++i) {
-        if ((picture >> i & 1) != 0) out->push_back({g.x + i % 3, g.y + i / 3});
+// The shape of `cells` (at most SHIP_MAX_SIDE square); false when larger.
+bool shape_of(const LivePoint* cells, size_t n, Shape* shape) {
+    CellBox box = EMPTY_BOX;
+    for (size_t i = 0; i < n; ++i) box = box_union(box, point_box(cells[i]));
+    if (box_empty(box) || box.max_x - box.min_x >= SHIP_MAX_SIDE || box.max_y - box.min_y >= SHIP_MAX_SIDE) {
+        return false;
+    }
+    shape->corner = {box.min_x, box.min_y};
+    shape->rows.assign(static_cast<size_t>(box.max_y - box.min_y + 1), 0);
+    for (size_t i = 0; i < n; ++i) {
+        shape->rows[static_cast<size_t>(cells[i].y - box.min_y)] |= uint64_t{1} << (cells[i].x - box.min_x);
+    }
+    return true;
+}
+
+// The four kinds of glider, one for each direction of flight, in the order
+// of the glider table's directions; phase k of kind d is table phase 4 d + k.
+constexpr int GLIDER_KINDS = GLIDER_PHASES / 4;
+
+const ShipCycle* glider_kinds() {
+    static const std::vector<ShipCycle> kinds = [] {
+        const GliderPhase* phases = glider_phases();
+        std::vector<ShipCycle> out(GLIDER_KINDS);
+        for (int d = 0; d < GLIDER_KINDS; ++d) {
+            ShipCycle& c = out[d];
+            c.period = 4;
+            c.dx = phases[4 * d].sx, c.dy = phases[4 * d].sy;
+            int64_t x = 0, y = 0;  // the box's corner in phase k, from the anchor
+            for (int k = 0; k < 4; ++k) {
+                const GliderPhase& p = phases[4 * d + k];
+                std::vector<LivePoint> cells;
+                for (int i = 0; i < 9; ++i) {
+                    if ((p.picture >> i & 1) != 0) cells.push_back({x + i % 3, y + i / 3});
+                }
+                Shape shape;
+                shape_of(cells.data(), cells.size(), &shape);
+                c.cells.push_back(cells);
+                c.shapes.push_back(shape);
+                c.boxes.push_back(CellBox{x, y, x + 2, y + 2});
+                c.hull = box_union(c.hull, c.boxes.back());
+                x += p.dx, y += p.dy;
+            }
+        }
+        return out;
+    }();
+    return kinds.data();
+}
+
+// The cycle of a group of shape `shape` run alone, when it is a ship: it
+// comes back to its shape moved within MAX_SHIP_PERIOD generations. The
+// group runs on rows of 64 bits, its box (at most SHIP_MAX_SIDE square)
+// placed SHIP_MARGIN cells in from the left and the top, more than it can
+// spread in that many generations. Most groups tried are none (debris at
+// the edge of the board), so the phases are kept as rows and made into
+// cells only for a ship.
+bool ship_cycle(const Shape& shape, ShipCycle* cycle) {
+    constexpr int SHIP_MARGIN = 16;
+    constexpr int ROWS = SHIP_MAX_SIDE + 2 * SHIP_MARGIN;
+    static_assert(SHIP_MARGIN > MAX_SHIP_PERIOD && ROWS <= 64);
+    // grid[k][1 + r] is row r of phase k; rows -1 and ROWS stay empty.
+    uint64_t grid[MAX_SHIP_PERIOD + 1][ROWS + 2] = {};
+    for (size_t y = 0; y < shape.rows.size(); ++y) grid[0][1 + SHIP_MARGIN + y] = shape.rows[y] << SHIP_MARGIN;
+    int lo = SHIP_MARGIN, hi = SHIP_MARGIN + static_cast<int>(shape.rows.size()) - 1;  // live rows
+    int period = 0;
+    int64_t dx = 0, dy = 0;
+    for (int k = 1; k <= MAX_SHIP_PERIOD && period == 0; ++k) {
+        const uint64_t* was = grid[k - 1];
+        uint64_t* now = grid[k];
+        int new_lo = ROWS, new_hi = -1;
+        uint64_t any = 0;
+        for (int r = std::max(0, lo - 1); r <= std::min(ROWS - 1, hi + 1); ++r) {
+            const uint64_t a = was[r], b = was[r + 1], c = was[r + 2];
+            life_next(&now[r + 1], a << 1, a, a >> 1, b << 1, b, b >> 1, c << 1, c, c >> 1);
+            if (now[r + 1] != 0) {
+                new_lo = std::min(new_lo, r), new_hi = r;
+                any |= now[r + 1];
+            }
+        }
+        if (any == 0) return false;
+        lo = new_lo, hi = new_hi;
+        if (static_cast<size_t>(hi - lo + 1) != shape.rows.size()) continue;
+        const int left = __builtin_ctzll(any);
+        bool same = true;
+        for (int r = lo; r <= hi && same; ++r) same = now[r + 1] >> left == shape.rows[static_cast<size_t>(r - lo)];
+        if (!same) continue;
+        if (left == SHIP_MARGIN && lo == SHIP_MARGIN) return false;  // it stays where it is
+        period = k;
+        dx = left - SHIP_MARGIN, dy = lo - SHIP_MARGIN;
+    }
+    if (period == 0) return false;
+    *cycle = ShipCycle{};
+    cycle->period = period;
+    cycle->dx = dx, cycle->dy = dy;
+    for (int k = 0; k < period; ++k) {
+        std::vector<LivePoint> points;
+        for (int r = 0; r < ROWS; ++r) {
+            for (uint64_t w = grid[k][r + 1]; w != 0; w &= w - 1) {
+                points.push_back({__builtin_ctzll(w) - SHIP_MARGIN, r - SHIP_MARGIN});
+            }
+        }
+        if (points.size() > 2 * SHIP_MAX_CELLS) return false;
+        Shape phase_shape;
+        if (!shape_of(points.data(), points.size(), &phase_shape)) return false;
+        CellBox box = EMPTY_BOX;
+        for (const LivePoint& p : points) box = box_union(box, point_box(p));
+        cycle->cells.push_back(std::move(points));
+        cycle->shapes.push_back(std::move(phase_shape));
+        cycle->boxes.push_back(box);
+        cycle->hull = box_union(cycle->hull, box);
+    }
+    return true;
+}
+
+CellBox ship_box(const ShipCycle& c, const FlyingShip& s) {
+    return shifted_box(c.boxes[s.phase], s.x, s.y);
+}
+
+// Every box the ship can ever take from now on lies in this one moved on by
+// a whole number of cycles.
+CellBox ship_hull(const ShipCycle& c, const FlyingShip& s) {
+    return shifted_box(c.hull, s.x, s.y);
+}
+
+void ship_cells(const ShipCycle& c, const FlyingShip& s, std::vector<LivePoint>* out) {
+    for (const LivePoint& p : c.cells[s.phase]) out->push_back({s.x + p.x, s.y + p.y});
+}
+
+// ship_advance by one generation, without a division.
+void ship_step(const ShipCycle& c, FlyingShip* s) {
+    if (++s->phase == c.period) {
+        s->phase = 0;
+        s->x += c.dx;
+        s->y += c.dy;
     }
 }
 
-void glider_advance(FlyingGlider* g, int64_t generations) {
-    const GliderPhase* phases = glider_phases();
-    const int64_t cycles = generations / 4;
-    g->x += cycles * phases[g->phase].sx;
-    g->y += cycles * phases[g->phase].sy;
-    for (int64_t i = 0; i < generations % 4; ++i) {
-        const GliderPhase& p = phases[g->phase];
-        g->x += p.dx;
-        g->y += p.dy;
-        g->phase = p.next;
-    }
+void ship_advance(const ShipCycle& c, FlyingShip* s, int64_t generations) {
+    const int64_t total = s->phase + generations;
+    s->x += total / c.period * c.dx;
+    s->y += total / c.period * c.dy;
+    s->phase = static_cast<int>(total % c.period);
 }
 
-// True when the glider is at least APART from the fixed box `still` along an
-// axis on which it flies away from it: its box never moves back, so the gap
+// True when the ship is at least APART from the fixed box `still` along an
+// axis on which it flies away from it: its hull never moves back, so the gap
 // never shrinks.
-bool flies_clear(const FlyingGlider& g, const CellBox& still) {
+bool flies_clear(const ShipCycle& c, const FlyingShip& s, const CellBox& still) {
     if (box_empty(still)) return true;
-    const GliderPhase& p = glider_phases()[g.phase];
-    const CellBox b = glider_box(g);
-    return (p.sx > 0 && b.min_x - still.max_x >= APART) ||
-           (p.sx < 0 && still.min_x - b.max_x >= APART) ||
-           (p.sy > 0 && b.min_y - still.max_y >= APART) || (p.sy < 0 && still.min_y - b.max_y >= APART);
+    const CellBox h = ship_hull(c, s);
+    return (c.dx > 0 && h.min_x - still.max_x >= APART) || (c.dx < 0 && still.min_x - h.max_x >= APART) ||
+           (c.dy > 0 && h.min_y - still.max_y >= APART) || (c.dy < 0 && still.min_y - h.max_y >= APART);
 }
 
-// Whether the gap between boxes lo (nearer the origin along the axis) and hi
-// can never fall below APART, given the two speeds along it (+1 or -1).
-// Flying apart, the gap never shrinks; flying the same way, the boxes move at
-// different phases and the gap can dip by one.
-bool axis_clear(int64_t lo_max, int lo_speed, int64_t hi_min, int hi_speed) {
-    const int64_t g = hi_min - lo_max;
-    if (hi_speed > lo_speed) return g >= APART;
-    if (hi_speed == lo_speed) return g >= APART + 1;
-    return false;
+// Whether the gap between two ships along one axis, lo's hull ending at
+// lo_max and hi's starting at hi_min, can never fall below APART. A ship
+// moves by d every p generations, so after t generations it has moved by
+// t * d / p give or take less than |d|: with hi at least as fast as lo the
+// gap can shrink by less than |d_lo| + |d_hi|.
+bool axis_clear(int64_t lo_max, int64_t lo_d, int lo_p, int64_t hi_min, int64_t hi_d, int hi_p) {
+    if (hi_d * lo_p < lo_d * hi_p) return false;
+    return hi_min - lo_max - std::abs(lo_d) - std::abs(hi_d) >= APART;
 }
 
-// True when two gliders can never come within reach of each other.
-bool pair_clear(const FlyingGlider& a, const FlyingGlider& b) {
-    const GliderPhase& pa = glider_phases()[a.phase];
-    const GliderPhase& pb = glider_phases()[b.phase];
-    const CellBox ba = glider_box(a), bb = glider_box(b);
-    return axis_clear(ba.max_x, pa.sx, bb.min_x, pb.sx) || axis_clear(bb.max_x, pb.sx, ba.min_x, pa.sx) ||
-           axis_clear(ba.max_y, pa.sy, bb.min_y, pb.sy) || axis_clear(bb.max_y, pb.sy, ba.min_y, pa.sy);
+// True when two ships can never come within reach of each other.
+bool pair_clear(const ShipCycle& ca, const FlyingShip& a, const ShipCycle& cb, const FlyingShip& b) {
+    const CellBox ha = ship_hull(ca, a), hb = ship_hull(cb, b);
+    return axis_clear(ha.max_x, ca.dx, ca.period, hb.min_x, cb.dx, cb.period) ||
+           axis_clear(hb.max_x, cb.dx, cb.period, ha.min_x, ca.dx, ca.period) ||
+           axis_clear(ha.max_y, ca.dy, ca.period, hb.min_y, cb.dy, cb.period) ||
+           axis_clear(hb.max_y, cb.dy, cb.period, ha.min_y, ca.dy, ca.period);
 }
 
 struct Run {
     BitBoard board;
-    std::vector<FlyingGlider> gliders;
+    std::vector<ShipCycle> kinds;   // ships other than gliders met in this run
+    std::vector<FlyingShip> ships;  // flying or put back; only flying ones count
+    // Pairs of flying ships that may yet come within reach of each other:
+    // only these are checked before every generation. Every other pair was
+    // found clear for ever when the later of its two was taken off.
+    std::vector<std::pair<size_t, size_t>> watched;
+    size_t flying = 0;
+    // The board's window at which ships other than lone gliders are next
+    // looked for.
+    int64_t ship_search_window = SHIP_SEARCH_WINDOW;
+    // Every place a live cell has been during the run.
+    CellBox reach = EMPTY_BOX;
     // The board as it was at generation snapshot_t, taken since anything was
     // last taken off or put back, and the box of every generation since: the
     // board repeats with period p when generation snapshot_t + p matches it.
@@ -99,44 +281,97 @@ struct Run {
     CellBox cycle = EMPTY_BOX;
 };
 
-// Puts back every glider that is within reach of the board or of another
-// glider, so that the next generation sees it. Returns whether any was.
-bool bring_back_near(Run* run) {
-    if (run->gliders.empty()) return false;
-    const size_t n = run->gliders.size();
-    const CellBox board = board_box(run->board);
-    auto near_board = [&](size_t i) {
-        return !box_empty(board) && box_gap(board, glider_box(run->gliders[i])) < APART;
-    };
-    auto near_pair = [&](size_t i, size_t j) {
-        return box_gap(glider_box(run->gliders[i]), glider_box(run->gliders[j])) < APART;
-    };
-    bool any = false;
-    for (size_t i = 0; i < n && !any; ++i) {
-        any = near_board(i);
-        for (size_t j = i + 1; j < n && !any; ++j) any = near_pair(i, j);
-    }
-    if (!any) return false;
-    std::vector<bool> back(n, false);
-    for (size_t i = 0; i < n; ++i) {
-        if (near_board(i)) back[i] = true;
-        for (size_t j = i + 1; j < n; ++j) {
-            if (near_pair(i, j)) back[i] = back[j] = true;
+const ShipCycle& kind_of(const Run& run, const FlyingShip& s) {
+    return s.kind < GLIDER_KINDS ? glider_kinds()[s.kind] : run.kinds[static_cast<size_t>(s.kind - GLIDER_KINDS)];
+}
+
+// Takes a ship off: `cells` (on the board) fly on as `ship`.
+void take_off(Run* run, const FlyingShip& ship, const LivePoint* cells, size_t n) {
+    const ShipCycle& kind = kind_of(*run, ship);
+    for (size_t i = 0; i < run->ships.size(); ++i) {
+        const FlyingShip& other = run->ships[i];
+        if (other.flying && !pair_clear(kind_of(*run, other), other, kind, ship)) {
+            run->watched.push_back({i, run->ships.size()});
         }
     }
-    std::vector<LivePoint> cells;
-    std::vector<FlyingGlider> kept;
-    for (size_t i = 0; i < n; ++i) {
-        if (back[i]) {
-            glider_cells(run->gliders[i], &cells);
-        } else {
-            kept.push_back(run->gliders[i]);
+    run->reach = box_union(run->reach, ship_hull(kind, ship));
+    run->ships.push_back(ship);
+    ++run->flying;
+    board_remove(&run->board, std::vector<LivePoint>(cells, cells + n));
+}
+
+// The ship that `cells` (a group standing apart on the board) are, into
+// *ship, when they are one and it flies the way `out` says (0: any way).
+bool ship_of(Run* run, const LivePoint* cells, size_t n, int out_x, int out_y, FlyingShip* ship) {
+    if (n < 5 || n > SHIP_MAX_CELLS) return false;
+    Shape shape;
+    if (!shape_of(cells, n, &shape)) return false;
+    auto flies_out = [&](const ShipCycle& c) {
+        return (out_x == 0 || (c.dx > 0 ? 1 : c.dx < 0 ? -1 : 0) == out_x) &&
+               (out_y == 0 || (c.dy > 0 ? 1 : c.dy < 0 ? -1 : 0) == out_y);
+    };
+    // A kind met before: its phases are looked up shape by shape.
+    const size_t known = GLIDER_KINDS + run->kinds.size();
+    for (size_t i = 0; i < known; ++i) {
+        const ShipCycle& c = i < GLIDER_KINDS ? glider_kinds()[i] : run->kinds[i - GLIDER_KINDS];
+        for (int k = 0; k < c.period; ++k) {
+            if (c.shapes[k].rows != shape.rows) continue;
+            if (!flies_out(c)) return false;
+            *ship = FlyingShip{static_cast<int>(i), k, shape.corner.x - c.shapes[k].corner.x,
+                               shape.corner.y - c.shapes[k].corner.y, true};
+            return true;
         }
     }
-    if (cells.empty()) return false;
-    board_add(&run->board, cells);
-    run->gliders.swap(kept);
+    ShipCycle cycle;
+    if (!ship_cycle(shape, &cycle) || !flies_out(cycle)) return false;
+    run->kinds.push_back(std::move(cycle));
+    *ship = FlyingShip{static_cast<int>(known), 0, shape.corner.x, shape.corner.y, true};
     return true;
+}
+
+// Puts back every flying ship that is within reach of the board or of
+// another ship, so that the next generation sees it. Returns whether any was.
+bool bring_back_near(Run* run) {
+    if (run->flying == 0) return false;
+    const CellBox board = board_box(run->board);
+    std::vector<size_t> back;
+    if (!box_empty(board)) {
+        for (size_t i = 0; i < run->ships.size(); ++i) {
+            const FlyingShip& s = run->ships[i];
+            if (s.flying && box_gap(board, ship_box(kind_of(*run, s), s)) < APART) back.push_back(i);
+        }
+    }
+    for (const auto& [i, j] : run->watched) {
+        const FlyingShip &a = run->ships[i], &b = run->ships[j];
+        if (a.flying && b.flying && box_gap(ship_box(kind_of(*run, a), a), ship_box(kind_of(*run, b), b)) < APART) {
+            back.push_back(i);
+            back.push_back(j);
+        }
+    }
+    if (back.empty()) return false;
+    std::vector<LivePoint> cells;
+    for (size_t i : back) {
+        FlyingShip& s = run->ships[i];
+        if (!s.flying) continue;
+        const ShipCycle& kind = kind_of(*run, s);
+        ship_cells(kind, s, &cells);
+        run->reach = box_union(run->reach, ship_hull(kind, s));
+        s.flying = false;
+        --run->flying;
+    }
+    board_add(&run->board, cells);
+    return true;
+}
+
+// Drops the watched pairs that are clear for ever now, or of which a ship
+// was put back. Returns whether none is left.
+bool prune_watched(Run* run) {
+    std::erase_if(run->watched, [&](const std::pair<size_t, size_t>& w) {
+        const FlyingShip &a = run->ships[w.first], &b = run->ships[w.second];
+        return !a.flying || !b.flying || pair_clear(kind_of(*run, a), a, kind_of(*run, b), b);
+    });
+    if (run->flying == 0) run->ships.clear();
+    return run->watched.empty();
 }
 
 // Groups live cells that are within two of each other (in the larger of the
@@ -177,59 +412,141 @@ std::vector<int> clusters(const std::vector<LivePoint>& pts) {
     return label;
 }
 
-// Takes off the board every glider that stands apart from the rest of it and
-// flies away from it. Returns whether any was. This searches the whole
-// board; take_off_edge_gliders is the cheap search run as the board evolves.
-bool take_off_gliders(Run* run) {
+// Takes off the board every ship that stands apart from the rest of it and
+// flies away from it. Groups of cells within two of each other are tried,
+// and where such groups lie close together (two gliders side by side, now
+// two cells apart, now three), the groups near each other as one. Returns
+// whether any was. This searches the whole board; take_off_edge_ships is the
+// cheap search run as the board evolves.
+bool take_off_ships(Run* run) {
     std::vector<LivePoint> pts;
     board_points(run->board, &pts);
     if (pts.size() < 5 || pts.size() > EXTRACT_MAX_CELLS) return false;
 
     std::vector<int> label = clusters(pts);
-    std::vector<int> size(pts.size(), 0);
-    for (int l : label) ++size[l];
-    // The gliders among the groups, and the box of everything else: each
-    // glider that flies clear of that box leaves. Gliders are checked
-    // against each other, and against any that stay, before every generation.
-    std::vector<FlyingGlider> found;
-    std::vector<int> found_label;
-    CellBox rest = EMPTY_BOX;
-    for (size_t root = 0; root < pts.size(); ++root) {
-        if (label[root] != static_cast<int>(root)) continue;
-        CellBox g = EMPTY_BOX;
-        if (size[root] == 5) {
-            for (size_t i = 0; i < pts.size(); ++i) {
-                if (label[i] == static_cast<int>(root)) g = box_union(g, point_box(pts[i]));
-            }
-        }
-        int phase = -1;
-        if (size[root] == 5 && g.max_x - g.min_x == 2 && g.max_y - g.min_y == 2) {
-            uint16_t picture = 0;
-            for (size_t i = 0; i < pts.size(); ++i) {
-                if (label[i] != static_cast<int>(root)) continue;
-                picture |= static_cast<uint16_t>(1u << (3 * (pts[i].y - g.min_y) + (pts[i].x - g.min_x)));
-            }
-            phase = glider_phase_of(picture);
-        }
-        if (phase >= 0) {
-            found.push_back(FlyingGlider{phase, g.min_x, g.min_y});
-            found_label.push_back(static_cast<int>(root));
-        }
-    }
+    // The groups, each with its box and its cells.
+    std::vector<int> group_of(pts.size(), -1);
+    std::vector<CellBox> boxes;
+    std::vector<std::vector<LivePoint>> cells;
     for (size_t i = 0; i < pts.size(); ++i) {
-        if (std::find(found_label.begin(), found_label.end(), label[i]) == found_label.end()) {
-            rest = box_union(rest, point_box(pts[i]));
+        const int root = label[i];
+        if (group_of[root] < 0) {
+            group_of[root] = static_cast<int>(boxes.size());
+            boxes.push_back(EMPTY_BOX);
+            cells.emplace_back();
+        }
+        const int g = group_of[root];
+        boxes[g] = box_union(boxes[g], point_box(pts[i]));
+        cells[g].push_back(pts[i]);
+    }
+    // Groups close to each other (at most APART + 1 apart), joined.
+    const size_t count = boxes.size();
+    std::vector<int> near(count);
+    std::iota(near.begin(), near.end(), 0);
+    auto root = [&](int i) {
+        while (near[i] != i) i = near[i] = near[near[i]];
+        return i;
+    };
+    for (size_t a = 0; a < count; ++a) {
+        for (size_t b = a + 1; b < count; ++b) {
+            if (cells[a].size() + cells[b].size() <= SHIP_MAX_CELLS && box_gap(boxes[a], boxes[b]) <= APART + 1) {
+                near[root(static_cast<int>(a))] = root(static_cast<int>(b));
+            }
         }
     }
-    std::vector<LivePoint> taken;
-    for (const FlyingGlider& glider : found) {
-        if (!flies_clear(glider, rest)) continue;
-        run->gliders.push_back(glider);
-        glider_cells(glider, &taken);
+    // The ships among the groups, joined ones first, and the box of
+    // everything else: each ship that flies clear of that box leaves. Ships
+    // are checked against each other, and against any that stay, before
+    // every generation.
+    struct Found {
+        FlyingShip ship;
+        std::vector<LivePoint> cells;
+    };
+    std::vector<Found> found;
+    CellBox rest = EMPTY_BOX;
+    for (size_t r = 0; r < count; ++r) {
+        if (root(static_cast<int>(r)) != static_cast<int>(r)) continue;
+        std::vector<size_t> members;
+        for (size_t g = 0; g < count; ++g) {
+            if (root(static_cast<int>(g)) == static_cast<int>(r)) members.push_back(g);
+        }
+        FlyingShip ship;
+        if (members.size() > 1) {
+            std::vector<LivePoint> joined;
+            for (size_t g : members) joined.insert(joined.end(), cells[g].begin(), cells[g].end());
+            if (ship_of(run, joined.data(), joined.size(), 0, 0, &ship)) {
+                found.push_back({ship, std::move(joined)});
+                continue;
+            }
+        }
+        for (size_t g : members) {
+            if (ship_of(run, cells[g].data(), cells[g].size(), 0, 0, &ship)) {
+                found.push_back({ship, cells[g]});
+            } else {
+                rest = box_union(rest, boxes[g]);
+            }
+        }
     }
-    if (taken.empty()) return false;
-    board_remove(&run->board, taken);
-    return true;
+    bool any = false;
+    for (const Found& f : found) {
+        if (!flies_clear(kind_of(*run, f.ship), f.ship, rest)) continue;
+        take_off(run, f.ship, f.cells.data(), f.cells.size());
+        any = true;
+    }
+    return any;
+}
+
+// Takes off each ship that is the only thing near an edge of the board's box
+// and flies out through that edge: the lines from the edge inwards up to two
+// empty lines across the whole box hold the ship and nothing else. A ship
+// that flies clear of everything else along some axis is the outermost thing
+// there, so each one is found this way once it is three cells beyond the
+// rest. Returns whether any ship was taken off.
+bool take_off_edge_ships(Run* run) {
+    bool any = false;
+    CellBox all = board_box(run->board);  // again after each ship taken off
+    for (int edge = 0; edge < 4; ++edge) {
+        if (box_empty(all)) break;
+        // Edges: bottom (flying down), top, right, left.
+        const int sy = edge == 0 ? 1 : edge == 1 ? -1 : 0;
+        const int sx = edge == 2 ? 1 : edge == 3 ? -1 : 0;
+        // Line k in from the edge is a row for an edge at the bottom or top,
+        // else a column.
+        auto line_empty = [&](int64_t k) {
+            if (sy != 0) return board_row_empty(run->board, sy > 0 ? all.max_y - k : all.min_y + k);
+            return board_column_empty(run->board, sx > 0 ? all.max_x - k : all.min_x + k);
+        };
+        const int64_t depth = sy != 0 ? all.max_y - all.min_y + 1 : all.max_x - all.min_x + 1;
+        // The band: lines 0 .. k - 1, closed by two empty lines or the far edge.
+        int64_t k = 1;
+        while (k < depth && k <= SHIP_MAX_SIDE && !(line_empty(k) && k + 1 < depth && line_empty(k + 1))) ++k;
+        if (k > SHIP_MAX_SIDE) continue;
+        CellBox band = all;
+        if (sy > 0) band.min_y = all.max_y - (k - 1);
+        if (sy < 0) band.max_y = all.min_y + (k - 1);
+        if (sx > 0) band.min_x = all.max_x - (k - 1);
+        if (sx < 0) band.max_x = all.min_x + (k - 1);
+        LivePoint found[SHIP_MAX_CELLS];
+        const int n = board_points_in(run->board, band, found, static_cast<int>(SHIP_MAX_CELLS));
+        if (n > static_cast<int>(SHIP_MAX_CELLS)) continue;
+        // Everything else: the board without the band.
+        CellBox rest = EMPTY_BOX;
+        if (k < depth) {
+            rest = all;
+            if (sy > 0) rest.max_y = band.min_y - 1;
+            if (sy < 0) rest.min_y = band.max_y + 1;
+            if (sx > 0) rest.max_x = band.min_x - 1;
+            if (sx < 0) rest.min_x = band.max_x + 1;
+        }
+        FlyingShip ship;
+        if (ship_of(run, found, static_cast<size_t>(n), sx, sy, &ship) &&
+            flies_clear(kind_of(*run, ship), ship, rest)) {
+            take_off(run, ship, found, static_cast<size_t>(n));
+            any = true;
+            all = board_box(run->board);
+        }
+    }
+    return any;
 }
 
 // Takes off each glider that is the only thing within five cells of an edge
@@ -274,8 +591,11 @@ bool take_off_edge_gliders(Run* run) {
         if (phase < 0 || (sy != 0 && phases[phase].sy != sy) || (sx != 0 && phases[phase].sx != sx)) {
             continue;
         }
-        board_remove(&run->board, std::vector<LivePoint>(cells, cells + 5));
-        run->gliders.push_back(FlyingGlider{phase, g.min_x, g.min_y});
+        // Phase k of kind d has its box's corner at the anchor plus the
+        // moves of phases 0 .. k - 1.
+        const ShipCycle& kind = glider_kinds()[phase / 4];
+        const CellBox& at = kind.boxes[phase % 4];
+        take_off(run, FlyingShip{phase / 4, phase % 4, g.min_x - at.min_x, g.min_y - at.min_y, true}, cells, 5);
         any = true;
         all = board_box(run->board);
     }
@@ -283,16 +603,12 @@ bool take_off_edge_gliders(Run* run) {
 }
 
 // With the board repeating itself every `period` generations, true when no
-// glider can ever come within reach of the board or of another glider.
-bool all_clear(const Run& run) {
-    const CellBox& cycle = run.cycle;
-    for (size_t i = 0; i < run.gliders.size(); ++i) {
-        if (!flies_clear(run.gliders[i], cycle)) return false;
-        for (size_t j = i + 1; j < run.gliders.size(); ++j) {
-            if (!pair_clear(run.gliders[i], run.gliders[j])) return false;
-        }
+// ship can ever come within reach of the board or of another ship.
+bool all_clear(Run* run) {
+    for (const FlyingShip& s : run->ships) {
+        if (s.flying && !flies_clear(kind_of(*run, s), s, run->cycle)) return false;
     }
-    return true;
+    return prune_watched(run);
 }
 
 // Looks at generation t of the board, reached with nothing taken off or put
@@ -328,44 +644,79 @@ void forget(Run* run, int64_t t) {
 
 }  // namespace
 
-bool board_evolve(std::vector<LivePoint>* cells, int64_t generations) {
+bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach) {
+    CellBox start = EMPTY_BOX;
+    for (const LivePoint& p : *cells) start = box_union(start, point_box(p));
+    if (reach != nullptr) *reach = start;
     if (generations <= 0) return true;
     if (cells->empty()) return true;
     // Cells spread wider than a board may cover go to the block engine before
     // any board is made for them.
-    CellBox spread = point_box((*cells)[0]);
-    for (const LivePoint& p : *cells) spread = box_union(spread, point_box(p));
-    if ((spread.max_y - spread.min_y + 1) * ((spread.max_x - spread.min_x) / 64 + 2) > BOARD_MAX_WINDOW) {
+    if ((start.max_y - start.min_y + 1) * ((start.max_x - start.min_x) / 64 + 2) > BOARD_MAX_WINDOW) {
         return false;
     }
     Run run;
+    // Until the first look at the edges, every cell lies within EDGES_EVERY
+    // of the first generation's box, as below.
+    run.reach = CellBox{start.min_x - EDGES_EVERY, start.min_y - EDGES_EVERY, start.max_x + EDGES_EVERY,
+                        start.max_y + EDGES_EVERY};
     board_add(&run.board, *cells);
     forget(&run, 0);
     for (int64_t t = 0; t < generations;) {
         if (bring_back_near(&run)) forget(&run, t);
         board_step(&run.board);
-        for (FlyingGlider& g : run.gliders) glider_advance(&g, 1);
+        for (FlyingShip& s : run.ships) {
+            if (s.flying) ship_step(kind_of(run, s), &s);
+        }
         ++t;
         if (board_window(run.board) > BOARD_MAX_WINDOW) {
-            // Gliders flown apart are the usual cause: take them off first.
-            take_off_gliders(&run);
+            // Ships flown apart are the usual cause: take them off first.
+            take_off_ships(&run);
             forget(&run, t);
             if (board_window(run.board) > BOARD_MAX_WINDOW) return false;
         }
         if (t == generations) break;
         const int period = board_period(&run, t);
-        if (period > 0 && all_clear(run)) {
+        if (period > 0 && all_clear(&run)) {
             // The board repeats with `period` and nothing will ever reach it:
-            // run it on to the same phase of its cycle, move the gliders on.
+            // run it on to the same phase of its cycle, move the ships on.
             const int64_t left = generations - t;
             for (int64_t i = 0; i < left % period; ++i) board_step(&run.board);
-            for (FlyingGlider& g : run.gliders) glider_advance(&g, left);
+            for (FlyingShip& s : run.ships) {
+                if (s.flying) ship_advance(kind_of(run, s), &s, left);
+            }
             break;
         }
-        if (t % EDGES_EVERY == 0 && take_off_edge_gliders(&run)) forget(&run, t);
+        if (t % EDGES_EVERY == 0) {
+            // A cell lives next to a cell of the generation before, so every
+            // cell until the next look lies this close to the board's box.
+            const CellBox box = board_box(run.board);
+            if (!box_empty(box)) {
+                run.reach = box_union(run.reach, CellBox{box.min_x - EDGES_EVERY, box.min_y - EDGES_EVERY,
+                                                         box.max_x + EDGES_EVERY, box.max_y + EDGES_EVERY});
+            }
+            bool taken = false;
+            // A board grown to twice its size since the last look may hold
+            // ships of other kinds flying off: looked for before the gliders,
+            // which may be one of a pair flying side by side.
+            if (board_window(run.board) > run.ship_search_window) {
+                taken = take_off_edge_ships(&run);
+                run.ship_search_window = std::max(SHIP_SEARCH_WINDOW, 2 * board_window(run.board));
+            }
+            taken = take_off_edge_gliders(&run) || taken;
+            if (taken) forget(&run, t);
+            if (!run.watched.empty()) prune_watched(&run);
+        }
     }
     cells->clear();
     board_points(run.board, cells);
-    for (const FlyingGlider& g : run.gliders) glider_cells(g, cells);
+    run.reach = box_union(run.reach, board_box(run.board));
+    for (const FlyingShip& s : run.ships) {
+        if (!s.flying) continue;
+        const ShipCycle& kind = kind_of(run, s);
+        ship_cells(kind, s, cells);
+        run.reach = box_union(run.reach, ship_hull(kind, s));
+    }
+    if (reach != nullptr) *reach = run.reach;
     return true;
 }

@@ -9,19 +9,26 @@
 // - The cells live in a dense board of 64-bit words that covers only the
 //   live part plus a margin, and grows when the live part reaches the margin.
 //   A generation computes only the live rows and words and their rim.
-// - A glider whose 3 x 3 box is at least 3 cells from everything else evolves
-//   on its own for one generation, since no cell then has live neighbours of
-//   both. Such a glider, once it has left the reaction and flies away from it,
-//   is taken off the board and moved by its known four-generation cycle;
-//   before every generation its distance to the board and to the other gliders
-//   taken off is checked again, and it is put back where it is then when
-//   anything comes within reach.
+// - A group of cells whose box is at least 3 cells from everything else
+//   evolves on its own for one generation, since no cell then has live
+//   neighbours of both. A group that, alone, comes back to its own shape
+//   moved (a ship: a glider, a lightweight to heavyweight spaceship, two
+//   gliders flying side by side), once it has left the reaction and flies
+//   away from it, is taken off the board and moved by its cycle. Before
+//   every generation its distance to the board, and to the ships it may
+//   yet meet, is checked again, and it is put back where it is then when
+//   anything comes within reach. So the board covers what is still
+//   reacting, and its size follows that, not how far the ships have flown.
+//   Lone gliders are looked for at the board's edges every few generations;
+//   other ships, whose cycle is found by running the group alone, only when
+//   the board has doubled in size since the last look, so that runs without
+//   them pay next to nothing.
 // - When the board repeats a generation of at most MAX_JUMP_PERIOD before,
 //   with nothing taken off or put back in between, it repeats forever as long
-//   as no glider comes near it. When every glider flies away from the board's
-//   cycle and from every other glider, nothing can come near again, and the run
+//   as no ship comes near it. When every ship flies away from the board's
+//   cycle and from every other ship, nothing can come near again, and the run
 //   jumps to its last generation: the board at the same phase of its cycle,
-//   each glider moved on by its cycle.
+//   each ship moved on by its cycle.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +41,7 @@ inline constexpr int MAX_JUMP_PERIOD = 6;
 
 // The most words of the board's live part, rows times words, that a
 // generation computes. A pattern whose live parts spread further apart than
-// this (things flying apart that are not gliders, or a very large pattern)
+// this (things flying apart that are not ships, or a very large pattern)
 // is left to the block engine, whose cost follows the occupied blocks.
 inline constexpr int64_t BOARD_MAX_WINDOW = int64_t{1} << 14;
 
@@ -43,4 +50,6 @@ inline constexpr int64_t BOARD_MAX_WINDOW = int64_t{1} << 14;
 // is in no particular order. Returns false, leaving `cells` unspecified, when
 // the live part outgrew BOARD_MAX_WINDOW. Coordinates are those of the input;
 // the caller keeps them far enough inside the 64-bit range (within 2^40, say).
-bool board_evolve(std::vector<LivePoint>* cells, int64_t generations);
+// When reach is given, *reach is a box that holds every live cell of every
+// generation run, the first and the last included.
+bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach = nullptr);

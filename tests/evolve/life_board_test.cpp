@@ -201,6 +201,11 @@ const Cells GLIDER_NE = drawn({"***", "..*", ".*"});  // (+1, -1)
 const Cells GLIDER_SW = drawn({".*", "*", "***"});    // (-1, +1)
 const Cells LWSS_W = drawn({".*..*", "*....", "*...*", "****."});  // (-2, 0) every 4
 const Cells LWSS_E = drawn({"*..*.", "....*", "*...*", ".****"});  // (+2, 0) every 4
+const Cells MWSS_W = drawn({"...*..", ".*...*", "*.....", "*....*", "*****."});    // (-2, 0) every 4
+const Cells HWSS_W = drawn({"...**..", ".*....*", "*......", "*.....*", "******."});  // (-2, 0) every 4
+// Two gliders flying up and to the left side by side, two cells apart at
+// some phases and three at others.
+const Cells GLIDER_PAIR = {{2, 0}, {3, 5}, {0, 1}, {0, 0}, {4, 6}, {4, 5}, {1, 2}, {1, 1}, {5, 6}, {5, 4}};
 const Cells BLOCK = drawn({"**", "**"});
 const Cells BLINKER = drawn({"***"});
 const Cells R_PENTOMINO = drawn({".**", "**.", ".*."});
@@ -419,6 +424,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {2000, 2700}, true},
         Scenario{"RPentominoBesidePulsar", {R_PENTOMINO, moved(PULSAR, -170, 150)},
                  {1500, 1501, 1502, 1503, 1504, 1505}, false},
+        // Ships flying side by side, which fly off as one, then (with
+        // something in their way) come back onto the board to meet it.
+        Scenario{"GliderPairLeavesBlock", {GLIDER_PAIR, moved(BLOCK, 12, -10)},
+                 {100, 1000, 4000, 4001, 4002, 4003, 10000}, false},
+        Scenario{"GliderPairHitsBlock", {GLIDER_PAIR, moved(BLOCK, -300, 304)},
+                 {1000, 1300, 1500, 2000}, true},
+        Scenario{"LwssPairSideBySide", {LWSS_W, moved(LWSS_W, 0, 6), moved(BLOCK, 20, 2)},
+                 {1000, 1001, 3002}, false},
+        Scenario{"MwssBesideHwssHitBlock", {MWSS_W, moved(HWSS_W, 0, 7), moved(BLOCK, -400, 6)},
+                 {500, 900, 1200}, true},
+        Scenario{"LwssMeetsGliderPair", {moved(LWSS_W, 4, 12), GLIDER_PAIR}, {600, 1503}, true},
         // A period above the longest the board jumps over.
         Scenario{"PentadecathlonAndGlider", {TEN_IN_A_ROW, moved(GLIDER_SE, 12, 6)},
                  {1000, 2999, 3007}, false}),
