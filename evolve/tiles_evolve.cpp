@@ -25,13 +25,20 @@ void tiles_evolve_blocks(int32_t layer, int32_t generations, Cell* table[], int 
 
 namespace {
 
-// Beyond this distance from the origin the block engine's coordinates may
-// wrap; such layers keep its exact arithmetic.
-constexpr int64_t FAR = int64_t{1} << 29;
+// How far from 0 a coordinate of the block engine's frame (a cell moved by
+// the centring offsets) may go while its 32-bit arithmetic stays exact:
+// block origins and the blocks that propagation adds at the rim stay inside
+// the 32-bit range.
+constexpr int64_t FRAME_SAFE = (int64_t{1} << 31) - 256;
 
 // Results whose blocks lie within this many blocks of one rectangle number
 // them through a small array on the stack, others through a position index.
 constexpr int64_t NEAR_BLOCKS = 64;
+
+// The largest run of the block engine, generations times blocks of the
+// result, made only to learn the order of blocks that share a bucket: some
+// tenths of a second.
+constexpr int64_t BLOCK_RUN_BUDGET = int64_t{1} << 20;
 
 // One block of the result in the block engine's frame.
 struct ResultBlock {
@@ -44,10 +51,6 @@ struct BlockSpan {
     int64_t min_tx, min_ty, max_tx, max_ty;  // empty: min > max
 };
 
-bool far_box(int64_t min_x, int64_t min_y, int64_t max_x, int64_t max_y) {
-    return min_x < -FAR || min_y < -FAR || max_x > FAR || max_y > FAR;
-}
-
 // The layer's bounds, dead cells included, and its live cells, in one walk.
 void gather_layer(int32_t layer, Cell* const table[], int n, CellBounds* bounds,
                   std::vector<LivePoint>* cells) {
@@ -58,18 +61,25 @@ void gather_layer(int32_t layer, Cell* const table[], int n, CellBounds* bounds,
     });
 }
 
-// The blocks that hold `cells` in the frame (ox, oy); false when a cell lies
-// where the block engine's own arithmetic must decide.
-bool result_span(const std::vector<LivePoint>& cells, int64_t ox, int64_t oy, BlockSpan* span) {
+// Whether a run whose cells went no further than `reach` could make the
+// block engine's arithmetic wrap in the frame (ox, oy), or leave the cell
+// table's 32-bit coordinates: that engine's result is the definition there.
+bool far_reach(const CellBox& reach, int64_t ox, int64_t oy) {
+    auto unsafe = [](int64_t v) { return v < -FRAME_SAFE || v > FRAME_SAFE; };
+    return unsafe(reach.min_x) || unsafe(reach.max_x) || unsafe(reach.min_y) || unsafe(reach.max_y) ||
+           unsafe(reach.min_x + ox) || unsafe(reach.max_x + ox) || unsafe(reach.min_y + oy) ||
+           unsafe(reach.max_y + oy);
+}
+
+// The blocks that hold `cells` in the frame (ox, oy).
+void result_span(const std::vector<LivePoint>& cells, int64_t ox, int64_t oy, BlockSpan* span) {
     *span = BlockSpan{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
     for (const LivePoint& p : cells) {
-        if (far_box(p.x, p.y, p.x, p.y)) return false;
         // Arithmetic shifts and masks: the floor and the non-negative residue.
         const int64_t tx = (p.x + ox) >> 5, ty = (p.y + oy) >> 5;
         span->min_tx = std::min(span->min_tx, tx), span->max_tx = std::max(span->max_tx, tx);
         span->min_ty = std::min(span->min_ty, ty), span->max_ty = std::max(span->max_ty, ty);
     }
-    return true;
 }
 
 // The result's blocks as the block engine holds them: `columns` has 32 words
@@ -82,21 +92,30 @@ struct ResultPicture {
 };
 
 // Writes the picture into `target` in the block engine's order, after clearing
-// `layer`; false, with the table untouched, when two blocks share a bucket.
+// `layer`; false, with the table untouched, when two blocks share a bucket
+// and the block engine's run of `generations` is short enough to be had.
 //
 // The block engine writes its result back block by block, in the walk order
 // of its block table: by bucket, and within a bucket in the order the blocks
 // were created. Its blocks are exactly those holding a live cell at the end,
 // so when no two of them share a bucket that order follows from the result
-// alone. When two do share one, their order depends on the run's history.
+// alone. When two do share one, their order depends on the run's history:
+// for a short run the block engine is run to learn it; a long one (a glider
+// flown for two billion generations, a gun's stream of gliders) would cost
+// that engine's every generation, so the blocks of one bucket go in order of
+// block row, then block column.
 bool write_back(const ResultPicture& picture, int64_t ox, int64_t oy, int32_t layer,
-                int32_t target, Cell* table[], int n) {
+                int32_t target, int32_t generations, Cell* table[], int n) {
     int32_t* order = picture.order;
     for (size_t i = 0; i < picture.count; ++i) order[i] = static_cast<int32_t>(i);
     const ResultBlock* blocks = picture.blocks;
-    std::sort(order, order + picture.count,
-              [&](int32_t a, int32_t b) { return blocks[a].bucket < blocks[b].bucket; });
-    for (size_t i = 1; i < picture.count; ++i) {
+    std::sort(order, order + picture.count, [&](int32_t a, int32_t b) {
+        if (blocks[a].bucket != blocks[b].bucket) return blocks[a].bucket < blocks[b].bucket;
+        return blocks[a].ty != blocks[b].ty ? blocks[a].ty < blocks[b].ty : blocks[a].tx < blocks[b].tx;
+    });
+    const bool short_run = static_cast<int64_t>(generations) * static_cast<int64_t>(picture.count) <=
+                           BLOCK_RUN_BUDGET;
+    for (size_t i = 1; i < picture.count && short_run; ++i) {
         if (blocks[order[i - 1]].bucket == blocks[order[i]].bucket) return false;
     }
     cells_clear(layer, table, n);
@@ -119,7 +138,8 @@ bool write_back(const ResultPicture& picture, int64_t ox, int64_t oy, int32_t la
 // write_back for a result within NEAR_BLOCKS blocks of `span`: the blocks are
 // numbered by their place in the rectangle, and pictured, on the stack.
 bool write_back_near(const std::vector<LivePoint>& cells, const BlockSpan& span, int64_t ox,
-                     int64_t oy, int32_t layer, int32_t target, Cell* table[], int n) {
+                     int64_t oy, int32_t layer, int32_t target, int32_t generations, Cell* table[],
+                     int n) {
     const int64_t span_x = span.max_tx - span.min_tx + 1;
     const int64_t area = span_x * (span.max_ty - span.min_ty + 1);
     // Block numbers by place in the rectangle, -1 for none yet.
@@ -141,12 +161,12 @@ bool write_back_near(const std::vector<LivePoint>& cells, const BlockSpan& span,
         }
         columns[32 * k + (sx & 31)] |= uint32_t{1} << (sy & 31);
     }
-    return write_back({blocks, columns, order, count}, ox, oy, layer, target, table, n);
+    return write_back({blocks, columns, order, count}, ox, oy, layer, target, generations, table, n);
 }
 
 // write_back for any result: the blocks are numbered through a position index.
 bool write_back_indexed(const std::vector<LivePoint>& cells, int64_t ox, int64_t oy, int32_t layer,
-                        int32_t target, Cell* table[], int n) {
+                        int32_t target, int32_t generations, Cell* table[], int n) {
     PositionIndex block_index;
     position_index_reset(&block_index, cells.size() / 8 + 4);
     std::vector<ResultBlock> blocks;  // by block number
@@ -164,7 +184,7 @@ bool write_back_indexed(const std::vector<LivePoint>& cells, int64_t ox, int64_t
     }
     std::vector<int32_t> order(blocks.size());
     return write_back({blocks.data(), columns.data(), order.data(), blocks.size()}, ox, oy, layer,
-                      target, table, n);
+                      target, generations, table, n);
 }
 
 }  // namespace
@@ -177,20 +197,20 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
     std::vector<LivePoint> cells;
     gather_layer(layer, table, n, &bounds, &cells);
     if (bounds.max_x < bounds.min_x) return;
-    if (far_box(bounds.min_x, bounds.min_y, bounds.max_x, bounds.max_y)) {
-        tiles_evolve_blocks(layer, generations, table, n);
-        return;
-    }
     const int64_t ox = tile_centring_offset(bounds.min_x, bounds.max_x);
     const int64_t oy = tile_centring_offset(bounds.min_y, bounds.max_y);
 
-    // With no generation to run the result is the live cells themselves.
-    const bool ran = generations <= 0 || board_evolve(&cells, generations);
-    BlockSpan span;
-    if (!ran || !result_span(cells, ox, oy, &span)) {
+    // With no generation to run the result is the live cells themselves. A
+    // run whose cells went where the block engine's arithmetic could wrap is
+    // left to it.
+    CellBox reach = EMPTY_BOX;
+    const bool ran = board_evolve(&cells, generations, &reach);
+    if (!ran || far_reach(reach, ox, oy)) {
         tiles_evolve_blocks(layer, generations, table, n);
         return;
     }
+    BlockSpan span;
+    result_span(cells, ox, oy, &span);
     if (cells.empty()) {
         cells_clear(layer, table, n);
         return;
@@ -198,8 +218,8 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
     const int32_t target = coord_add(layer, generations);
     const int64_t area = (span.max_tx - span.min_tx + 1) * (span.max_ty - span.min_ty + 1);
     const bool written = area <= NEAR_BLOCKS
-                             ? write_back_near(cells, span, ox, oy, layer, target, table, n)
-                             : write_back_indexed(cells, ox, oy, layer, target, table, n);
+                             ? write_back_near(cells, span, ox, oy, layer, target, generations, table, n)
+                             : write_back_indexed(cells, ox, oy, layer, target, generations, table, n);
     if (!written) tiles_evolve_blocks(layer, generations, table, n);
 }
 
@@ -210,9 +230,10 @@ bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations) {
         min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
         min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
     }
-    if (far_box(min_x, min_y, max_x, max_y) || !board_evolve(cells, generations)) return false;
-    for (const LivePoint& p : *cells) {
-        if (far_box(p.x, p.y, p.x, p.y)) return false;
-    }
-    return true;
+    // The frame tiles_evolve would take for a layer of just these cells.
+    CellBox reach = EMPTY_BOX;
+    if (far_reach(CellBox{min_x, min_y, max_x, max_y}, 0, 0)) return false;
+    const int64_t ox = tile_centring_offset(static_cast<int32_t>(min_x), static_cast<int32_t>(max_x));
+    const int64_t oy = tile_centring_offset(static_cast<int32_t>(min_y), static_cast<int32_t>(max_y));
+    return board_evolve(cells, generations, &reach) && !far_reach(reach, ox, oy);
 }

@@ -2,21 +2,25 @@
 // pattern many generations on.
 //
 // What runs. The layer's live cells go to the board engine (life_board.h): a
-// dense board of 64-bit words over the live part only, which takes gliders
-// that fly off out of the run, moves them by their cycle and jumps to the end
-// once the rest repeats. Its result is written back in the order the block
-// engine (tile_table.h, tile_step.h: 32 x 32 bit blocks in a hashed block
-// table) would have written it. The block engine itself runs, from the
-// start, when
-// - the layer's bounding box (dead cells included) or a cell of the result
-//   lies more than 2^29 from the origin, where the block engine's 32-bit
-//   frame arithmetic is the definition;
+// dense board of 64-bit words over the live part only, which takes ships
+// that fly off (gliders, spaceships, ships flying side by side) out of the
+// run, moves them by their cycle and jumps to the end once the rest repeats.
+// Its result is written back in the order the block engine (tile_table.h,
+// tile_step.h: 32 x 32 bit blocks in a hashed block table) would have
+// written it. The block engine itself runs, from the start, when
+// - a live cell of the run, or its place in the block engine's frame (the
+//   cell moved by the centring offsets below), comes within 256 of the ends
+//   of the 32-bit range, where that engine's frame arithmetic is the
+//   definition;
 // - the board gives up: the live part spreads over more than
-//   BOARD_MAX_WINDOW words (things flying apart that are not gliders, or a
+//   BOARD_MAX_WINDOW words (things flying apart that are not ships, or a
 //   very large pattern);
-// - two blocks of the result share a bucket of the block table: their order
+// - two blocks of the result share a bucket of the block table and the run
+//   is short (generations times result blocks at most 2^20): their order
 //   then depends on when the block engine created each, which the result
-//   alone does not tell.
+//   alone does not tell. After a longer run the blocks of one bucket are
+//   written in order of block row, then block column, which is the only
+//   place where the table can differ from the block engine's.
 // The engines' records are private to evolve/; the rest of the system sees
 // only this call.
 //
@@ -24,7 +28,8 @@
 // tiles_to_cells puts them: the result in the block engine's frame (every
 // cell moved by the centring offsets of the layer's bounding box, dead cells
 // included, and cut into 32 x 32 blocks), blocks in the walk order of the
-// block table (by bucket, within a bucket in creation order), and within a
+// block table (by bucket, within a bucket in creation order, or as above
+// after a long run), and within a
 // block column by column from the right, each column from the top. A cell
 // already in the target layer keeps its place.
 //

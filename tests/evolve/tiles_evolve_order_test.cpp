@@ -199,4 +199,26 @@ INSTANTIATE_TEST_SUITE_P(
                   Fallback::EITHER}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A long run whose result blocks share a bucket keeps the board's result,
+// the blocks of that bucket in order of block row, then column, where the
+// block engine would have put them in the order it made them: here the far
+// square's block first, since the table holds it first.
+TEST(TilesEvolveOrderLongRun, BlocksOfOneBucketGoByRowThenColumn) {
+    const int32_t generations = 1 << 21;
+    const std::vector<Pos> far_square = picture({"**", "**"}, 672, 160);
+    TestTable t;
+    put_cells(t.b(), 1, 1, joined(far_square, BLOCK), 1);
+    tiles_evolve(1, generations, t.b(), 1);
+    // Within a block: column by column from the right, each from the top.
+    const std::vector<Pos> expected{{1, 0}, {1, 1}, {0, 0}, {0, 1}, {673, 160}, {673, 161}, {672, 160}, {672, 161}};
+    EXPECT_EQ(layer_order(t.b(), 1, 1 + generations), expected);
+    // A short run learns the order from the block engine, which made the far
+    // square's block first.
+    TestTable s;
+    put_cells(s.b(), 1, 1, joined(far_square, BLOCK), 1);
+    tiles_evolve(1, 8, s.b(), 1);
+    const std::vector<Pos> made_first{{673, 160}, {673, 161}, {672, 160}, {672, 161}, {1, 0}, {1, 1}, {0, 0}, {0, 1}};
+    EXPECT_EQ(layer_order(s.b(), 1, 9), made_first);
+}
+
 }  // namespace

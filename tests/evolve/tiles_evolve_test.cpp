@@ -1,5 +1,6 @@
 #include "tiles_evolve.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -306,9 +307,18 @@ TEST(TilesEvolvePoints, SameCellsAsTheTable) {
     }
 }
 
-TEST(TilesEvolvePoints, LeavesFarPatternsToTheTable) {
-    std::vector<LivePoint> far{{int64_t{1} << 30, 0}, {(int64_t{1} << 30) + 1, 0}, {(int64_t{1} << 30) + 2, 0}};
-    EXPECT_FALSE(tiles_evolve_points(&far, 5));
+TEST(TilesEvolvePoints, LeavesPatternsNearTheEndsOfTheRangeToTheTable) {
+    // A blinker a billion cells out runs as it would at the origin.
+    const int64_t billion = int64_t{1} << 30;
+    std::vector<LivePoint> far{{billion, 0}, {billion + 1, 0}, {billion + 2, 0}};
+    ASSERT_TRUE(tiles_evolve_points(&far, 5));
+    std::sort(far.begin(), far.end(), [](const LivePoint& a, const LivePoint& b) { return a.y < b.y; });
+    ASSERT_EQ(far.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(far[i].x == billion + 1 && far[i].y == i - 1);
+    // Within 256 of the ends of the 32-bit range the table decides.
+    const int64_t end = (int64_t{1} << 31) - 100;
+    std::vector<LivePoint> at_end{{end, 0}, {end + 1, 0}, {end + 2, 0}};
+    EXPECT_FALSE(tiles_evolve_points(&at_end, 5));
     std::vector<LivePoint> none;
     EXPECT_TRUE(tiles_evolve_points(&none, 5));
     EXPECT_TRUE(none.empty());
