@@ -5,6 +5,8 @@
 //   cost_probe pair G          tiles_evolve a block and two gliders flying
 //                              side by side for G generations
 //   cost_probe gun G           tiles_evolve a Gosper glider gun for G generations
+//   cost_probe pair-points G   the same runs through tiles_evolve_points, as
+//   cost_probe gun-points G    the searcher evaluates a collision
 //
 // Prints "<seconds> <peak KB> <population>" on one line. Peak memory is the
 // process's whole high-water mark (getrusage), so each figure wants a fresh
@@ -77,6 +79,17 @@ int read_column(int64_t cells) {
     return ok ? 0 : 1;
 }
 
+// The same through tiles_evolve_points: no write-back into a table.
+int evolve_points(const std::vector<Pos>& cells, int32_t generations) {
+    std::vector<LivePoint> points;
+    for (Pos p : cells) points.push_back({p.x, p.y});
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = tiles_evolve_points(&points, generations);
+    const double s = seconds_since(start);
+    printf("%.3f %ld %zu\n", s, peak_kb(), ok ? points.size() : 0);
+    return ok ? 0 : 1;
+}
+
 int evolve(const std::vector<Pos>& cells, int32_t generations) {
     CellTable* table = new CellTable{};
     for (Pos p : cells) cell_put(p.x, p.y, 1, 1, table->bucket, CELL_BUCKETS);
@@ -94,15 +107,16 @@ int evolve(const std::vector<Pos>& cells, int32_t generations) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        fprintf(stderr, "usage: cost_probe read|pair|gun COUNT\n");
+        fprintf(stderr, "usage: cost_probe read|pair|gun|pair-points|gun-points COUNT\n");
         return 2;
     }
     const long long count = atoll(argv[2]);
     if (strcmp(argv[1], "read") == 0) return read_column(count);
     std::vector<Pos> cells;
-    if (strcmp(argv[1], "pair") == 0) {
+    const bool points = strstr(argv[1], "-points") != nullptr;
+    if (strncmp(argv[1], "pair", 4) == 0) {
         cells.assign(std::begin(PAIR_AND_BLOCK), std::end(PAIR_AND_BLOCK));
-    } else if (strcmp(argv[1], "gun") == 0) {
+    } else if (strncmp(argv[1], "gun", 3) == 0) {
         for (int32_t y = 0; y < 9; ++y) {
             for (int32_t x = 0; GUN[y][x] != '\0'; ++x) {
                 if (GUN[y][x] == '*') cells.push_back({x, y});
@@ -112,5 +126,6 @@ int main(int argc, char** argv) {
         fprintf(stderr, "cost_probe: unknown probe %s\n", argv[1]);
         return 2;
     }
-    return evolve(cells, static_cast<int32_t>(count));
+    return points ? evolve_points(cells, static_cast<int32_t>(count))
+                  : evolve(cells, static_cast<int32_t>(count));
 }
