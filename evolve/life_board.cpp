@@ -49,6 +49,11 @@ constexpr int64_t SHIP_MAX_SIDE = 32;
 // first looked for; after each look, the next waits for twice the window.
 constexpr int64_t SHIP_SEARCH_WINDOW = 256;
 
+// Groups of cells this far apart (in the larger of the x and y distances)
+// are given boards of their own when one board would grow too large for
+// them.
+constexpr int64_t SPLIT_GAP = 64;
+
 // The cells of a group as rows of bits from its box's corner: bit x of row y
 // is the cell (corner.x + x, corner.y + y). Two groups have the same shape
 // when their rows are equal.
@@ -254,20 +259,15 @@ bool pair_clear(const ShipCycle& ca, const FlyingShip& a, const ShipCycle& cb, c
            axis_clear(hb.max_y, cb.dy, cb.period, ha.min_y, ca.dy, ca.period);
 }
 
-struct Run {
+// One board of the run. Parts of a pattern that lie far apart each have a
+// board of their own, so that what a generation computes follows what is
+// there, not the box around it; two parts that come within reach of each
+// other become one.
+struct Part {
     BitBoard board;
-    std::vector<ShipCycle> kinds;   // ships other than gliders met in this run
-    std::vector<FlyingShip> ships;  // flying or put back; only flying ones count
-    // Pairs of flying ships that may yet come within reach of each other:
-    // only these are checked before every generation. Every other pair was
-    // found clear for ever when the later of its two was taken off.
-    std::vector<std::pair<size_t, size_t>> watched;
-    size_t flying = 0;
     // The board's window at which ships other than lone gliders are next
     // looked for.
-    int64_t ship_search_window = SHIP_SEARCH_WINDOW;
-    // Every place a live cell has been during the run.
-    CellBox reach = EMPTY_BOX;
+    int64_t search_window = SHIP_SEARCH_WINDOW;
     // The board as it was at generation snapshot_t, taken since anything was
     // last taken off or put back, and the box of every generation since: the
     // board repeats with period p when generation snapshot_t + p matches it.
@@ -281,12 +281,28 @@ struct Run {
     CellBox cycle = EMPTY_BOX;
 };
 
+struct Run {
+    const ShipCycle* gliders = glider_kinds();  // looked up once: they are looked at every generation
+    std::vector<Part> parts;
+    std::vector<ShipCycle> kinds;   // ships other than gliders met in this run
+    std::vector<FlyingShip> ships;  // flying or put back; only flying ones count
+    // Pairs of flying ships that may yet come within reach of each other:
+    // only these are checked before every generation. Every other pair was
+    // found clear for ever when the later of its two was taken off.
+    std::vector<std::pair<size_t, size_t>> watched;
+    size_t flying = 0;
+    // Every place a live cell has been during the run.
+    CellBox reach = EMPTY_BOX;
+    // Scratch of bring_back_near, kept for its storage.
+    std::vector<std::pair<size_t, size_t>> back;
+};
+
 const ShipCycle& kind_of(const Run& run, const FlyingShip& s) {
-    return s.kind < GLIDER_KINDS ? glider_kinds()[s.kind] : run.kinds[static_cast<size_t>(s.kind - GLIDER_KINDS)];
+    return s.kind < GLIDER_KINDS ? run.gliders[s.kind] : run.kinds[static_cast<size_t>(s.kind - GLIDER_KINDS)];
 }
 
 // Takes a ship off: `cells` (on the board) fly on as `ship`.
-void take_off(Run* run, const FlyingShip& ship, const LivePoint* cells, size_t n) {
+void take_off(Run* run, Part* part, const FlyingShip& ship, const LivePoint* cells, size_t n) {
     const ShipCycle& kind = kind_of(*run, ship);
     for (size_t i = 0; i < run->ships.size(); ++i) {
         const FlyingShip& other = run->ships[i];
@@ -297,7 +313,7 @@ void take_off(Run* run, const FlyingShip& ship, const LivePoint* cells, size_t n
     run->reach = box_union(run->reach, ship_hull(kind, ship));
     run->ships.push_back(ship);
     ++run->flying;
-    board_remove(&run->board, std::vector<LivePoint>(cells, cells + n));
+    board_remove(&part->board, std::vector<LivePoint>(cells, cells + n));
 }
 
 // The ship that `cells` (a group standing apart on the board) are, into
@@ -329,38 +345,102 @@ bool ship_of(Run* run, const LivePoint* cells, size_t n, int out_x, int out_y, F
     return true;
 }
 
-// Puts back every flying ship that is within reach of the board or of
-// another ship, so that the next generation sees it. Returns whether any was.
-bool bring_back_near(Run* run) {
+// Starts looking for a period afresh, from generation t: after the board was
+// changed by hand.
+void forget(Part* part, int64_t t);
+
+// A new part of the run holding `cells`, looked at from generation t.
+void add_part(Run* run, const std::vector<LivePoint>& cells, int64_t t) {
+    run->parts.emplace_back();
+    board_add(&run->parts.back().board, cells);
+    forget(&run->parts.back(), t);
+}
+
+// Puts back every flying ship that is within reach of a part or of another
+// ship, so that the next generation sees it: into the first part within its
+// reach, or, for ships that meet far from every part, into a new part.
+// Returns whether any was.
+bool bring_back_near(Run* run, int64_t t) {
     if (run->flying == 0) return false;
-    const CellBox board = board_box(run->board);
-    std::vector<size_t> back;
-    if (!box_empty(board)) {
+    // Where each ship goes: a part, or parts.size() for a new one.
+    std::vector<std::pair<size_t, size_t>>& back = run->back;  // (ship, part)
+    back.clear();
+    const size_t fresh = run->parts.size();
+    if (fresh == 1) {
+        // One board, as most runs have: its box is looked up once.
+        const CellBox part = board_box(run->parts[0].board);
+        if (!box_empty(part)) {
+            for (size_t i = 0; i < run->ships.size(); ++i) {
+                const FlyingShip& s = run->ships[i];
+                if (s.flying && box_gap(part, ship_box(kind_of(*run, s), s)) < APART) back.push_back({i, 0});
+            }
+        }
+    } else {
         for (size_t i = 0; i < run->ships.size(); ++i) {
             const FlyingShip& s = run->ships[i];
-            if (s.flying && box_gap(board, ship_box(kind_of(*run, s), s)) < APART) back.push_back(i);
+            if (!s.flying) continue;
+            const CellBox box = ship_box(kind_of(*run, s), s);
+            for (size_t k = 0; k < run->parts.size(); ++k) {
+                const Part& part = run->parts[k];
+                if (!board_empty(part.board) && box_gap(board_box(part.board), box) < APART) {
+                    back.push_back({i, k});
+                    break;
+                }
+            }
         }
     }
     for (const auto& [i, j] : run->watched) {
         const FlyingShip &a = run->ships[i], &b = run->ships[j];
         if (a.flying && b.flying && box_gap(ship_box(kind_of(*run, a), a), ship_box(kind_of(*run, b), b)) < APART) {
-            back.push_back(i);
-            back.push_back(j);
+            back.push_back({i, fresh});
+            back.push_back({j, fresh});
         }
     }
     if (back.empty()) return false;
-    std::vector<LivePoint> cells;
-    for (size_t i : back) {
+    std::vector<std::vector<LivePoint>> cells(fresh + 1);
+    for (const auto& [i, k] : back) {
         FlyingShip& s = run->ships[i];
         if (!s.flying) continue;
         const ShipCycle& kind = kind_of(*run, s);
-        ship_cells(kind, s, &cells);
+        ship_cells(kind, s, &cells[k]);
         run->reach = box_union(run->reach, ship_hull(kind, s));
         s.flying = false;
         --run->flying;
     }
-    board_add(&run->board, cells);
+    for (size_t k = 0; k < fresh; ++k) {
+        if (cells[k].empty()) continue;
+        board_add(&run->parts[k].board, cells[k]);
+        forget(&run->parts[k], t);
+    }
+    if (!cells[fresh].empty()) add_part(run, cells[fresh], t);
     return true;
+}
+
+// Makes one part of every two that have come within reach of each other.
+void merge_near_parts(Run* run, int64_t t) {
+    for (size_t a = 0; a < run->parts.size(); ++a) {
+        for (size_t b = a + 1; b < run->parts.size();) {
+            const CellBox ba = board_box(run->parts[a].board), bb = board_box(run->parts[b].board);
+            if (box_empty(bb) || (!box_empty(ba) && box_gap(ba, bb) >= APART)) {
+                ++b;
+                continue;
+            }
+            std::vector<LivePoint> cells;
+            board_points(run->parts[b].board, &cells);
+            board_add(&run->parts[a].board, cells);
+            forget(&run->parts[a], t);
+            run->parts.erase(run->parts.begin() + static_cast<std::ptrdiff_t>(b));
+            b = a + 1;  // the merged part may now reach one passed over
+        }
+    }
+    // Parts that died out hold nothing to keep.
+    if (run->parts.size() > 1) {
+        std::erase_if(run->parts, [](const Part& part) { return board_empty(part.board); });
+    }
+    if (run->parts.empty()) {
+        run->parts.emplace_back();
+        forget(&run->parts.back(), t);
+    }
 }
 
 // Drops the watched pairs that are clear for ever now, or of which a ship
@@ -418,9 +498,9 @@ std::vector<int> clusters(const std::vector<LivePoint>& pts) {
 // two cells apart, now three), the groups near each other as one. Returns
 // whether any was. This searches the whole board; take_off_edge_ships is the
 // cheap search run as the board evolves.
-bool take_off_ships(Run* run) {
+bool take_off_ships(Run* run, Part* part) {
     std::vector<LivePoint> pts;
-    board_points(run->board, &pts);
+    board_points(part->board, &pts);
     if (pts.size() < 5 || pts.size() > EXTRACT_MAX_CELLS) return false;
 
     std::vector<int> label = clusters(pts);
@@ -490,7 +570,7 @@ bool take_off_ships(Run* run) {
     bool any = false;
     for (const Found& f : found) {
         if (!flies_clear(kind_of(*run, f.ship), f.ship, rest)) continue;
-        take_off(run, f.ship, f.cells.data(), f.cells.size());
+        take_off(run, part, f.ship, f.cells.data(), f.cells.size());
         any = true;
     }
     return any;
@@ -502,9 +582,9 @@ bool take_off_ships(Run* run) {
 // that flies clear of everything else along some axis is the outermost thing
 // there, so each one is found this way once it is three cells beyond the
 // rest. Returns whether any ship was taken off.
-bool take_off_edge_ships(Run* run) {
+bool take_off_edge_ships(Run* run, Part* part) {
     bool any = false;
-    CellBox all = board_box(run->board);  // again after each ship taken off
+    CellBox all = board_box(part->board);  // again after each ship taken off
     for (int edge = 0; edge < 4; ++edge) {
         if (box_empty(all)) break;
         // Edges: bottom (flying down), top, right, left.
@@ -513,8 +593,8 @@ bool take_off_edge_ships(Run* run) {
         // Line k in from the edge is a row for an edge at the bottom or top,
         // else a column.
         auto line_empty = [&](int64_t k) {
-            if (sy != 0) return board_row_empty(run->board, sy > 0 ? all.max_y - k : all.min_y + k);
-            return board_column_empty(run->board, sx > 0 ? all.max_x - k : all.min_x + k);
+            if (sy != 0) return board_row_empty(part->board, sy > 0 ? all.max_y - k : all.min_y + k);
+            return board_column_empty(part->board, sx > 0 ? all.max_x - k : all.min_x + k);
         };
         const int64_t depth = sy != 0 ? all.max_y - all.min_y + 1 : all.max_x - all.min_x + 1;
         // The band: lines 0 .. k - 1, closed by two empty lines or the far edge.
@@ -527,7 +607,7 @@ bool take_off_edge_ships(Run* run) {
         if (sx > 0) band.min_x = all.max_x - (k - 1);
         if (sx < 0) band.max_x = all.min_x + (k - 1);
         LivePoint found[SHIP_MAX_CELLS];
-        const int n = board_points_in(run->board, band, found, static_cast<int>(SHIP_MAX_CELLS));
+        const int n = board_points_in(part->board, band, found, static_cast<int>(SHIP_MAX_CELLS));
         if (n > static_cast<int>(SHIP_MAX_CELLS)) continue;
         // Everything else: the board without the band.
         CellBox rest = EMPTY_BOX;
@@ -541,9 +621,9 @@ bool take_off_edge_ships(Run* run) {
         FlyingShip ship;
         if (ship_of(run, found, static_cast<size_t>(n), sx, sy, &ship) &&
             flies_clear(kind_of(*run, ship), ship, rest)) {
-            take_off(run, ship, found, static_cast<size_t>(n));
+            take_off(run, part, ship, found, static_cast<size_t>(n));
             any = true;
-            all = board_box(run->board);
+            all = board_box(part->board);
         }
     }
     return any;
@@ -555,10 +635,10 @@ bool take_off_edge_ships(Run* run) {
 // each one is found this way once it is three cells beyond the rest; the
 // band of five lines then holds nothing else, which also leaves it alone.
 // Cheap enough to try often. Returns whether any glider was taken off.
-bool take_off_edge_gliders(Run* run) {
+bool take_off_edge_gliders(Run* run, Part* part) {
     const GliderPhase* phases = glider_phases();
     bool any = false;
-    CellBox all = board_box(run->board);  // again after each glider taken off
+    CellBox all = board_box(part->board);  // again after each glider taken off
     for (int edge = 0; edge < 4; ++edge) {
         if (box_empty(all)) break;
         // Edges: bottom (flying down), top, right, left.
@@ -573,13 +653,13 @@ bool take_off_edge_gliders(Run* run) {
         // empty across the whole box when it is alone there. Line k in from
         // the edge is a row for an edge at the bottom or top, else a column.
         auto line_empty = [&](int64_t k) {
-            if (sy != 0) return board_row_empty(run->board, sy > 0 ? all.max_y - k : all.min_y + k);
-            return board_column_empty(run->board, sx > 0 ? all.max_x - k : all.min_x + k);
+            if (sy != 0) return board_row_empty(part->board, sy > 0 ? all.max_y - k : all.min_y + k);
+            return board_column_empty(part->board, sx > 0 ? all.max_x - k : all.min_x + k);
         };
         const int64_t depth = sy != 0 ? all.max_y - all.min_y : all.max_x - all.min_x;
         if (depth >= 4 && !(line_empty(3) && line_empty(4))) continue;
         LivePoint cells[5];
-        if (board_points_in(run->board, band, cells, 5) != 5) continue;
+        if (board_points_in(part->board, band, cells, 5) != 5) continue;
         CellBox g = point_box(cells[0]);
         for (const LivePoint& p : cells) g = box_union(g, point_box(p));
         if (g.max_x - g.min_x != 2 || g.max_y - g.min_y != 2) continue;
@@ -595,51 +675,116 @@ bool take_off_edge_gliders(Run* run) {
         // moves of phases 0 .. k - 1.
         const ShipCycle& kind = glider_kinds()[phase / 4];
         const CellBox& at = kind.boxes[phase % 4];
-        take_off(run, FlyingShip{phase / 4, phase % 4, g.min_x - at.min_x, g.min_y - at.min_y, true}, cells, 5);
+        take_off(run, part, FlyingShip{phase / 4, phase % 4, g.min_x - at.min_x, g.min_y - at.min_y, true}, cells,
+                 5);
         any = true;
-        all = board_box(run->board);
+        all = board_box(part->board);
     }
     return any;
 }
 
-// With the board repeating itself every `period` generations, true when no
-// ship can ever come within reach of the board or of another ship.
+// With every part repeating itself, true when no ship can ever come within
+// reach of a part or of another ship, and no part within reach of another.
 bool all_clear(Run* run) {
-    for (const FlyingShip& s : run->ships) {
-        if (s.flying && !flies_clear(kind_of(*run, s), s, run->cycle)) return false;
+    for (size_t k = 0; k < run->parts.size(); ++k) {
+        const CellBox& cycle = run->parts[k].cycle;
+        for (size_t j = k + 1; j < run->parts.size(); ++j) {
+            const CellBox& other = run->parts[j].cycle;
+            if (!box_empty(cycle) && !box_empty(other) && box_gap(cycle, other) < APART) return false;
+        }
+        for (const FlyingShip& s : run->ships) {
+            if (s.flying && !flies_clear(kind_of(*run, s), s, cycle)) return false;
+        }
     }
     return prune_watched(run);
 }
 
-// Looks at generation t of the board, reached with nothing taken off or put
-// back since the snapshot: finds the period once the board matches its
-// snapshot, and takes a new snapshot when it did not repeat within
+// Looks at generation t of the part's board, reached with nothing taken off
+// or put back since the snapshot: finds the period once the board matches
+// its snapshot, and takes a new snapshot when it did not repeat within
 // MAX_JUMP_PERIOD generations. Returns the period, 0 while none is known.
-int board_period(Run* run, int64_t t) {
-    if (run->period > 0) return run->period;
-    const CellBox box = board_box(run->board);
-    if (run->snapshot_valid) {
-        run->since = box_union(run->since, box);
-        if (board_same_bounds(run->board, run->snapshot) && board_matches(run->board, run->snapshot)) {
-            run->period = static_cast<int>(t - run->snapshot_t);
-            run->cycle = run->since;
-            return run->period;
+inline __attribute__((always_inline)) int board_period(Part* part, int64_t t) {
+    if (part->period > 0) return part->period;
+    const CellBox box = board_box(part->board);
+    if (part->snapshot_valid) {
+        part->since = box_union(part->since, box);
+        if (board_same_bounds(part->board, part->snapshot) && board_matches(part->board, part->snapshot)) {
+            part->period = static_cast<int>(t - part->snapshot_t);
+            part->cycle = part->since;
+            return part->period;
         }
-        if (t - run->snapshot_t < MAX_JUMP_PERIOD) return 0;
+        if (t - part->snapshot_t < MAX_JUMP_PERIOD) return 0;
     }
-    board_snapshot(run->board, &run->snapshot);
-    run->snapshot_valid = true;
-    run->snapshot_t = t;
-    run->since = box;
+    board_snapshot(part->board, &part->snapshot);
+    part->snapshot_valid = true;
+    part->snapshot_t = t;
+    part->since = box;
     return 0;
 }
 
-// Starts looking for a period afresh, from generation t: after the board was
-// changed by hand.
-void forget(Run* run, int64_t t) {
-    run->period = 0;
-    run->snapshot_valid = false;
-    board_period(run, t);
+void forget(Part* part, int64_t t) {
+    part->period = 0;
+    part->snapshot_valid = false;
+    board_period(part, t);
+}
+
+// The groups of `cells` that lie at least SPLIT_GAP apart (in the larger of
+// the x and y distances between their boxes), when there are several: then
+// each is best run on a board of its own. Empty otherwise, and for more
+// cells than EXTRACT_MAX_CELLS.
+std::vector<std::vector<LivePoint>> far_groups(std::vector<LivePoint> cells) {
+    std::vector<std::vector<LivePoint>> groups;
+    if (cells.size() < 2 || cells.size() > EXTRACT_MAX_CELLS) return groups;
+    std::sort(cells.begin(), cells.end(),
+              [](const LivePoint& a, const LivePoint& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    const std::vector<int> label = clusters(cells);
+    // Clusters, then clusters near each other joined.
+    std::vector<int> index(cells.size(), -1);
+    std::vector<CellBox> boxes;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        int& k = index[static_cast<size_t>(label[i])];
+        if (k < 0) {
+            k = static_cast<int>(boxes.size());
+            boxes.push_back(EMPTY_BOX);
+        }
+        boxes[static_cast<size_t>(k)] = box_union(boxes[static_cast<size_t>(k)], point_box(cells[i]));
+    }
+    std::vector<int> parent(boxes.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    auto root = [&](int i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (size_t a = 0; a < boxes.size(); ++a) {
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+            if (box_gap(boxes[a], boxes[b]) < SPLIT_GAP) parent[root(static_cast<int>(a))] = root(static_cast<int>(b));
+        }
+    }
+    std::vector<int> group(boxes.size(), -1);
+    int count = 0;
+    for (size_t k = 0; k < boxes.size(); ++k) {
+        int& g = group[static_cast<size_t>(root(static_cast<int>(k)))];
+        if (g < 0) g = count++;
+    }
+    if (count < 2) return groups;
+    groups.resize(static_cast<size_t>(count));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const int k = index[static_cast<size_t>(label[i])];
+        groups[static_cast<size_t>(group[static_cast<size_t>(root(k))])].push_back(cells[i]);
+    }
+    return groups;
+}
+
+// Gives each group of part k that lies far from the rest a board of its
+// own. Returns whether the part was split.
+bool split_part(Run* run, size_t k, int64_t t) {
+    std::vector<LivePoint> cells;
+    board_points(run->parts[k].board, &cells);
+    std::vector<std::vector<LivePoint>> groups = far_groups(std::move(cells));
+    if (groups.empty()) return false;
+    run->parts.erase(run->parts.begin() + static_cast<std::ptrdiff_t>(k));
+    for (const std::vector<LivePoint>& g : groups) add_part(run, g, t);
+    return true;
 }
 
 }  // namespace
@@ -650,67 +795,90 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
     if (reach != nullptr) *reach = start;
     if (generations <= 0) return true;
     if (cells->empty()) return true;
-    // Cells spread wider than a board may cover go to the block engine before
-    // any board is made for them.
-    if ((start.max_y - start.min_y + 1) * ((start.max_x - start.min_x) / 64 + 2) > BOARD_MAX_WINDOW) {
-        return false;
-    }
     Run run;
     // Until the first look at the edges, every cell lies within EDGES_EVERY
     // of the first generation's box, as below.
     run.reach = CellBox{start.min_x - EDGES_EVERY, start.min_y - EDGES_EVERY, start.max_x + EDGES_EVERY,
                         start.max_y + EDGES_EVERY};
-    board_add(&run.board, *cells);
-    forget(&run, 0);
+    // Cells spread wider than a board may cover start on boards of their own
+    // where they lie far apart, or else go to the block engine before any
+    // board is made for them.
+    auto spread_window = [](const CellBox& b) { return (b.max_y - b.min_y + 1) * ((b.max_x - b.min_x) / 64 + 2); };
+    std::vector<std::vector<LivePoint>> groups;
+    if (spread_window(start) > BOARD_MAX_WINDOW) groups = far_groups(*cells);
+    if (groups.empty()) {
+        if (spread_window(start) > BOARD_MAX_WINDOW) return false;
+        add_part(&run, *cells, 0);
+    }
+    for (const std::vector<LivePoint>& g : groups) {
+        CellBox box = EMPTY_BOX;
+        for (const LivePoint& p : g) box = box_union(box, point_box(p));
+        if (spread_window(box) > BOARD_MAX_WINDOW) return false;
+        add_part(&run, g, 0);
+    }
     for (int64_t t = 0; t < generations;) {
-        if (bring_back_near(&run)) forget(&run, t);
-        board_step(&run.board);
+        if ((run.flying > 0 && bring_back_near(&run, t)) || run.parts.size() > 1) merge_near_parts(&run, t);
+        for (Part& part : run.parts) board_step(&part.board);
         for (FlyingShip& s : run.ships) {
             if (s.flying) ship_step(kind_of(run, s), &s);
         }
         ++t;
-        if (board_window(run.board) > BOARD_MAX_WINDOW) {
-            // Ships flown apart are the usual cause: take them off first.
-            take_off_ships(&run);
-            forget(&run, t);
-            if (board_window(run.board) > BOARD_MAX_WINDOW) return false;
+        for (size_t k = 0; k < run.parts.size(); ++k) {
+            if (board_window(run.parts[k].board) <= BOARD_MAX_WINDOW) continue;
+            // Ships flown apart, or parts gone far apart, are the usual
+            // cause: taken off or split first.
+            take_off_ships(&run, &run.parts[k]);
+            forget(&run.parts[k], t);
+            if (split_part(&run, k, t)) {
+                k = static_cast<size_t>(-1);  // look at every part again
+                continue;
+            }
+            if (board_window(run.parts[k].board) > BOARD_MAX_WINDOW) return false;
         }
         if (t == generations) break;
-        const int period = board_period(&run, t);
-        if (period > 0 && all_clear(&run)) {
-            // The board repeats with `period` and nothing will ever reach it:
-            // run it on to the same phase of its cycle, move the ships on.
+        bool periodic = true;
+        for (Part& part : run.parts) periodic = board_period(&part, t) > 0 && periodic;
+        if (periodic && all_clear(&run)) {
+            // Every part repeats and nothing will ever reach one: each runs
+            // on to the same phase of its cycle, the ships move on.
             const int64_t left = generations - t;
-            for (int64_t i = 0; i < left % period; ++i) board_step(&run.board);
+            for (Part& part : run.parts) {
+                for (int64_t i = 0; i < left % part.period; ++i) board_step(&part.board);
+            }
             for (FlyingShip& s : run.ships) {
                 if (s.flying) ship_advance(kind_of(run, s), &s, left);
             }
             break;
         }
         if (t % EDGES_EVERY == 0) {
-            // A cell lives next to a cell of the generation before, so every
-            // cell until the next look lies this close to the board's box.
-            const CellBox box = board_box(run.board);
-            if (!box_empty(box)) {
-                run.reach = box_union(run.reach, CellBox{box.min_x - EDGES_EVERY, box.min_y - EDGES_EVERY,
-                                                         box.max_x + EDGES_EVERY, box.max_y + EDGES_EVERY});
+            for (Part& each : run.parts) {
+                Part* part = &each;
+                // A cell lives next to a cell of the generation before, so
+                // every cell until the next look lies this close to the box.
+                const CellBox box = board_box(part->board);
+                if (!box_empty(box)) {
+                    run.reach = box_union(run.reach, CellBox{box.min_x - EDGES_EVERY, box.min_y - EDGES_EVERY,
+                                                             box.max_x + EDGES_EVERY, box.max_y + EDGES_EVERY});
+                }
+                bool taken = false;
+                // A board grown to twice its size since the last look may
+                // hold ships of other kinds flying off, looked for before the
+                // gliders, which may be one of a pair flying side by side.
+                if (board_window(part->board) > part->search_window) {
+                    taken = take_off_edge_ships(&run, part);
+                    part->search_window = std::max(SHIP_SEARCH_WINDOW, 2 * board_window(part->board));
+                }
+                taken = take_off_edge_gliders(&run, part) || taken;
+                if (taken) forget(part, t);
             }
-            bool taken = false;
-            // A board grown to twice its size since the last look may hold
-            // ships of other kinds flying off: looked for before the gliders,
-            // which may be one of a pair flying side by side.
-            if (board_window(run.board) > run.ship_search_window) {
-                taken = take_off_edge_ships(&run);
-                run.ship_search_window = std::max(SHIP_SEARCH_WINDOW, 2 * board_window(run.board));
-            }
-            taken = take_off_edge_gliders(&run) || taken;
-            if (taken) forget(&run, t);
             if (!run.watched.empty()) prune_watched(&run);
         }
     }
     cells->clear();
-    board_points(run.board, cells);
-    run.reach = box_union(run.reach, board_box(run.board));
+    for (const Part& part : run.parts) {
+        board_points(part.board, cells);
+        run.reach = box_union(run.reach, board_box(part.board));
+    }
     for (const FlyingShip& s : run.ships) {
         if (!s.flying) continue;
         const ShipCycle& kind = kind_of(run, s);

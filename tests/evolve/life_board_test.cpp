@@ -435,6 +435,11 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"MwssBesideHwssHitBlock", {MWSS_W, moved(HWSS_W, 0, 7), moved(BLOCK, -400, 6)},
                  {500, 900, 1200}, true},
         Scenario{"LwssMeetsGliderPair", {moved(LWSS_W, 4, 12), GLIDER_PAIR}, {600, 1503}, true},
+        // Parts too far apart for one board, each on its own, until one
+        // part's glider reaches the other.
+        Scenario{"FarPartsEachSettle", {R_PENTOMINO, moved(PULSAR, 3000, 2500)}, {1200, 1500, 1503}, false},
+        Scenario{"FarPartsGliderReachesTheOther", {GLIDER_SE, moved(BLOCK, 2394, 2400)},
+                 {9000, 9600, 9700}, true},
         // A period above the longest the board jumps over.
         Scenario{"PentadecathlonAndGlider", {TEN_IN_A_ROW, moved(GLIDER_SE, 12, 6)},
                  {1000, 2999, 3007}, false}),
