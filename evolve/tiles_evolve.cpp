@@ -8,15 +8,83 @@
 #include "tile_step.h"
 #include "tile_table.h"
 
+namespace {
+
+// The block table as a walk visits it, each block with its cells: two
+// tables that walk alike hold the same blocks in the same chains, and run
+// on alike. Between generations every halo is zero, so the rows are all.
+struct BlockWalk {
+    std::vector<int32_t> keys;   // bucket, tx, ty of each block in walk order
+    std::vector<uint32_t> rows;  // its 32 rows
+};
+
+void block_walk(TileEntry* const table[], BlockWalk* walk) {
+    walk->keys.clear();
+    walk->rows.clear();
+    for (int i = 0; i < TILE_BUCKETS; ++i) {
+        for (const TileEntry* e = table[i]; e != nullptr; e = e->next) {
+            walk->keys.insert(walk->keys.end(), {i, e->x, e->y});
+            walk->rows.insert(walk->rows.end(), e->tile->rows, e->tile->rows + 32);
+        }
+    }
+}
+
+// A hash of the walk, cheap enough for every generation.
+uint64_t walk_signature(TileEntry* const table[]) {
+    uint64_t h = 0;
+    for (int i = 0; i < TILE_BUCKETS; ++i) {
+        for (const TileEntry* e = table[i]; e != nullptr; e = e->next) {
+            uint64_t v = static_cast<uint64_t>(i) << 40 ^ static_cast<uint64_t>(static_cast<uint32_t>(e->x)) << 20 ^
+                         static_cast<uint32_t>(e->y);
+            for (const uint32_t row : e->tile->rows) v = (v ^ row) * 0x9e3779b97f4a7c15ull;
+            h = (h ^ v) * 0xff51afd7ed558ccdull + 1;
+        }
+    }
+    return h;
+}
+
+// Runs the block table `generations` generations on. When its whole state
+// (blocks, chains and cells) comes back to that of at most MAX_JUMP_PERIOD
+// generations before, it repeats for ever, so the run jumps to its last
+// generation at the same phase of that cycle. A match of the cheap hash
+// is confirmed on a full copy, run on one cycle, before any jump.
+void run_blocks(TileEntry* table[], int64_t generations) {
+    uint64_t seen[MAX_JUMP_PERIOD + 1] = {};  // seen[g % size]: hash after generation g
+    BlockWalk then, now;
+    for (int64_t g = 1; g <= generations; ++g) {
+        tiles_generation(table, TILE_BUCKETS);
+        const uint64_t h = walk_signature(table);
+        int period = 0;
+        for (int p = 1; p <= MAX_JUMP_PERIOD && p < g; ++p) {
+            if (seen[(g - p) % (MAX_JUMP_PERIOD + 1)] == h) {
+                period = p;
+                break;
+            }
+        }
+        seen[g % (MAX_JUMP_PERIOD + 1)] = h;
+        if (period == 0 || generations - g < period) continue;
+        block_walk(table, &then);
+        for (int i = 0; i < period; ++i) tiles_generation(table, TILE_BUCKETS);
+        g += period;
+        block_walk(table, &now);
+        if (now.keys != then.keys || now.rows != then.rows) {
+            seen[g % (MAX_JUMP_PERIOD + 1)] = walk_signature(table);
+            continue;
+        }
+        for (int64_t i = 0; i < (generations - g) % period; ++i) tiles_generation(table, TILE_BUCKETS);
+        return;
+    }
+}
+
+}  // namespace
+
 void tiles_evolve_blocks(int32_t layer, int32_t generations, Cell* table[], int n) {
     TileConversion conv = cells_to_tiles(layer, table, n);
     // Every cell of the source layer goes, dead ones too; the result comes
     // back below, so with no generations the layer is rewritten in place.
     cells_clear(layer, table, n);
     // The cell table is not touched while the blocks run.
-    for (int32_t g = 0; g < generations; ++g) {
-        tiles_generation(conv.tiles->bucket, TILE_BUCKETS);
-    }
+    run_blocks(conv.tiles->bucket, generations);
     tiles_to_cells(coord_add(layer, generations), conv.ox, conv.oy, conv.tiles->bucket,
                    TILE_BUCKETS, table, n);
     tiles_free(conv.tiles->bucket, TILE_BUCKETS);

@@ -11,6 +11,7 @@
 #include "cell_fixtures.h"
 #include "life_step.h"
 #include "tile_fixtures.h"
+#include "tile_step.h"
 
 namespace {
 
@@ -193,6 +194,37 @@ TEST(TilesEvolve, CoordinatesAtTheEdgesOfTheRangeStayDefined) {
 
     EXPECT_TRUE(walk_without(t.b(), CELL_BUCKETS, 41).empty());
     for (int32_t v : layer_values(t.b(), CELL_BUCKETS, 41)) EXPECT_EQ(v, 1);
+}
+
+// --- The block engine's jump ------------------------------------------------
+
+// Run for two billion generations, the block engine jumps once its blocks
+// repeat and writes its result in the order a run of a few hundred
+// generations to the same phase does: a block, a blinker and a pulsar
+// (periods 1, 2 and 3) across block borders, and a soup that settles.
+TEST(TilesEvolveBlocks, JumpsToTheEndOnceTheBlocksRepeat) {
+    std::mt19937 rng(7);
+    const std::vector<std::vector<Pos>> patterns{
+        joined(joined(picture({"**", "**"}, 30, 30), picture({"***"}, -2, 31)),
+               picture({"..***...***..", ".............", "*....*.*....*", "*....*.*....*",
+                        "*....*.*....*", "..***...***..", ".............", "..***...***..",
+                        "*....*.*....*", "*....*.*....*", "*....*.*....*", ".............",
+                        "..***...***.."},
+                       25, -6)),
+        soup(rng, 12, 12, 45, 30, 27),
+    };
+    const int32_t far = 1999999998;  // a multiple of 6, as is 600
+    for (const std::vector<Pos>& cells : patterns) {
+        // One bucket, so that the chain shows the order of the write-back.
+        TestTable longer, shorter;
+        put_cells(longer.b(), 1, 1, cells);
+        put_cells(shorter.b(), 1, 1, cells);
+        tiles_evolve_blocks(1, far + 1, longer.b(), 1);
+        tiles_evolve_blocks(1, 601, shorter.b(), 1);
+        const std::vector<Pos> a = layer_order(longer.b(), 1, far + 2);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a, layer_order(shorter.b(), 1, 602)) << pattern_line(cells);
+    }
 }
 
 // --- Life facts -------------------------------------------------------------
