@@ -20,5 +20,7 @@ void zone_mark(int32_t layer, Cell* table[], int n);
 
 // Records, with value g, every offset at which the zones of layer g of the two
 // tables meet and that holds no contact generation yet: A's zone in the outer
-// walk, B's in the inner. Both pattern tables end as they began.
+// walk, B's in the inner, each zone walked as zone_mark would leave it in a
+// table that held no LAYER_MARK cell before. Neither pattern table is
+// changed.
 void contacts_record(int32_t g, Cell* table_a[], Cell* table_b[], Cell* contacts[], int n);

@@ -246,7 +246,7 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
     const int32_t base = coord_add(gen, job.gen_after);
 
     LayerPeriod found{0, 0, 0, 0};
-    if (!points_period(*cells, job.max_period, &found)) {
+    if (!points_period(*cells, job.max_period, &found, &scratch->period)) {
         table_of(job, *cells, base);
         found = period_by_steps(base, job.max_period, job.result, job.scratch_buckets);
     }

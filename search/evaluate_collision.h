@@ -11,6 +11,7 @@
 
 #include "collide_contacts.h"
 #include "collision.h"
+#include "layer_period.h"
 #include "shifted_cells.h"
 #include "tiles_evolve.h"
 
@@ -39,6 +40,7 @@ struct EvaluationScratch {
     std::vector<LivePoint> start;
     CellSet set;
     std::vector<uint64_t> picture;
+    PeriodScratch period;
 };
 
 // evaluate_collision for the collision made of the distinct live cells

@@ -32,7 +32,22 @@ struct LayerPeriod {
 // of the range): the loop then decides.
 bool layer_period(int32_t base, int max_period, Cell* const table[], int n, LayerPeriod* out);
 
+// Storage the period search reuses from one call to the next: owned by the
+// caller, one per thread. What it holds between calls means nothing.
+struct PeriodScratch {
+    std::vector<uint64_t> words;  // pictures
+    // While a layer is cut into parts: a table of its occupied tiles, the
+    // tiles, each cell's tile, per tile the tile it joins, and the cells part
+    // by part.
+    std::vector<uint64_t> slots, tiles;
+    std::vector<int32_t> cell_tiles, links;
+    std::vector<LivePoint> cells;
+};
+
 // layer_period for a layer of exactly the live cells `cells` (distinct, in
 // 32-bit coordinates, any order), held off the table. False for a layer it
-// does not picture: the caller then puts the cells in a table.
+// does not picture: the caller then puts the cells in a table. The first
+// form keeps its storage in *scratch.
+bool points_period(const std::vector<LivePoint>& cells, int max_period, LayerPeriod* out,
+                   PeriodScratch* scratch);
 bool points_period(const std::vector<LivePoint>& cells, int max_period, LayerPeriod* out);

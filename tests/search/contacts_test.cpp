@@ -175,12 +175,13 @@ void contacts_record_plain(int32_t g, Cell* a[], Cell* b[], Cell* contacts[], in
 
 // Contact order is output order: the table's chains must come out exactly as
 // the plain product leaves them, over several generations, also for patterns
-// spread wide enough that many offsets share a bucket.
+// spread wide enough that many offsets share a bucket, or too wide for the
+// marks and offsets to be told apart in a picture of bits.
 TEST(ContactsRecord, ChainsMatchThePlainProduct) {
     std::mt19937 rng(99);
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 16; ++round) {
         Tables fast, plain;
-        const int spread = round % 3 == 0 ? 60 : 10;
+        const int spread = round % 3 == 0 ? 60 : round % 4 == 1 ? 3000 : 10;
         for (int g = 1; g <= 3; ++g) {
             for (int i = 0; i < 2 + round % 5; ++i) {
                 cell_put(static_cast<int32_t>(rng() % spread), static_cast<int32_t>(rng() % spread), g, 1,

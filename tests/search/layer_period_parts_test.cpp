@@ -2,6 +2,7 @@
 // stepped in its own picture, against the stepping loop in the table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -29,7 +30,13 @@ LayerPeriod by_steps(Cell* table[], int max_period) {
     return found;
 }
 
-void expect_same_as_steps(const std::vector<Pos>& cells, int max_period, const std::string& what) {
+// Both period searches on `cells`, then the loop on them, which must agree.
+// *scratch is the points search's storage, its pictures' words all ones:
+// what a layer finds there may not change its answer.
+void expect_same_as_steps(const std::vector<Pos>& cells, int max_period, const std::string& what,
+                          PeriodScratch* scratch) {
+    scratch->words.resize(std::max<size_t>(scratch->words.size(), 1 << 16));
+    std::fill(scratch->words.begin(), scratch->words.end(), ~uint64_t{0});
     TestTable table;
     put_cells(table.b(), N, BASE, cells);
     LayerPeriod fast{-1, -1, -1, -1};
@@ -37,7 +44,7 @@ void expect_same_as_steps(const std::vector<Pos>& cells, int max_period, const s
     std::vector<LivePoint> points;
     for (const Pos& p : cells) points.push_back({p.x, p.y});
     LayerPeriod from_points{-2, -2, -2, -2};
-    ASSERT_TRUE(points_period(points, max_period, &from_points)) << what;
+    ASSERT_TRUE(points_period(points, max_period, &from_points, scratch)) << what;
     const LayerPeriod slow = by_steps(table.b(), max_period);
     EXPECT_EQ(fast.period, slow.period) << what;
     EXPECT_EQ(fast.dx, slow.dx) << what;
@@ -53,20 +60,33 @@ void expect_same_as_steps(const std::vector<Pos>& cells, int max_period, const s
 TEST(LayerPeriod, LayersInFarPartsAgreeWithSteppingTheTable) {
     // Pieces a few cells to far apart, in rows, columns and both: some
     // close enough to meet, some far enough to be stepped apart.
-    // Small pieces that settle, oscillate, move or grow.
+    // Small pieces that settle, oscillate, move or grow, and small soups.
     const std::vector<std::vector<std::string>> PIECES = {
         {"**", "**"},          {"***"},         {".*.", "..*", "***"}, {"***", "*..", ".*."},
         {"*..", "*.*", "**."}, {".**", "**.", ".*."}, {"**"},      {".*", "*.*", ".*"},
     };
     std::mt19937 rng(20261224);
+    PeriodScratch scratch;
     for (int trial = 0; trial < 400; ++trial) {
-        const int pieces = 2 + static_cast<int>(rng() % 5);
+        // Up to 6 pieces in a walk, or up to 30; or up to 90 strewn over a
+        // square, more parts than a layer is cut into.
+        const bool strewn = trial % 7 == 0;
+        const int pieces = 2 + static_cast<int>(rng() % (strewn ? 89 : trial % 3 == 0 ? 29 : 5));
+        // Now and then pieces so far apart that the whole is too large a
+        // picture, and pictured only as parts.
+        const int32_t far_apart = trial % 11 == 0 ? 3000 : 60;
         std::vector<Pos> cells;
-        int32_t x = static_cast<int32_t>(rng() % 200) - 100, y = static_cast<int32_t>(rng() % 200) - 100;
+        const int32_t x0 = static_cast<int32_t>(rng() % 200) - 100, y0 = static_cast<int32_t>(rng() % 200) - 100;
+        int32_t x = x0, y = y0;
         for (int i = 0; i < pieces; ++i) {
+            if (strewn) x = x0 + static_cast<int32_t>(rng() % 500), y = y0 + static_cast<int32_t>(rng() % 500);
             const std::vector<std::string>& piece = PIECES[rng() % PIECES.size()];
-            for (const Pos& p : picture(piece, x, y)) cells.push_back(p);
-            const int32_t step = 6 + static_cast<int32_t>(rng() % 10) + (rng() % 4 == 0 ? 60 : 0);
+            const std::vector<Pos> drawn = rng() % 4 == 0 ? soup(rng, 1 + static_cast<int32_t>(rng() % 8),
+                                                                 1 + static_cast<int32_t>(rng() % 8),
+                                                                 30 + rng() % 40, x, y)
+                                                          : picture(piece, x, y);
+            for (const Pos& p : drawn) cells.push_back(p);
+            const int32_t step = 6 + static_cast<int32_t>(rng() % 10) + (rng() % 4 == 0 ? far_apart : 0);
             switch (rng() % 4) {
                 case 0: y += step; break;
                 case 1: x += step; break;
@@ -83,9 +103,13 @@ TEST(LayerPeriod, LayersInFarPartsAgreeWithSteppingTheTable) {
                 for (const Pos& p : picture(PIECES[0], x - far, y + 2 * far)) cells.push_back(p);
             }
         }
+        // Soups may overlap their neighbours: each cell once.
+        std::sort(cells.begin(), cells.end(), [](const Pos& a, const Pos& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        cells.erase(std::unique(cells.begin(), cells.end(), [](const Pos& a, const Pos& b) { return a.x == b.x && a.y == b.y; }),
+                    cells.end());
         std::string what = "parts ";
         what += std::to_string(trial);
-        expect_same_as_steps(cells, 1 + trial % 6, what);
+        expect_same_as_steps(cells, 1 + trial % 8, what, &scratch);
         if (HasFailure()) return;
     }
 }

@@ -74,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"pair_dies", {"**"}, 0},  // no later generation matches the living first
                       Shape{"r_pentomino", {".**", "**.", ".*."}, 0},
                       Shape{"pulsar_part", {"..***...***", "", "*....*.*....*"}, 0},
+                      // Its bottom rows empty by two in one generation and
+                      // fill again: rows left live in a buffer would be read.
+                      Shape{"shrinks_and_regrows", {".********", "*.****.**"}, 0},
                       Shape{"wide", {"*" + std::string(130, '.') + "**", std::string(131, '.') + "**"}, 0}),
     [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
@@ -105,8 +108,9 @@ TEST(LayerPeriod, LeavesWhatItDoesNotPictureToTheTable) {
     TestTable far;
     cell_put(INT32_MAX - 1, 0, BASE, 1, far.b(), N);
     EXPECT_FALSE(layer_period(BASE, 4, far.b(), N, &out)) << "near the end of the range";
+    // Cells a few apart along a long diagonal: one part, and too large a box.
     TestTable huge;
-    for (int32_t y = 0; y < 2000; y += 100) cell_put(0, y, BASE, 1, huge.b(), N), cell_put(5000, y, BASE, 1, huge.b(), N);
+    for (int32_t i = 0; i < 4000; i += 4) cell_put(i, i, BASE, 1, huge.b(), N);
     EXPECT_FALSE(layer_period(BASE, 4, huge.b(), N, &out)) << "too large a box";
 }
 
@@ -114,6 +118,9 @@ TEST(LayerPeriod, LeavesWhatItDoesNotPictureToTheTable) {
 
 TEST(PointsPeriod, AgreesWithTheTablesPicture) {
     std::mt19937 rng(20261223);
+    // One storage for every layer, as a worker keeps it: what one layer leaves
+    // in it may not change the next one's answer.
+    PeriodScratch scratch;
     for (int trial = 0; trial < 300; ++trial) {
         const int width = 1 + static_cast<int>(rng() % 140), height = 1 + static_cast<int>(rng() % 14);
         const int32_t x0 = static_cast<int32_t>(rng() % 200) - 100, y0 = static_cast<int32_t>(rng() % 50) - 25;
@@ -131,13 +138,15 @@ TEST(PointsPeriod, AgreesWithTheTablesPicture) {
         ASSERT_TRUE(layer_period(BASE, 4, table.b(), N, &slow));
         std::vector<LivePoint> points;
         for (const Pos& p : cells) points.push_back({p.x, p.y});
-        ASSERT_TRUE(points_period(points, 4, &fast)) << trial;
+        ASSERT_TRUE(points_period(points, 4, &fast, &scratch)) << trial;
         EXPECT_EQ(fast.period, slow.period) << trial;
         EXPECT_EQ(fast.dx, slow.dx) << trial;
         EXPECT_EQ(fast.dy, slow.dy) << trial;
         EXPECT_EQ(fast.population, slow.population) << trial;
     }
     LayerPeriod out{0, 0, 0, 0};
-    EXPECT_FALSE(points_period({{0, 0}, {1 << 20, 1 << 20}}, 4, &out)) << "too large a picture";
+    std::vector<LivePoint> diagonal;
+    for (int64_t i = 0; i < 4000; i += 4) diagonal.push_back({i, i});
+    EXPECT_FALSE(points_period(diagonal, 4, &out)) << "too large a picture";
     EXPECT_FALSE(points_period({{0, 0}}, 0, &out));
 }
