@@ -22,3 +22,30 @@ for g in 10000 100000; do
     read -r s kb pop <<< "$("$probe" gun "$g")"
     echo "  $g generations: $s s, peak $kb KB, $pop cells"
 done
+echo "the same through tiles_evolve_points, as the searcher runs a collision"
+for g in 40000; do
+    read -r s kb _ <<< "$("$probe" pair-points "$g")"
+    echo "  pair, $g generations: $s s, peak $kb KB"
+done
+for g in 100000; do
+    read -r s kb pop <<< "$("$probe" gun-points "$g")"
+    echo "  gun, $g generations: $s s, peak $kb KB, $pop cells"
+done
+# Whole searches: a block, and two blocks 5,000 cells apart, against a
+# glider in four phases, evaluated deep.
+quarrix="$build/search/quarrix"
+root=$(cd "$(dirname "$0")/.." && pwd)
+glider="$root/examples/spaceships/glider.txt"
+far=$(mktemp)
+trap 'rm -f "$far"' EXIT
+printf '0 0\n1 0\n0 1\n1 1\n5000 5000\n5001 5000\n5000 5001\n5001 5001\n' > "$far"
+search() {
+    /usr/bin/time -f "%e s, peak %M KB" "$quarrix" -threads 1 -pat "$1" "$glider" -nph 4 -tc 1 6 -gen "$2" \
+        2>&1 > /dev/null | tail -n 1
+}
+echo "block x glider search"
+echo "  -gen 2147483643: $(search "$root/examples/still_lifes/block.txt" 2147483643)"
+echo "two blocks 5,000 apart x glider search"
+for g in 3000 2147483643; do
+    echo "  -gen $g: $(search "$far" "$g")"
+done
