@@ -81,6 +81,9 @@ struct FlyingShip {
     int phase;
     int64_t x, y;
     bool flying;  // false once it was put back on the board
+    // The generation from which it must be compared with the parts again:
+    // until then it cannot come within their reach (see bring_back_near).
+    int64_t check_at = 0;
 };
 
 CellBox shifted_box(const CellBox& b, int64_t x, int64_t y) {
@@ -366,27 +369,27 @@ bool bring_back_near(Run* run, int64_t t) {
     std::vector<std::pair<size_t, size_t>>& back = run->back;  // (ship, part)
     back.clear();
     const size_t fresh = run->parts.size();
-    if (fresh == 1) {
-        // One board, as most runs have: its box is looked up once.
-        const CellBox part = board_box(run->parts[0].board);
-        if (!box_empty(part)) {
-            for (size_t i = 0; i < run->ships.size(); ++i) {
-                const FlyingShip& s = run->ships[i];
-                if (s.flying && box_gap(part, ship_box(kind_of(*run, s), s)) < APART) back.push_back({i, 0});
-            }
+    // A part's box grows by at most one cell a side each generation, and a
+    // ship's box moves by at most one, so a ship g cells from every part
+    // stays out of reach for (g - APART) / 2 generations more: it is not
+    // compared again before then.
+    for (size_t i = 0; i < run->ships.size(); ++i) {
+        FlyingShip& s = run->ships[i];
+        if (!s.flying || s.check_at > t) continue;
+        const CellBox box = ship_box(kind_of(*run, s), s);
+        int64_t gap = INT64_MAX;
+        size_t near = fresh;
+        for (size_t k = 0; k < fresh && near == fresh; ++k) {
+            const Part& part = run->parts[k];
+            if (board_empty(part.board)) continue;
+            const int64_t g = box_gap(board_box(part.board), box);
+            if (g < APART) near = k;
+            gap = std::min(gap, g);
         }
-    } else {
-        for (size_t i = 0; i < run->ships.size(); ++i) {
-            const FlyingShip& s = run->ships[i];
-            if (!s.flying) continue;
-            const CellBox box = ship_box(kind_of(*run, s), s);
-            for (size_t k = 0; k < run->parts.size(); ++k) {
-                const Part& part = run->parts[k];
-                if (!board_empty(part.board) && box_gap(board_box(part.board), box) < APART) {
-                    back.push_back({i, k});
-                    break;
-                }
-            }
+        if (near < fresh) {
+            back.push_back({i, near});
+        } else if (gap != INT64_MAX) {
+            s.check_at = t + (gap - APART) / 2 + 1;
         }
     }
     for (const auto& [i, j] : run->watched) {
@@ -413,6 +416,9 @@ bool bring_back_near(Run* run, int64_t t) {
         forget(&run->parts[k], t);
     }
     if (!cells[fresh].empty()) add_part(run, cells[fresh], t);
+    // What was put back runs on the board now, where no ship's flight is
+    // known to keep clear of it: every ship is compared again.
+    for (FlyingShip& s : run->ships) s.check_at = t + 1;
     return true;
 }
 
