@@ -14,15 +14,18 @@
 //   neighbours of both. A group that, alone, comes back to its own shape
 //   moved (a ship: a glider, a lightweight to heavyweight spaceship, two
 //   gliders flying side by side), once it has left the reaction and flies
-//   away from it, is taken off the board and moved by its cycle. Before
-//   every generation its distance to the board, and to the ships it may
-//   yet meet, is checked again, and it is put back where it is then when
-//   anything comes within reach. So the board covers what is still
+//   away from it, is taken off the board and moved by its cycle. Its
+//   distance to the boards (checked again once the boards could have grown
+//   to it) and to the ships it may yet meet (before every generation) keeps
+//   it off, and it is put back where it is then when anything comes within
+//   reach. So the board covers what is still
 //   reacting, and its size follows that, not how far the ships have flown.
 //   Lone gliders are looked for at the board's edges every few generations;
 //   other ships, whose cycle is found by running the group alone, only when
 //   the board has doubled in size since the last look, so that runs without
 //   them pay next to nothing.
+// - Groups of cells too far apart for one board (BOARD_MAX_WINDOW) run on
+//   boards of their own, which become one when they come within reach.
 // - When the board repeats a generation of at most MAX_JUMP_PERIOD before,
 //   with nothing taken off or put back in between, it repeats forever as long
 //   as no ship comes near it. When every ship flies away from the board's
@@ -39,16 +42,17 @@
 // The longest period of the board for which a run jumps to its end.
 inline constexpr int MAX_JUMP_PERIOD = 6;
 
-// The most words of the board's live part, rows times words, that a
-// generation computes. A pattern whose live parts spread further apart than
-// this (things flying apart that are not ships, or a very large pattern)
-// is left to the block engine, whose cost follows the occupied blocks.
+// The most words of a board's live part, rows times words, that a
+// generation computes. A board that outgrows it is split into groups lying
+// far apart; a group that alone outgrows it (a very large pattern, or one
+// of more than a few thousand cells that spreads) leaves the whole run to
+// the block engine, whose cost follows the occupied blocks.
 inline constexpr int64_t BOARD_MAX_WINDOW = int64_t{1} << 14;
 
 // Replaces `cells` (any order, no duplicates) by exactly the live cells
 // `generations` generations later; none run when generations <= 0. The result
 // is in no particular order. Returns false, leaving `cells` unspecified, when
-// the live part outgrew BOARD_MAX_WINDOW. Coordinates are those of the input;
+// a group of the live part outgrew BOARD_MAX_WINDOW. Coordinates are those of the input;
 // the caller keeps them far enough inside the 64-bit range (within 2^40, say).
 // When reach is given, *reach is a box that holds every live cell of every
 // generation run, the first and the last included.
