@@ -1,5 +1,5 @@
-// Helpers shared by the fuzz targets: the input as a file, and the input
-// taken apart into small numbers.
+// Helpers shared by the fuzz targets: the input as a file, the input taken
+// apart into small numbers, and the input as a command line.
 #pragma once
 
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 // A file holding `size` bytes of `data`, removed when this goes. The readers
 // take paths, so the input goes through a real file.
@@ -41,4 +42,36 @@ struct FuzzBytes {
         --size;
         return *data++;
     }
+};
+
+// The input as a command line: argv[0] is `program`, then one argument for
+// each piece of the input between NUL bytes (an empty last piece is none), at
+// most 40 in all. argv ends in a null pointer, as main's does, and points
+// into `words`, so this is not copied.
+struct FuzzArguments {
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+    size_t line_breaks = 0;  // '\n' in the arguments after argv[0]
+
+    FuzzArguments(const char* program, const uint8_t* data, size_t size) : words{program} {
+        std::string word;
+        for (size_t i = 0; i < size && words.size() < 40; ++i) {
+            if (data[i] == 0) {
+                words.push_back(word);
+                word.clear();
+            } else {
+                word += static_cast<char>(data[i]);
+            }
+        }
+        if (!word.empty() && words.size() < 40) words.push_back(word);
+        for (std::string& w : words) argv.push_back(w.data());
+        for (size_t k = 1; k < words.size(); ++k) {
+            for (char c : words[k]) line_breaks += c == '\n' ? 1 : 0;
+        }
+        argv.push_back(nullptr);
+    }
+    FuzzArguments(const FuzzArguments&) = delete;
+    FuzzArguments& operator=(const FuzzArguments&) = delete;
+
+    int argc() const { return static_cast<int>(words.size()); }
 };

@@ -20,7 +20,8 @@ if ! command -v clang++ > /dev/null; then
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(pattern_read tessary_layout search_settings tiles_evolve layer_period search_run)
+    targets=(pattern_read tessary_layout search_settings tiles_evolve layer_period search_run
+             tessary_options plendor_options)
 fi
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUARRIX_FUZZ=ON -DQUARRIX_TESTS=OFF > /dev/null

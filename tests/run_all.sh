@@ -25,4 +25,5 @@ echo "== thread sanitizer build"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     run build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARRIX_TSAN=ON -DQUARRIX_WERROR=ON
 echo "== fuzz targets, 30 s each"
-FUZZ_SEED=1 bash fuzz/run.sh 30 pattern_read tessary_layout search_settings tiles_evolve layer_period search_run
+FUZZ_SEED=1 bash fuzz/run.sh 30 pattern_read tessary_layout search_settings tiles_evolve layer_period search_run \
+    tessary_options plendor_options

@@ -14,133 +14,24 @@
 // cause on standard error. A line cut at the writer's limit is said once on
 // standard error, naming its file.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cell_table.h"
 #include "census.h"
-#include "decimal_scan.h"
 #include "fatal.h"
 #include "pattern_read.h"
 #include "pattern_text.h"
+#include "plendor_options.h"
 #include "split_objects.h"
 #include "thread_priority.h"
 
 namespace {
 
-const char USAGE[] =
-    "Usage: plendor [-split] [-gap n] [-census [-cgen n]] [--] FILE... > list.txt\n"
-    "\n"
-    "Prints the first pattern of each file as one pattern line (rows of \"*\" live\n"
-    "and \".\" dead, each closed by \"!\"), one line per file in the order given, so\n"
-    "that many patterns can be gathered in one pattern file for quarrix. Files may\n"
-    "be pattern files of quarrix, RLE, plaintext (.cells), Life 1.05 or Life 1.06.\n"
-    "\n"
-    "  -h, --help  print this text and stop\n"
-    "  -split      cut each pattern into its objects and print one line per object,\n"
-    "              top to bottom, then left to right, by each object's first cell\n"
-    "  -gap n      cells at most n apart across and down are one object (default 2,\n"
-    "              at most 16)\n"
-    "  -census     print, in place of the pattern line, the census of the pattern:\n"
-    "              what it settles into, object by object, as apgcodes joined by\n"
-    "              \"+\" (xs4_33 block, xq4_153 glider, ...), \"empty\" for nothing\n"
-    "  -cgen n     generations the census runs the pattern to settle it (default\n"
-    "              1000); what has not settled by then is unsettled_<population>\n"
-    "  --          end of options: every later argument is a file name\n"
-    "\n"
-    "Examples:\n"
-    "  plendor examples/still_lifes/*.txt > still.txt\n"
-    "  plendor -split still-lifes.rle > objects.txt\n"
-    "  plendor -census examples/methuselahs/r_pentomino.txt\n";
-
-struct PlendorOptions {
-    bool help = false;
-    bool split = false;
-    int32_t gap = SPLIT_GAP_DEFAULT;
-    bool census = false;
-    int32_t census_limit = 1000;
-};
-
-enum OptionKind { OPTION_HELP, OPTION_SPLIT, OPTION_GAP, OPTION_CENSUS, OPTION_CENSUS_LIMIT, OPTION_END };
-
-struct OptionSpec {
-    const char* name;
-    OptionKind kind;
-    int arguments;
-};
-
-const OptionSpec OPTIONS[] = {
-    {"-h", OPTION_HELP, 0},
-    {"--help", OPTION_HELP, 0},
-    {"-split", OPTION_SPLIT, 0},
-    {"-gap", OPTION_GAP, 1},
-    {"-census", OPTION_CENSUS, 0},
-    {"-cgen", OPTION_CENSUS_LIMIT, 1},
-    {"--", OPTION_END, 0},
-};
-
-const OptionSpec* find_option(const char* arg) {
-    for (const OptionSpec& option : OPTIONS) {
-        if (strcmp(arg, option.name) == 0) return &option;
-    }
-    return nullptr;
-}
-
-int32_t gap_argument(const char* name, const char* argument) {
-    int32_t gap = 0;
-    const DecimalStatus status = parse_int32(argument, &gap);
-    if (status == DECIMAL_NONE) fail(2, "option \"%s\": not an integer: \"%s\"", name, argument);
-    if (status != DECIMAL_OK || gap < 1 || gap > SPLIT_GAP_MAX) {
-        fail(2, "option \"%s\" must lie between 1 and %d: \"%s\"", name, SPLIT_GAP_MAX, argument);
-    }
-    return gap;
-}
-
-// A census limit: a whole decimal integer, not negative.
-int32_t count_argument(const char* name, const char* argument) {
-    int32_t value = 0;
-    const DecimalStatus status = parse_int32(argument, &value);
-    if (status == DECIMAL_NONE) fail(2, "option \"%s\": not an integer: \"%s\"", name, argument);
-    if (status == DECIMAL_OUT_OF_RANGE) fail(2, "option \"%s\": number out of range: \"%s\"", name, argument);
-    if (value < 0) fail(2, "option \"%s\" must not be negative: \"%s\"", name, argument);
-    return value;
-}
-
-// Reads the options at the front of argv into *options; returns the index of
-// the first file name. Stops at "-h" (options->help), at "--" and at the
-// first argument that is no option.
-int read_options(int argc, char** argv, PlendorOptions* options) {
-    int i = 1;
-    while (i < argc) {
-        const OptionSpec* option = find_option(argv[i]);
-        if (option == nullptr) break;
-        if (i + option->arguments >= argc) {
-            fail(2, "option \"%s\" needs %d argument%s", option->name, option->arguments,
-                 option->arguments == 1 ? "" : "s");
-        }
-        switch (option->kind) {
-            case OPTION_HELP:
-                options->help = true;
-                return i + 1;
-            case OPTION_SPLIT:
-                options->split = true;
-                break;
-            case OPTION_GAP:
-                options->gap = gap_argument(option->name, argv[i + 1]);
-                break;
-            case OPTION_CENSUS:
-                options->census = true;
-                break;
-            case OPTION_CENSUS_LIMIT:
-                options->census_limit = count_argument(option->name, argv[i + 1]);
-                break;
-            case OPTION_END:
-                return i + 1;
-        }
-        i += 1 + option->arguments;
-    }
-    return i;
+// A refused command line, before any file is read: the message after the
+// program's name, status 2.
+[[noreturn]] void refuse_command_line(const PlendorOptionsError& error) {
+    fail(2, "%s", error.message.c_str());
 }
 
 // Prints layer 1 of the table as one pattern line; true when the writer cut it.
@@ -190,9 +81,10 @@ int main(int argc, char** argv) {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
 
     PlendorOptions options;
-    const int first = read_options(argc, argv, &options);
+    PlendorOptionsError error;
+    if (!plendor_options_parse(argc, argv, &options, &error)) refuse_command_line(error);
     if (options.help) {
-        fputs(USAGE, stdout);
+        fputs(plendor_usage(), stdout);
         output_finish();
         return 0;
     }
@@ -201,12 +93,12 @@ int main(int argc, char** argv) {
     CellTable table{};
     CellTable scratch{};  // the object being printed, with -split
     bool cut_said = false;
-    for (int i = first; i < argc; ++i) {
+    for (int i = options.first_file; i < argc; ++i) {
         // Only the first pattern is wanted; the rest of the file is not read.
-        PatternError error;
-        if (!pattern_read_first(argv[i], table.bucket, CELL_BUCKETS, &error)) {
+        PatternError read_error;
+        if (!pattern_read_first(argv[i], table.bucket, CELL_BUCKETS, &read_error)) {
             // The lines of the earlier files are already out, and stay.
-            pattern_error_exit(error);
+            pattern_error_exit(read_error);
         }
         const bool cut = options.split ? print_objects(table.bucket, scratch.bucket, options)
                                        : print_one(table.bucket, options);

@@ -43,154 +43,25 @@
 #include <string>
 #include <vector>
 
-#include "decimal_scan.h"
 #include "fatal.h"
 #include "grid_block.h"
 #include "layout.h"
 #include "output_sink.h"
 #include "rle_grid.h"
 #include "svg_grid.h"
+#include "tessary_options.h"
 #include "thread_priority.h"
 
 namespace {
 
-// What the command line asks for. cell is 0 until "-cell" gives it, so that
-// "-cell" without "-svg" can be told from the default.
-struct TessaryOptions {
-    int32_t space;
-    int32_t maxcol;
-    int32_t cell;
-    bool svg;
-    bool rle;
-    bool header;
-};
-
-struct ValueOption {
-    const char* name;                // the argument exactly, case counting
-    int32_t TessaryOptions::*field;  // the setting its value goes to
-    int32_t min, max;                // the values allowed
-};
-
-constexpr ValueOption VALUE_OPTIONS[] = {
-    {"-space", &TessaryOptions::space, INT32_MIN, INT32_MAX},
-    {"-maxcol", &TessaryOptions::maxcol, INT32_MIN, INT32_MAX},
-    {"-cell", &TessaryOptions::cell, SVG_CELL_MIN, SVG_CELL_MAX},
-};
-
-struct FlagOption {
-    const char* name;
-    bool TessaryOptions::*field;
-};
-
-constexpr FlagOption FLAG_OPTIONS[] = {
-    {"-svg", &TessaryOptions::svg},
-    {"-rle", &TessaryOptions::rle},
-    {"-header", &TessaryOptions::header},
-};
-
-const ValueOption* find_value_option(const char* arg) {
-    for (const ValueOption& option : VALUE_OPTIONS) {
-        if (strcmp(arg, option.name) == 0) return &option;
+// A refused command line, before any input is read: the message alone for
+// an unknown argument, after the program's name otherwise; status 2.
+[[noreturn]] void refuse_command_line(const TessaryOptionsError& error) {
+    if (error.failure == TESSARY_UNKNOWN_OPTION) {
+        fprintf(stderr, "%s\n", error.message.c_str());
+        exit(2);
     }
-    return nullptr;
-}
-
-const FlagOption* find_flag_option(const char* arg) {
-    for (const FlagOption& option : FLAG_OPTIONS) {
-        if (strcmp(arg, option.name) == 0) return &option;
-    }
-    return nullptr;
-}
-
-bool is_help(const char* arg) { return strcmp(arg, "-h") == 0 || strcmp(arg, "--help") == 0; }
-
-// The defaults and ranges come from the headers, so the text cannot fall
-// behind them.
-void print_usage(FILE* out) {
-    fprintf(out,
-            "Usage: tessary [-space N] [-maxcol N] [-header] < lines > picture.life\n"
-            "       tessary -svg [-cell N] [-space N] [-maxcol N] < lines > picture.svg\n"
-            "       tessary -rle [-space N] [-maxcol N] < lines > picture.rle\n"
-            "\n"
-            "Lays the pattern lines read on standard input (plendor's lines, or quarrix's\n"
-            "report lines, whose first field is a pattern line) out as a grid of picture\n"
-            "blocks on standard output, one block per line, each introduced by a \"#P x y\"\n"
-            "position line. A line's pattern ends at its first space.\n"
-            "\n"
-            "  -space N    distance between neighbouring blocks, across and down (default %d)\n"
-            "  -maxcol N   a row of blocks wraps once the next x would reach N (default %d)\n"
-            "  -header     start the output with a \"#Life 1.05\" line\n"
-            "  -svg        draw the grid as one SVG document, each block framed and captioned\n"
-            "              with its line's fields (population, class, census, ...)\n"
-            "  -cell N     with -svg: cell size in pixels, from %d to %d (default %d)\n"
-            "  -rle        write the grid as one RLE document, its blocks named in comments\n"
-            "  -h, --help  print this text and stop\n"
-            "\n"
-            "N is a whole decimal integer from %d to %d.\n"
-            "-svg and -rle read the patterns as cells: \"*\" live, \".\" dead, \"!\" a row's\n"
-            "end, and nothing else.\n"
-            "\n"
-            "Example:\n"
-            "  quarrix -pat still.txt glider.txt -gen 100 -filt g | tessary > found.life\n"
-            "  quarrix -pat still.txt glider.txt -gen 100 -filt g | tessary -svg > found.svg\n",
-            LAYOUT_DEFAULTS.space, LAYOUT_DEFAULTS.maxcol, SVG_CELL_MIN, SVG_CELL_MAX,
-            SVG_CELL_DEFAULT, INT32_MIN, INT32_MAX);
-}
-
-// Stops with status 2 when the options asked for do not go together; the
-// message names the options, so the user knows which one to drop.
-void check_combination(const TessaryOptions& options) {
-    if (options.svg && options.rle) {
-        fail(2, "options \"-svg\" and \"-rle\" cannot be combined: choose one picture format");
-    }
-    if (options.header && (options.svg || options.rle)) {
-        fail(2, "option \"-header\" is for the \"#P\" output, not with \"%s\"",
-             options.svg ? "-svg" : "-rle");
-    }
-    if (options.cell != 0 && !options.svg) fail(2, "option \"-cell\" needs \"-svg\"");
-}
-
-TessaryOptions read_options(int argc, char** argv) {
-    TessaryOptions options{LAYOUT_DEFAULTS.space, LAYOUT_DEFAULTS.maxcol, 0, false, false, false};
-    for (int i = 1; i < argc; ++i) {
-        // Arguments are taken in order, so "-h" after a bad argument still
-        // reports the bad one.
-        if (is_help(argv[i])) {
-            print_usage(stdout);
-            output_finish();
-            exit(0);
-        }
-        if (const FlagOption* flag = find_flag_option(argv[i])) {
-            options.*flag->field = true;
-            continue;
-        }
-        const ValueOption* option = find_value_option(argv[i]);
-        // Input comes only from standard input, so a file name is as wrong
-        // here as a misspelt option: both would otherwise go unnoticed.
-        if (option == nullptr) {
-            fprintf(stderr, "Unknown option: \"%s\"\n", argv[i]);
-            exit(2);
-        }
-        if (i + 1 >= argc) fail(2, "option \"%s\" needs 1 argument", option->name);
-        const char* value = argv[++i];
-        // A value that is not wholly a number is refused rather than read in
-        // part: "-space 1e3" meaning 1 would be a silent wrong layout.
-        int32_t number = 0;
-        switch (parse_int32(value, &number)) {
-            case DECIMAL_OK:
-                if (number < option->min || number > option->max) {
-                    fail(2, "option \"%s\": number out of range: \"%s\"", option->name, value);
-                }
-                options.*option->field = number;
-                break;
-            case DECIMAL_NONE:
-                fail(2, "option \"%s\": not an integer: \"%s\"", option->name, value);
-            case DECIMAL_OUT_OF_RANGE:
-                fail(2, "option \"%s\": number out of range: \"%s\"", option->name, value);
-        }
-    }
-    check_combination(options);
-    return options;
+    fail(2, "%s", error.message.c_str());
 }
 
 [[noreturn]] void fail_position(uint64_t line_number) {
@@ -268,7 +139,14 @@ int main(int argc, char** argv) {
     fatal_install_handlers();
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
 
-    const TessaryOptions options = read_options(argc, argv);
+    TessaryOptions options;
+    TessaryOptionsError error;
+    if (!tessary_options_parse(argc, argv, &options, &error)) refuse_command_line(error);
+    if (options.help) {
+        tessary_print_usage(stdout);
+        output_finish();
+        return 0;
+    }
     const LayoutSettings settings{options.space, options.maxcol};
     if (!options.svg && !options.rle) {
         print_blocks(settings, options.header);
