@@ -2,12 +2,14 @@
 // one pattern line, one line per file, in the order of the arguments. Its
 // output, gathered in a file, is a pattern file of many patterns.
 //
-//   plendor [-h | --help] [-split] [-gap n] [--] FILE...
+//   plendor [-h | --help] [-split] [-gap n] [-census] [-cgen n] [--] FILE...
 //
 // Options come before the file names: "-h" or "--help" prints a usage text
 // and stops; "-split" prints every object of the pattern on a line of its own
 // in place of the whole pattern (split_objects.h), and "-gap n" sets how far
-// apart the cells of one object may be; "--" ends the options. The first
+// apart the cells of one object may be; "-census" prints the pattern's
+// census in place of its line, run to settle for at most "-cgen n"
+// generations; "--" ends the options. The first
 // other argument, and every argument after it, is a file name, one that
 // begins with "-" too. No file names print nothing. A file that cannot be
 // opened or read stops the program after the lines already printed, with the
