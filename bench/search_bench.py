@@ -25,10 +25,11 @@ import sys
 import tempfile
 import time
 
-# The tree before the work on skipping unchanged board words and splitting
-# the period search. Earlier work was measured against 976a44198c9b (one
-# core's rate per collision) and 4273d8f72fab, the straightforward searcher.
-BASELINE = "eacf73c"
+# The tree before the second speed step (one core's rate per collision),
+# which every ratio of that step is measured against. Steps within it were
+# also measured against eacf73c; the first speed step against 4273d8f72fab,
+# the straightforward searcher.
+BASELINE = "976a441"
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LISTS = os.path.join(ROOT, "examples", "lists")
