@@ -259,6 +259,32 @@ uint64_t step_column_alone(const uint64_t* mid, uint64_t* out, int a, int b) {
     return bits;
 }
 
+// step_column for rows where `mid` and its rows beside them are empty: a cell
+// there has at most the three edge cells of a neighbour column beside it, and
+// is born when all three are live.
+BOARD_CLONES
+uint64_t step_column_edges(const uint64_t* left, const uint64_t* right, uint64_t* out, int a, int b) {
+    Words4 any = {0, 0, 0, 0};
+    int r = a;
+    for (; r + 3 <= b; r += 4) {
+        Words4 al, ar, bl, br, cl, cr;
+        load4(&al, left + r - 1), load4(&ar, right + r - 1);
+        load4(&bl, left + r), load4(&br, right + r);
+        load4(&cl, left + r + 1), load4(&cr, right + r + 1);
+        const Words4 v = ((al & bl & cl) >> 63) | ((ar & br & cr) << 63);
+        store4(out + r, v);
+        any |= v;
+    }
+    uint64_t bits = any[0] | any[1] | any[2] | any[3];
+    for (; r <= b; ++r) {
+        const uint64_t v = ((left[r - 1] & left[r] & left[r + 1]) >> 63) |
+                           ((right[r - 1] & right[r] & right[r + 1]) << 63);
+        out[r] = v;
+        bits |= v;
+    }
+    return bits;
+}
+
 }  // namespace
 
 bool board_row_empty(const BitBoard& b, int64_t y) {
@@ -459,11 +485,25 @@ BOARD_INLINE bool step_board_column(BitBoard* b, int w, int* lo_out, int* hi_out
     if (lo <= hi) {
         --lo, ++hi;
         clear_stale_rows(out, old_first, old_last, lo, hi);
-        const int last = last_row_stepped(*b, lo, hi);
         const bool alone = (b->bits[w - 1] >> 63) == 0 && (b->bits[w + 1] & 1) == 0;
-        bits = alone ? step_column_alone(column_of(b->cells, *b, w), out, lo, last)
-                     : step_column(column_of(b->cells, *b, w - 1), column_of(b->cells, *b, w),
-                                   column_of(b->cells, *b, w + 1), out, lo, last);
+        const uint64_t* mid = column_of(b->cells, *b, w);
+        if (alone) {
+            bits = step_column_alone(mid, out, lo, last_row_stepped(*b, lo, hi));
+        } else {
+            const uint64_t* left = column_of(b->cells, *b, w - 1);
+            const uint64_t* right = column_of(b->cells, *b, w + 1);
+            // A neighbour's live rows often reach far beyond this column's:
+            // only the rows next to this column's own cells take the whole
+            // rule, the others only births from the edge bits beside them.
+            int own_lo = hi + 1, own_hi = hi;
+            if (b->first[w] <= b->last[w]) {
+                own_lo = b->first[w] - 1;
+                own_hi = last_row_stepped(*b, own_lo, b->last[w] + 1);
+                bits = step_column(left, mid, right, out, own_lo, own_hi);
+            }
+            if (lo < own_lo) bits |= step_column_edges(left, right, out, lo, own_lo - 1);
+            if (own_hi < hi) bits |= step_column_edges(left, right, out, own_hi + 1, hi);
+        }
     } else {
         for (int r = old_first; r <= old_last; ++r) out[r] = 0;
     }
