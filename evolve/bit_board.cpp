@@ -193,10 +193,9 @@ BOARD_INLINE void next_words(W* out, const W& a_l, const W& a, const W& a_r, con
 // each row's west and east words come from the row itself.
 template <typename W>
 BOARD_INLINE void next_words_alone(W* out, const W& a, const W& b, const W& c) {
-    const W aw = a << 1, ae = a >> 1;
-    const W bw = b << 1, be = b >> 1;
-    const W cw = c << 1, ce = c >> 1;
-    life_next(out, aw, a, ae, bw, b, be, cw, c, ce);
+    const W x = a ^ c, y = a & c;              // above and below: x + 2 y
+    const W v0 = x ^ b, v1 = y | (x & b);      // with the cell itself
+    life_next_sums(out, b, x, y, v0 << 1, v1 << 1, v0 >> 1, v1 >> 1);
 }
 
 // The clones are chosen by an ifunc resolver that runs before the thread
