@@ -207,14 +207,56 @@ BOARD_INLINE void next_words_alone(W* out, const W& a, const W& b, const W& c) {
 #define BOARD_CLONES
 #endif
 
+// Sums across four rows of a column: each row's three cells, west, own and
+// east (s0 + 2 s1, 0..3), and its two cells beside (x + 2 y, 0..2).
+struct RowSums {
+    Words4 s0, s1, x, y;
+};
+
+// The sums of rows r..r + 3 of the column `mid`.
+BOARD_INLINE void row_sums(RowSums* t, const uint64_t* left, const uint64_t* mid, const uint64_t* right,
+                           int r) {
+    Words4 l, m, e;
+    load4(&l, left + r), load4(&m, mid + r), load4(&e, right + r);
+    const Words4 west = (m << 1) | (l >> 63), east = (m >> 1) | (e << 63);
+    t->x = west ^ east, t->y = west & east;
+    t->s0 = t->x ^ m, t->s1 = t->y | (t->x & m);
+}
+
+typedef int64_t Lanes4 __attribute__((vector_size(32)));
+
 // Rows a..b of the next generation of the column `mid` into `out`, from the
-// columns beside it; reads rows a - 1 .. b + 1. Returns the OR of the words
-// written.
+// columns beside it; reads rows a - 1 .. b + 1, and up to two rows more
+// where the columns (`rows` long) have them, which leave the result alone.
+// Returns the OR of the words written.
 BOARD_CLONES
 uint64_t step_column(const uint64_t* left, const uint64_t* mid, const uint64_t* right,
-                     uint64_t* out, int a, int b) {
+                     uint64_t* out, int a, int b, int rows) {
     Words4 any = {0, 0, 0, 0};
     int r = a;
+    // Each row's sums across serve the rows above and below it too, so each
+    // is made once: the sums of rows r - 1 .. r + 2 and of the next four give
+    // rows r .. r + 3, the sums of the rows below and of the row itself taken
+    // one and two words on across the pair. The last rows of the block of
+    // sums ahead fall outside rows a - 1 .. b + 1 and go unused.
+    if (r + 3 <= b && r + 6 <= rows - 1) {
+        RowSums above;
+        row_sums(&above, left, mid, right, r - 1);
+        for (; r + 3 <= b && r + 6 <= rows - 1; r += 4) {
+            RowSums next;
+            row_sums(&next, left, mid, right, r + 3);
+            const Words4 x = __builtin_shuffle(above.x, next.x, Lanes4{1, 2, 3, 4});
+            const Words4 y = __builtin_shuffle(above.y, next.y, Lanes4{1, 2, 3, 4});
+            const Words4 d0 = __builtin_shuffle(above.s0, next.s0, Lanes4{2, 3, 4, 5});
+            const Words4 d1 = __builtin_shuffle(above.s1, next.s1, Lanes4{2, 3, 4, 5});
+            Words4 own, v;
+            load4(&own, mid + r);
+            life_next_sums(&v, own, x, y, above.s0, above.s1, d0, d1);
+            store4(out + r, v);
+            any |= v;
+            above = next;
+        }
+    }
     for (; r + 3 <= b; r += 4) {
         Words4 al, am, ar, bl, bm, br, cl, cm, cr, v;
         load4(&al, left + r - 1), load4(&am, mid + r - 1), load4(&ar, right + r - 1);
@@ -498,7 +540,7 @@ BOARD_INLINE bool step_board_column(BitBoard* b, int w, int* lo_out, int* hi_out
             if (b->first[w] <= b->last[w]) {
                 own_lo = b->first[w] - 1;
                 own_hi = last_row_stepped(*b, own_lo, b->last[w] + 1);
-                bits = step_column(left, mid, right, out, own_lo, own_hi);
+                bits = step_column(left, mid, right, out, own_lo, own_hi, b->rows);
             }
             if (lo < own_lo) bits |= step_column_edges(left, right, out, lo, own_lo - 1);
             if (own_hi < hi) bits |= step_column_edges(left, right, out, own_hi + 1, hi);
