@@ -537,13 +537,21 @@ BOARD_INLINE bool step_board_column(BitBoard* b, int w, int* lo_out, int* hi_out
             // only the rows next to this column's own cells take the whole
             // rule, the others only births from the edge bits beside them.
             int own_lo = hi + 1, own_hi = hi;
+            uint64_t own = 0, above = 0, below = 0;
             if (b->first[w] <= b->last[w]) {
                 own_lo = b->first[w] - 1;
                 own_hi = last_row_stepped(*b, own_lo, b->last[w] + 1);
-                bits = step_column(left, mid, right, out, own_lo, own_hi, b->rows);
+                own = step_column(left, mid, right, out, own_lo, own_hi, b->rows);
             }
-            if (lo < own_lo) bits |= step_column_edges(left, right, out, lo, own_lo - 1);
-            if (own_hi < hi) bits |= step_column_edges(left, right, out, own_hi + 1, hi);
+            if (lo < own_lo) above = step_column_edges(left, right, out, lo, own_lo - 1);
+            if (own_hi < hi) below = step_column_edges(left, right, out, own_hi + 1, hi);
+            bits = own | above | below;
+            // The edge rows are mostly empty, and trim_rows walks them row by
+            // row: it starts in the first and the last part that has a cell.
+            if (bits != 0) {
+                if (above == 0) lo = own != 0 ? own_lo : own_hi + 1;
+                if (below == 0) hi = own != 0 ? std::min(own_hi, hi) : own_lo - 1;
+            }
         }
     } else {
         for (int r = old_first; r <= old_last; ++r) out[r] = 0;
