@@ -193,10 +193,9 @@ BOARD_INLINE void next_words(W* out, const W& a_l, const W& a, const W& a_r, con
 // each row's west and east words come from the row itself.
 template <typename W>
 BOARD_INLINE void next_words_alone(W* out, const W& a, const W& b, const W& c) {
-    const W aw = a << 1, ae = a >> 1;
-    const W bw = b << 1, be = b >> 1;
-    const W cw = c << 1, ce = c >> 1;
-    life_next(out, aw, a, ae, bw, b, be, cw, c, ce);
+    const W x = a ^ c, y = a & c;              // above and below: x + 2 y
+    const W v0 = x ^ b, v1 = y | (x & b);      // with the cell itself
+    life_next_sums(out, b, x, y, v0 << 1, v1 << 1, v0 >> 1, v1 >> 1);
 }
 
 // The clones are chosen by an ifunc resolver that runs before the thread
@@ -208,14 +207,56 @@ BOARD_INLINE void next_words_alone(W* out, const W& a, const W& b, const W& c) {
 #define BOARD_CLONES
 #endif
 
+// Sums across four rows of a column: each row's three cells, west, own and
+// east (s0 + 2 s1, 0..3), and its two cells beside (x + 2 y, 0..2).
+struct RowSums {
+    Words4 s0, s1, x, y;
+};
+
+// The sums of rows r..r + 3 of the column `mid`.
+BOARD_INLINE void row_sums(RowSums* t, const uint64_t* left, const uint64_t* mid, const uint64_t* right,
+                           int r) {
+    Words4 l, m, e;
+    load4(&l, left + r), load4(&m, mid + r), load4(&e, right + r);
+    const Words4 west = (m << 1) | (l >> 63), east = (m >> 1) | (e << 63);
+    t->x = west ^ east, t->y = west & east;
+    t->s0 = t->x ^ m, t->s1 = t->y | (t->x & m);
+}
+
+typedef int64_t Lanes4 __attribute__((vector_size(32)));
+
 // Rows a..b of the next generation of the column `mid` into `out`, from the
-// columns beside it; reads rows a - 1 .. b + 1. Returns the OR of the words
-// written.
+// columns beside it; reads rows a - 1 .. b + 1, and up to two rows more
+// where the columns (`rows` long) have them, which leave the result alone.
+// Returns the OR of the words written.
 BOARD_CLONES
 uint64_t step_column(const uint64_t* left, const uint64_t* mid, const uint64_t* right,
-                     uint64_t* out, int a, int b) {
+                     uint64_t* out, int a, int b, int rows) {
     Words4 any = {0, 0, 0, 0};
     int r = a;
+    // Each row's sums across serve the rows above and below it too, so each
+    // is made once: the sums of rows r - 1 .. r + 2 and of the next four give
+    // rows r .. r + 3, the sums of the rows below and of the row itself taken
+    // one and two words on across the pair. The last rows of the block of
+    // sums ahead fall outside rows a - 1 .. b + 1 and go unused.
+    if (r + 3 <= b && r + 6 <= rows - 1) {
+        RowSums above;
+        row_sums(&above, left, mid, right, r - 1);
+        for (; r + 3 <= b && r + 6 <= rows - 1; r += 4) {
+            RowSums next;
+            row_sums(&next, left, mid, right, r + 3);
+            const Words4 x = __builtin_shuffle(above.x, next.x, Lanes4{1, 2, 3, 4});
+            const Words4 y = __builtin_shuffle(above.y, next.y, Lanes4{1, 2, 3, 4});
+            const Words4 d0 = __builtin_shuffle(above.s0, next.s0, Lanes4{2, 3, 4, 5});
+            const Words4 d1 = __builtin_shuffle(above.s1, next.s1, Lanes4{2, 3, 4, 5});
+            Words4 own, v;
+            load4(&own, mid + r);
+            life_next_sums(&v, own, x, y, above.s0, above.s1, d0, d1);
+            store4(out + r, v);
+            any |= v;
+            above = next;
+        }
+    }
     for (; r + 3 <= b; r += 4) {
         Words4 al, am, ar, bl, bm, br, cl, cm, cr, v;
         load4(&al, left + r - 1), load4(&am, mid + r - 1), load4(&ar, right + r - 1);
@@ -253,6 +294,32 @@ uint64_t step_column_alone(const uint64_t* mid, uint64_t* out, int a, int b) {
     for (; r <= b; ++r) {
         uint64_t v;
         next_words_alone(&v, mid[r - 1], mid[r], mid[r + 1]);
+        out[r] = v;
+        bits |= v;
+    }
+    return bits;
+}
+
+// step_column for rows where `mid` and its rows beside them are empty: a cell
+// there has at most the three edge cells of a neighbour column beside it, and
+// is born when all three are live.
+BOARD_CLONES
+uint64_t step_column_edges(const uint64_t* left, const uint64_t* right, uint64_t* out, int a, int b) {
+    Words4 any = {0, 0, 0, 0};
+    int r = a;
+    for (; r + 3 <= b; r += 4) {
+        Words4 al, ar, bl, br, cl, cr;
+        load4(&al, left + r - 1), load4(&ar, right + r - 1);
+        load4(&bl, left + r), load4(&br, right + r);
+        load4(&cl, left + r + 1), load4(&cr, right + r + 1);
+        const Words4 v = ((al & bl & cl) >> 63) | ((ar & br & cr) << 63);
+        store4(out + r, v);
+        any |= v;
+    }
+    uint64_t bits = any[0] | any[1] | any[2] | any[3];
+    for (; r <= b; ++r) {
+        const uint64_t v = ((left[r - 1] & left[r] & left[r + 1]) >> 63) |
+                           ((right[r - 1] & right[r] & right[r + 1]) << 63);
         out[r] = v;
         bits |= v;
     }
@@ -459,11 +526,33 @@ BOARD_INLINE bool step_board_column(BitBoard* b, int w, int* lo_out, int* hi_out
     if (lo <= hi) {
         --lo, ++hi;
         clear_stale_rows(out, old_first, old_last, lo, hi);
-        const int last = last_row_stepped(*b, lo, hi);
         const bool alone = (b->bits[w - 1] >> 63) == 0 && (b->bits[w + 1] & 1) == 0;
-        bits = alone ? step_column_alone(column_of(b->cells, *b, w), out, lo, last)
-                     : step_column(column_of(b->cells, *b, w - 1), column_of(b->cells, *b, w),
-                                   column_of(b->cells, *b, w + 1), out, lo, last);
+        const uint64_t* mid = column_of(b->cells, *b, w);
+        if (alone) {
+            bits = step_column_alone(mid, out, lo, last_row_stepped(*b, lo, hi));
+        } else {
+            const uint64_t* left = column_of(b->cells, *b, w - 1);
+            const uint64_t* right = column_of(b->cells, *b, w + 1);
+            // A neighbour's live rows often reach far beyond this column's:
+            // only the rows next to this column's own cells take the whole
+            // rule, the others only births from the edge bits beside them.
+            int own_lo = hi + 1, own_hi = hi;
+            uint64_t own = 0, above = 0, below = 0;
+            if (b->first[w] <= b->last[w]) {
+                own_lo = b->first[w] - 1;
+                own_hi = last_row_stepped(*b, own_lo, b->last[w] + 1);
+                own = step_column(left, mid, right, out, own_lo, own_hi, b->rows);
+            }
+            if (lo < own_lo) above = step_column_edges(left, right, out, lo, own_lo - 1);
+            if (own_hi < hi) below = step_column_edges(left, right, out, own_hi + 1, hi);
+            bits = own | above | below;
+            // The edge rows are mostly empty, and trim_rows walks them row by
+            // row: it starts in the first and the last part that has a cell.
+            if (bits != 0) {
+                if (above == 0) lo = own != 0 ? own_lo : own_hi + 1;
+                if (below == 0) hi = own != 0 ? std::min(own_hi, hi) : own_lo - 1;
+            }
+        }
     } else {
         for (int r = old_first; r <= old_last; ++r) out[r] = 0;
     }

@@ -24,3 +24,21 @@ inline __attribute__((always_inline)) void life_next(W* out, const W& aw, const 
     const W exactly_one = (t1 ^ m1 ^ u1 ^ carry) & ~((t1 & m1) | (u1 & carry));
     *out = exactly_one & (ones | b);
 }
+
+// life_next added up the other way round: first down each column of cells,
+// then across. b is the cells' own word; x and y the sum of the cells above
+// and below each (x + 2 y, 0..2); w0, w1 and e0, e1 the sums of the three
+// cells of the column to the west and to the east (w0 + 2 w1, 0..3). A board
+// column gets its west and east sums by shifting its own, so that each
+// row's sums are made once, not once per row beside it. The three sums are
+// only added: the west and east ones may as well be those of the rows above
+// and below, x and y those of the row itself without the cell.
+template <typename W>
+inline __attribute__((always_inline)) void life_next_sums(W* out, const W& b, const W& x, const W& y,
+                                                          const W& w0, const W& w1, const W& e0,
+                                                          const W& e1) {
+    const W ones = w0 ^ e0 ^ x;
+    const W carry = (w0 & e0) | (x & (w0 ^ e0));
+    const W exactly_one = (w1 ^ e1 ^ y ^ carry) & ~((w1 & e1) | (y & carry));
+    *out = exactly_one & (ones | b);
+}

@@ -65,6 +65,24 @@ bool same_box(const CellBox& a, const CellBox& b) {
     return a.min_x == b.min_x && a.min_y == b.min_y && a.max_x == b.max_x && a.max_y == b.max_y;
 }
 
+// Whether a cell of `now` was born with no cell of its own 64-bit column of
+// the board live in the rows around it the generation before: from the edge
+// cells of the column beside it alone.
+bool born_beside_edge(const std::vector<Pos>& before, const std::vector<Pos>& now, int64_t xphase) {
+    auto column = [xphase](int32_t x) {
+        const int64_t d = x - xphase;
+        return d >= 0 ? d / 64 : -((-d + 63) / 64);
+    };
+    std::vector<std::pair<int64_t, int32_t>> lived;  // (column, row) of every cell before
+    for (const Pos& p : before) lived.push_back({column(p.x), p.y});
+    std::sort(lived.begin(), lived.end());
+    for (const Pos& p : now) {
+        const auto near = std::lower_bound(lived.begin(), lived.end(), std::make_pair(column(p.x), p.y - 1));
+        if (near == lived.end() || near->first != column(p.x) || near->second > p.y + 1) return true;
+    }
+    return false;
+}
+
 // How a failure is reproduced: the soup as a pattern line and its corner.
 std::string shown(const std::vector<Pos>& start) {
     if (start.empty()) return "empty soup";
@@ -99,11 +117,13 @@ TEST_P(BitBoardSoup, StepMatchesTheCellTableEveryGeneration) {
     Reference reference(start);
     BitBoard board;
     board_add(&board, points_of(start));
-    bool crossed_words = false;
+    bool crossed_words = false, edge_births = false;
     std::vector<Pos> cells = sorted(start);
     for (int32_t g = 0; g <= c.generations; ++g) {
         if (g > 0) board_step(&board);
+        const std::vector<Pos> before = cells;
         cells = reference.at(g);
+        edge_births = edge_births || born_beside_edge(before, cells, board.xphase);
         std::vector<LivePoint> points;
         board_points(board, &points);
         const std::vector<Pos> listed = cells_of(points);
@@ -119,6 +139,11 @@ TEST_P(BitBoardSoup, StepMatchesTheCellTableEveryGeneration) {
 
     // The fixture must do what it is named for.
     EXPECT_TRUE(crossed_words) << c.name << " stays within one 64-bit word";
+    // Soups that live on have cells born from a neighbour column's edge cells
+    // alone, as where the neighbour's live rows reach beyond the column's own.
+    if (c.course != Course::DIES_OUT) {
+        EXPECT_TRUE(edge_births) << c.name << " has no cell born from an edge alone";
+    }
     switch (c.course) {
         case Course::GROWS:
             EXPECT_GT(cells.size(), start.size()) << c.name << " does not grow";
