@@ -253,13 +253,28 @@ bool axis_clear(int64_t lo_max, int64_t lo_d, int lo_p, int64_t hi_min, int64_t 
     return hi_min - lo_max - std::abs(lo_d) - std::abs(hi_d) >= APART;
 }
 
+// Two ships with the same velocity keep to one cycle of places relative to
+// each other, whose length is the least common multiple of their periods:
+// they never come within reach when they do not in one such cycle.
+bool flies_alongside_clear(const ShipCycle& ca, FlyingShip a, const ShipCycle& cb, FlyingShip b) {
+    if (ca.dx * cb.period != cb.dx * ca.period || ca.dy * cb.period != cb.dy * ca.period) return false;
+    const int cycle = std::lcm(ca.period, cb.period);
+    for (int i = 0; i < cycle; ++i) {
+        if (box_gap(ship_box(ca, a), ship_box(cb, b)) < APART) return false;
+        ship_step(ca, &a);
+        ship_step(cb, &b);
+    }
+    return true;
+}
+
 // True when two ships can never come within reach of each other.
 bool pair_clear(const ShipCycle& ca, const FlyingShip& a, const ShipCycle& cb, const FlyingShip& b) {
     const CellBox ha = ship_hull(ca, a), hb = ship_hull(cb, b);
     return axis_clear(ha.max_x, ca.dx, ca.period, hb.min_x, cb.dx, cb.period) ||
            axis_clear(hb.max_x, cb.dx, cb.period, ha.min_x, ca.dx, ca.period) ||
            axis_clear(ha.max_y, ca.dy, ca.period, hb.min_y, cb.dy, cb.period) ||
-           axis_clear(hb.max_y, cb.dy, cb.period, ha.min_y, ca.dy, ca.period);
+           axis_clear(hb.max_y, cb.dy, cb.period, ha.min_y, ca.dy, ca.period) ||
+           flies_alongside_clear(ca, a, cb, b);
 }
 
 // One board of the run. Parts of a pattern that lie far apart each have a
@@ -271,6 +286,13 @@ struct Part {
     // The board's window at which ships other than lone gliders are next
     // looked for.
     int64_t search_window = SHIP_SEARCH_WINDOW;
+    // When a small board that does not repeat is next looked at whole, as
+    // one ship (ships that met far from the rest, put on a board of their
+    // own), and the wait after that.
+    int64_t whole_look_at = 64;
+    int64_t whole_look_every = 64;
+    bool of_ships = false;         // made of ships put back where they met
+    CellBox looked = EMPTY_BOX;    // the box at the last look
     // The board as it was at generation snapshot_t, taken since anything was
     // last taken off or put back, and the box of every generation since: the
     // board repeats with period p when generation snapshot_t + p matches it.
@@ -415,7 +437,10 @@ bool bring_back_near(Run* run, int64_t t) {
         board_add(&run->parts[k].board, cells[k]);
         forget(&run->parts[k], t);
     }
-    if (!cells[fresh].empty()) add_part(run, cells[fresh], t);
+    if (!cells[fresh].empty()) {
+        add_part(run, cells[fresh], t);
+        run->parts.back().of_ships = true;
+    }
     // What was put back runs on the board now, where no ship's flight is
     // known to keep clear of it: every ship is compared again.
     for (FlyingShip& s : run->ships) s.check_at = t + 1;
@@ -689,6 +714,36 @@ bool take_off_edge_gliders(Run* run, Part* part) {
     return any;
 }
 
+// Takes off the whole part when it is one ship: a small board that does
+// not repeat may be ships flying together that were put back where they
+// met, far from everything else, and now fly on as one. Looked at with
+// waits that double, since most such boards are none. Returns whether it
+// was.
+bool take_off_whole_part(Run* run, Part* part, int64_t t) {
+    if (part->period > 0 || t < part->whole_look_at) return false;
+    part->whole_look_at = t + part->whole_look_every;
+    part->whole_look_every *= 2;
+    const CellBox box = board_box(part->board);
+    const CellBox was = part->looked;
+    part->looked = box;
+    if (box_empty(box) || box.max_x - box.min_x >= SHIP_MAX_SIDE || box.max_y - box.min_y >= SHIP_MAX_SIDE) {
+        return false;
+    }
+    // Other boards are tried only once their box has moved, unchanged, since
+    // the last look: most are a reaction in place, which running alone could
+    // only tell at some cost.
+    const int64_t dx = box.min_x - was.min_x, dy = box.min_y - was.min_y;
+    const bool moved = !box_empty(was) && (dx != 0 || dy != 0) && box.max_x - was.max_x == dx &&
+                       box.max_y - was.max_y == dy;
+    if (!part->of_ships && !moved) return false;
+    LivePoint cells[SHIP_MAX_CELLS];
+    const int n = board_points_in(part->board, box, cells, static_cast<int>(SHIP_MAX_CELLS));
+    FlyingShip ship;
+    if (n > static_cast<int>(SHIP_MAX_CELLS) || !ship_of(run, cells, static_cast<size_t>(n), 0, 0, &ship)) return false;
+    take_off(run, part, ship, cells, static_cast<size_t>(n));
+    return true;
+}
+
 // With every part repeating itself, true when no ship can ever come within
 // reach of a part or of another ship, and no part within reach of another.
 bool all_clear(Run* run) {
@@ -708,7 +763,7 @@ bool all_clear(Run* run) {
 // Looks at generation t of the part's board, reached with nothing taken off
 // or put back since the snapshot: finds the period once the board matches
 // its snapshot, and takes a new snapshot when it did not repeat within
-// MAX_JUMP_PERIOD generations. Returns the period, 0 while none is known.
+// jump_period_at(t) generations. Returns the period, 0 while none is known.
 inline __attribute__((always_inline)) int board_period(Part* part, int64_t t) {
     if (part->period > 0) return part->period;
     const CellBox box = board_box(part->board);
@@ -719,7 +774,7 @@ inline __attribute__((always_inline)) int board_period(Part* part, int64_t t) {
             part->cycle = part->since;
             return part->period;
         }
-        if (t - part->snapshot_t < MAX_JUMP_PERIOD) return 0;
+        if (t - part->snapshot_t < jump_period_at(part->snapshot_t)) return 0;
     }
     board_snapshot(part->board, &part->snapshot);
     part->snapshot_valid = true;
@@ -874,6 +929,9 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
                     taken = take_off_edge_ships(&run, part);
                     part->search_window = std::max(SHIP_SEARCH_WINDOW, 2 * board_window(part->board));
                 }
+                // A board that is one ship goes whole, before its gliders
+                // could be taken off one by one.
+                taken = take_off_whole_part(&run, part, t) || taken;
                 taken = take_off_edge_gliders(&run, part) || taken;
                 if (taken) forget(part, t);
             }

@@ -44,33 +44,34 @@ uint64_t walk_signature(TileEntry* const table[]) {
 }
 
 // Runs the block table `generations` generations on. When its whole state
-// (blocks, chains and cells) comes back to that of at most MAX_JUMP_PERIOD
+// (blocks, chains and cells) comes back to that of at most jump_period_at(g)
 // generations before, it repeats for ever, so the run jumps to its last
 // generation at the same phase of that cycle. A match of the cheap hash
 // is confirmed on a full copy, run on one cycle, before any jump.
 void run_blocks(TileEntry* table[], int64_t generations) {
-    uint64_t seen[MAX_JUMP_PERIOD + 1] = {};  // seen[g % size]: hash after generation g
+    constexpr int64_t KEPT = LONG_JUMP_PERIOD + 1;
+    uint64_t seen[KEPT] = {};  // seen[g % KEPT]: hash after generation g
     BlockWalk then, now;
     for (int64_t g = 1; g <= generations; ++g) {
         tiles_generation(table, TILE_BUCKETS);
         const uint64_t h = walk_signature(table);
         int period = 0;
-        for (int p = 1; p <= MAX_JUMP_PERIOD && p < g; ++p) {
-            if (seen[(g - p) % (MAX_JUMP_PERIOD + 1)] == h) {
+        for (int p = 1; p <= jump_period_at(g) && p < g; ++p) {
+            if (seen[(g - p) % KEPT] == h) {
                 period = p;
                 break;
             }
         }
-        seen[g % (MAX_JUMP_PERIOD + 1)] = h;
+        seen[g % KEPT] = h;
         if (period == 0 || generations - g < period) continue;
         block_walk(table, &then);
-        for (int i = 0; i < period; ++i) tiles_generation(table, TILE_BUCKETS);
+        for (int i = 0; i < period; ++i) {
+            tiles_generation(table, TILE_BUCKETS);
+            seen[(g + 1 + i) % KEPT] = walk_signature(table);
+        }
         g += period;
         block_walk(table, &now);
-        if (now.keys != then.keys || now.rows != then.rows) {
-            seen[g % (MAX_JUMP_PERIOD + 1)] = walk_signature(table);
-            continue;
-        }
+        if (now.keys != then.keys || now.rows != then.rows) continue;
         for (int64_t i = 0; i < (generations - g) % period; ++i) tiles_generation(table, TILE_BUCKETS);
         return;
     }

@@ -26,7 +26,7 @@
 //   them pay next to nothing.
 // - Groups of cells too far apart for one board (BOARD_MAX_WINDOW) run on
 //   boards of their own, which become one when they come within reach.
-// - When the board repeats a generation of at most MAX_JUMP_PERIOD before,
+// - When the board repeats a generation of at most jump_period_at(t) before,
 //   with nothing taken off or put back in between, it repeats forever as long
 //   as no ship comes near it. When every ship flies away from the board's
 //   cycle and from every other ship, nothing can come near again, and the run
@@ -39,8 +39,18 @@
 
 #include "plane_geometry.h"
 
-// The longest period of the board for which a run jumps to its end.
+// The longest period of the board for which a run jumps to its end: short
+// periods at first, so that a board that settles is seen to repeat soon
+// after, and longer ones (the pentadecathlon's 15, the queen bee shuttle's
+// 30) once a run has gone on for LONG_RUN generations.
 inline constexpr int MAX_JUMP_PERIOD = 6;
+inline constexpr int LONG_JUMP_PERIOD = 64;
+inline constexpr int64_t LONG_RUN = 1024;
+
+// The longest period looked for at generation t.
+inline int jump_period_at(int64_t t) {
+    return t < LONG_RUN ? MAX_JUMP_PERIOD : LONG_JUMP_PERIOD;
+}
 
 // The most words of a board's live part, rows times words, that a
 // generation computes. A board that outgrows it is split into groups lying

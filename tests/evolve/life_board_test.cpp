@@ -486,6 +486,9 @@ const std::vector<int64_t> JUMP_ENDS = {100,  999,  1000,  1001,  1002,   1003, 
                                         1005, 1006, 1007,  1008,  1009,   1010,   1011,
                                         4001, 4002, 60003, 60004, 999999, 1000000, 1000001};
 
+// Two billion generations: a run that did not jump would not end.
+const std::vector<int64_t> LONG_JUMP_ENDS = {1000, 1001, 2999, 2000000001, 2000000007};
+
 INSTANTIATE_TEST_SUITE_P(
     Remainders, LifeBoardJump,
     testing::Values(
@@ -502,7 +505,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {moved(GLIDER_SW, -6, 6), -1, 1}},
                  JUMP_ENDS},
         JumpCase{"FarBlinkerAndGlider", moved(BLINKER, -50000000, 50000000), 2,
-                 {{moved(GLIDER_NW, -50000005, 49999995), -1, -1}}, JUMP_ENDS}),
+                 {{moved(GLIDER_NW, -50000005, 49999995), -1, -1}}, JUMP_ENDS},
+        // Two gliders flying the same way too close for a bound on their
+        // boxes to tell them apart, though they never meet.
+        JumpCase{"BlinkerAndGlidersInParallel", BLINKER, 2,
+                 {{moved(GLIDER_SE, 4, 3), 1, 1}, {moved(GLIDER_SE, 10, 1), 1, 1}}, LONG_JUMP_ENDS},
+        // A period above the short ones looked for first.
+        JumpCase{"PentadecathlonAndGlider", reference(TEN_IN_A_ROW, 45), 15, {{moved(GLIDER_SE, 12, 6), 1, 1}},
+                 LONG_JUMP_ENDS}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Small cases --------------------------------------------------------------------
