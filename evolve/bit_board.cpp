@@ -225,6 +225,14 @@ BOARD_INLINE void row_sums(RowSums* t, const uint64_t* left, const uint64_t* mid
 
 typedef int64_t Lanes4 __attribute__((vector_size(32)));
 
+// Lanes i .. i + 3 of the eight lanes of a and b side by side: GCC's and
+// clang's builtins for it differ in name and form.
+#if defined(__clang__)
+#define LANES_FROM(a, b, i) __builtin_shufflevector((a), (b), (i), (i) + 1, (i) + 2, (i) + 3)
+#else
+#define LANES_FROM(a, b, i) __builtin_shuffle((a), (b), Lanes4{(i), (i) + 1, (i) + 2, (i) + 3})
+#endif
+
 // Rows a..b of the next generation of the column `mid` into `out`, from the
 // columns beside it; reads rows a - 1 .. b + 1, and up to two rows more
 // where the columns (`rows` long) have them, which leave the result alone.
@@ -245,10 +253,10 @@ uint64_t step_column(const uint64_t* left, const uint64_t* mid, const uint64_t* 
         for (; r + 3 <= b && r + 6 <= rows - 1; r += 4) {
             RowSums next;
             row_sums(&next, left, mid, right, r + 3);
-            const Words4 x = __builtin_shuffle(above.x, next.x, Lanes4{1, 2, 3, 4});
-            const Words4 y = __builtin_shuffle(above.y, next.y, Lanes4{1, 2, 3, 4});
-            const Words4 d0 = __builtin_shuffle(above.s0, next.s0, Lanes4{2, 3, 4, 5});
-            const Words4 d1 = __builtin_shuffle(above.s1, next.s1, Lanes4{2, 3, 4, 5});
+            const Words4 x = LANES_FROM(above.x, next.x, 1);
+            const Words4 y = LANES_FROM(above.y, next.y, 1);
+            const Words4 d0 = LANES_FROM(above.s0, next.s0, 2);
+            const Words4 d1 = LANES_FROM(above.s1, next.s1, 2);
             Words4 own, v;
             load4(&own, mid + r);
             life_next_sums(&v, own, x, y, above.s0, above.s1, d0, d1);
