@@ -49,3 +49,11 @@ echo "two blocks 5,000 apart x glider search"
 for g in 3000 2147483643; do
     echo "  -gen $g: $(search "$far" "$g")"
 done
+echo "20 random 16 x 16 soups x glider search (-tc 2 8)"
+soups() {
+    /usr/bin/time -f "%e s, peak %M KB" "$quarrix" -threads 1 -pat "$root/bench/data/soups16.txt" "$glider" -nph 4 \
+        -tc 2 8 -gen "$1" 2>&1 > /dev/null | tail -n 1
+}
+for g in 100000 2147483000; do
+    echo "  -gen $g: $(soups "$g")"
+done
