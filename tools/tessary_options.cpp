@@ -7,6 +7,7 @@
 #include <string>
 
 #include "decimal_scan.h"
+#include "format_text.h"
 #include "layout.h"
 #include "svg_grid.h"
 
@@ -61,21 +62,9 @@ bool refuse(TessaryOptionsError* error, const char* format, ...) __attribute__((
 bool refuse(TessaryOptionsError* error, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    // The message quotes arguments of any length: measured first, then
-    // written whole. Only a message past INT_MAX bytes, which no real
-    // command line can give, cannot be measured; it is then not quoted.
-    const int size = vsnprintf(nullptr, 0, format, args);
-    va_end(args);
     error->failure = TESSARY_BAD_OPTION;
-    if (size > 0) {
-        error->message.assign(static_cast<size_t>(size), '\0');
-        vsnprintf(error->message.data(), error->message.size() + 1, format, again);
-    } else {
-        error->message = "an argument too long to quote";
-    }
-    va_end(again);
+    error->message = format_text(format, args);
+    va_end(args);
     return false;
 }
 
