@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collision.h"
+#include "fuzz_input.h"
 #include "report_result.h"
 #include "search_settings.h"
 
@@ -47,24 +48,10 @@ void check_ranges(const SearchSettings& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The input's NUL bytes separate the arguments.
-    std::vector<std::string> words{"quarrix"};
-    std::string word;
-    for (size_t i = 0; i < size && words.size() < 40; ++i) {
-        if (data[i] == 0) {
-            words.push_back(word);
-            word.clear();
-        } else {
-            word += static_cast<char>(data[i]);
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    std::vector<char*> argv;
-    size_t argument_breaks = 0;
-    for (std::string& w : words) {
-        argv.push_back(w.data());
-        argument_breaks += line_breaks(w);
-    }
-    argv.push_back(nullptr);
+    FuzzArguments args("quarrix", data, size);
+    const size_t argument_breaks = args.line_breaks;
+    std::vector<char*>& argv = args.argv;
+    const std::vector<std::string>& words = args.words;
 
     SearchSettings settings;
     SettingsError error;
