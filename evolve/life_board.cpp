@@ -29,16 +29,17 @@ constexpr size_t EXTRACT_MAX_CELLS = 4096;
 // moved by (dx, dy) every `period` generations: a glider, a lightweight to
 // heavyweight spaceship, two gliders flying side by side. Once it stands
 // apart from everything else and flies away from it, it is taken off the
-// board and moved by its cycle. The check before every generation puts it
-// back when anything comes within reach, so the run stays exact whatever is
+// board and moved by its cycle. The checks of bring_back_near put it back
+// when anything comes within reach, so the run stays exact whatever is
 // taken off.
 //
 // Gliders are by far the most common, and are looked for cheaply and often
 // (take_off_edge_gliders); their four kinds come from the glider table. Any
 // other ship is found by running a group alone for up to MAX_SHIP_PERIOD
 // generations, which costs more: that search runs only when the board has
-// grown to twice its size at the last search (take_off_edge_ships), or when
-// it is about to give up (take_off_ships).
+// grown to twice its size at the last search (take_off_edge_ships), when it
+// is about to give up (take_off_ships), or on a small board that may be one
+// ship whole (take_off_whole_part).
 
 // The longest cycle looked for, and the size of the groups tried.
 constexpr int MAX_SHIP_PERIOD = 12;
