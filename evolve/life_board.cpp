@@ -323,8 +323,14 @@ struct Run {
     std::vector<std::pair<size_t, size_t>> back;
 };
 
+// Kind k of ship: below GLIDER_KINDS a glider's direction, else one met in
+// this run.
+const ShipCycle& kind_at(const Run& run, size_t k) {
+    return k < GLIDER_KINDS ? run.gliders[k] : run.kinds[k - GLIDER_KINDS];
+}
+
 const ShipCycle& kind_of(const Run& run, const FlyingShip& s) {
-    return s.kind < GLIDER_KINDS ? run.gliders[s.kind] : run.kinds[static_cast<size_t>(s.kind - GLIDER_KINDS)];
+    return kind_at(run, static_cast<size_t>(s.kind));
 }
 
 // Takes a ship off: `cells` (on the board) fly on as `ship`.
@@ -355,7 +361,7 @@ bool ship_of(Run* run, const LivePoint* cells, size_t n, int out_x, int out_y, F
     // A kind met before: its phases are looked up shape by shape.
     const size_t known = GLIDER_KINDS + run->kinds.size();
     for (size_t i = 0; i < known; ++i) {
-        const ShipCycle& c = i < GLIDER_KINDS ? glider_kinds()[i] : run->kinds[i - GLIDER_KINDS];
+        const ShipCycle& c = kind_at(*run, i);
         for (int k = 0; k < c.period; ++k) {
             if (c.shapes[k].rows != shape.rows) continue;
             if (!flies_out(c)) return false;
@@ -608,6 +614,35 @@ bool take_off_ships(Run* run, Part* part) {
     return any;
 }
 
+// An edge of a board's box, by the way out through it: bottom (flying
+// down), top, right, left.
+struct Edge {
+    int sx, sy;
+};
+constexpr Edge EDGES[4] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+
+// The lines of `all` across the edge: rows for the bottom and the top,
+// else columns.
+int64_t edge_lines(const CellBox& all, Edge e) {
+    return e.sy != 0 ? all.max_y - all.min_y + 1 : all.max_x - all.min_x + 1;
+}
+
+// Whether line k in from the edge of `all` holds no live cell.
+bool edge_line_empty(const BitBoard& board, const CellBox& all, Edge e, int64_t k) {
+    if (e.sy != 0) return board_row_empty(board, e.sy > 0 ? all.max_y - k : all.min_y + k);
+    return board_column_empty(board, e.sx > 0 ? all.max_x - k : all.min_x + k);
+}
+
+// Lines 0 .. k - 1 in from the edge of `all`, or all of it when it has fewer.
+CellBox edge_band(const CellBox& all, Edge e, int64_t k) {
+    CellBox band = all;
+    if (e.sy > 0) band.min_y = std::max(all.min_y, all.max_y - (k - 1));
+    if (e.sy < 0) band.max_y = std::min(all.max_y, all.min_y + (k - 1));
+    if (e.sx > 0) band.min_x = std::max(all.min_x, all.max_x - (k - 1));
+    if (e.sx < 0) band.max_x = std::min(all.max_x, all.min_x + (k - 1));
+    return band;
+}
+
 // Takes off each ship that is the only thing near an edge of the board's box
 // and flies out through that edge: the lines from the edge inwards up to two
 // empty lines across the whole box hold the ship and nothing else. A ship
@@ -617,27 +652,15 @@ bool take_off_ships(Run* run, Part* part) {
 bool take_off_edge_ships(Run* run, Part* part) {
     bool any = false;
     CellBox all = board_box(part->board);  // again after each ship taken off
-    for (int edge = 0; edge < 4; ++edge) {
+    for (const Edge e : EDGES) {
         if (box_empty(all)) break;
-        // Edges: bottom (flying down), top, right, left.
-        const int sy = edge == 0 ? 1 : edge == 1 ? -1 : 0;
-        const int sx = edge == 2 ? 1 : edge == 3 ? -1 : 0;
-        // Line k in from the edge is a row for an edge at the bottom or top,
-        // else a column.
-        auto line_empty = [&](int64_t k) {
-            if (sy != 0) return board_row_empty(part->board, sy > 0 ? all.max_y - k : all.min_y + k);
-            return board_column_empty(part->board, sx > 0 ? all.max_x - k : all.min_x + k);
-        };
-        const int64_t depth = sy != 0 ? all.max_y - all.min_y + 1 : all.max_x - all.min_x + 1;
+        auto line_empty = [&](int64_t k) { return edge_line_empty(part->board, all, e, k); };
+        const int64_t depth = edge_lines(all, e);
         // The band: lines 0 .. k - 1, closed by two empty lines or the far edge.
         int64_t k = 1;
         while (k < depth && k <= SHIP_MAX_SIDE && !(line_empty(k) && k + 1 < depth && line_empty(k + 1))) ++k;
         if (k > SHIP_MAX_SIDE) continue;
-        CellBox band = all;
-        if (sy > 0) band.min_y = all.max_y - (k - 1);
-        if (sy < 0) band.max_y = all.min_y + (k - 1);
-        if (sx > 0) band.min_x = all.max_x - (k - 1);
-        if (sx < 0) band.max_x = all.min_x + (k - 1);
+        const CellBox band = edge_band(all, e, k);
         LivePoint found[SHIP_MAX_CELLS];
         const int n = board_points_in(part->board, band, found, static_cast<int>(SHIP_MAX_CELLS));
         if (n > static_cast<int>(SHIP_MAX_CELLS)) continue;
@@ -645,13 +668,13 @@ bool take_off_edge_ships(Run* run, Part* part) {
         CellBox rest = EMPTY_BOX;
         if (k < depth) {
             rest = all;
-            if (sy > 0) rest.max_y = band.min_y - 1;
-            if (sy < 0) rest.min_y = band.max_y + 1;
-            if (sx > 0) rest.max_x = band.min_x - 1;
-            if (sx < 0) rest.min_x = band.max_x + 1;
+            if (e.sy > 0) rest.max_y = band.min_y - 1;
+            if (e.sy < 0) rest.min_y = band.max_y + 1;
+            if (e.sx > 0) rest.max_x = band.min_x - 1;
+            if (e.sx < 0) rest.min_x = band.max_x + 1;
         }
         FlyingShip ship;
-        if (ship_of(run, found, static_cast<size_t>(n), sx, sy, &ship) &&
+        if (ship_of(run, found, static_cast<size_t>(n), e.sx, e.sy, &ship) &&
             flies_clear(kind_of(*run, ship), ship, rest)) {
             take_off(run, part, ship, found, static_cast<size_t>(n));
             any = true;
@@ -671,25 +694,15 @@ bool take_off_edge_gliders(Run* run, Part* part) {
     const GliderPhase* phases = glider_phases();
     bool any = false;
     CellBox all = board_box(part->board);  // again after each glider taken off
-    for (int edge = 0; edge < 4; ++edge) {
+    for (const Edge e : EDGES) {
         if (box_empty(all)) break;
-        // Edges: bottom (flying down), top, right, left.
-        const int sy = edge == 0 ? 1 : edge == 1 ? -1 : 0;
-        const int sx = edge == 2 ? 1 : edge == 3 ? -1 : 0;
-        CellBox band = all;
-        if (sy > 0) band.min_y = std::max(all.min_y, all.max_y - 4);
-        if (sy < 0) band.max_y = std::min(all.max_y, all.min_y + 4);
-        if (sx > 0) band.min_x = std::max(all.min_x, all.max_x - 4);
-        if (sx < 0) band.max_x = std::min(all.max_x, all.min_x + 4);
+        const CellBox band = edge_band(all, e, 5);
         // A glider fills three of the band's lines: the two further in are
-        // empty across the whole box when it is alone there. Line k in from
-        // the edge is a row for an edge at the bottom or top, else a column.
-        auto line_empty = [&](int64_t k) {
-            if (sy != 0) return board_row_empty(part->board, sy > 0 ? all.max_y - k : all.min_y + k);
-            return board_column_empty(part->board, sx > 0 ? all.max_x - k : all.min_x + k);
-        };
-        const int64_t depth = sy != 0 ? all.max_y - all.min_y : all.max_x - all.min_x;
-        if (depth >= 4 && !(line_empty(3) && line_empty(4))) continue;
+        // empty across the whole box when it is alone there.
+        if (edge_lines(all, e) >= 5 &&
+            !(edge_line_empty(part->board, all, e, 3) && edge_line_empty(part->board, all, e, 4))) {
+            continue;
+        }
         LivePoint cells[5];
         if (board_points_in(part->board, band, cells, 5) != 5) continue;
         CellBox g = point_box(cells[0]);
@@ -700,12 +713,12 @@ bool take_off_edge_gliders(Run* run, Part* part) {
             picture |= static_cast<uint16_t>(1u << (3 * (p.y - g.min_y) + (p.x - g.min_x)));
         }
         const int phase = glider_phase_of(picture);
-        if (phase < 0 || (sy != 0 && phases[phase].sy != sy) || (sx != 0 && phases[phase].sx != sx)) {
+        if (phase < 0 || (e.sy != 0 && phases[phase].sy != e.sy) || (e.sx != 0 && phases[phase].sx != e.sx)) {
             continue;
         }
         // Phase k of kind d has its box's corner at the anchor plus the
         // moves of phases 0 .. k - 1.
-        const ShipCycle& kind = glider_kinds()[phase / 4];
+        const ShipCycle& kind = run->gliders[phase / 4];
         const CellBox& at = kind.boxes[phase % 4];
         take_off(run, part, FlyingShip{phase / 4, phase % 4, g.min_x - at.min_x, g.min_y - at.min_y, true}, cells,
                  5);
