@@ -492,16 +492,23 @@ bool prune_watched(Run* run) {
     return run->watched.empty();
 }
 
+// Sets of the numbers 0 .. n - 1, joined two at a time.
+struct JoinedSets {
+    std::vector<int> parent;
+
+    explicit JoinedSets(size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
+    int root(int i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    }
+    void join(size_t a, size_t b) { parent[root(static_cast<int>(a))] = root(static_cast<int>(b)); }
+};
+
 // Groups live cells that are within two of each other (in the larger of the
 // x and y distances), transitively. pts is sorted by row, then column.
 std::vector<int> clusters(const std::vector<LivePoint>& pts) {
-    std::vector<int> parent(pts.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    auto root = [&](int i) {
-        while (parent[i] != i) i = parent[i] = parent[parent[i]];
-        return i;
-    };
-    auto join = [&](size_t a, size_t b) { parent[root(static_cast<int>(a))] = root(static_cast<int>(b)); };
+    JoinedSets sets(pts.size());
+    auto join = [&](size_t a, size_t b) { sets.join(a, b); };
     // Each cell is joined with the cells before it within reach: in its own
     // row and in the two rows above. Within a row the columns rise, so one
     // cursor per row above only moves forward.
@@ -526,8 +533,32 @@ std::vector<int> clusters(const std::vector<LivePoint>& pts) {
         for (size_t m = i; m-- > row_begin && pts[m].x >= pts[i].x - 2;) join(m, i);
     }
     std::vector<int> label(pts.size());
-    for (size_t i = 0; i < pts.size(); ++i) label[i] = root(static_cast<int>(i));
+    for (size_t i = 0; i < pts.size(); ++i) label[i] = sets.root(static_cast<int>(i));
     return label;
+}
+
+// The clusters of `pts` (sorted by row, then column), each with its box and
+// its cells, in the order of their first cells.
+struct CellGroups {
+    std::vector<CellBox> boxes;
+    std::vector<std::vector<LivePoint>> cells;
+};
+
+CellGroups cell_groups(const std::vector<LivePoint>& pts) {
+    const std::vector<int> label = clusters(pts);
+    CellGroups groups;
+    std::vector<int> group_of(pts.size(), -1);
+    for (size_t i = 0; i < pts.size(); ++i) {
+        int& g = group_of[static_cast<size_t>(label[i])];
+        if (g < 0) {
+            g = static_cast<int>(groups.boxes.size());
+            groups.boxes.push_back(EMPTY_BOX);
+            groups.cells.emplace_back();
+        }
+        groups.boxes[static_cast<size_t>(g)] = box_union(groups.boxes[static_cast<size_t>(g)], point_box(pts[i]));
+        groups.cells[static_cast<size_t>(g)].push_back(pts[i]);
+    }
+    return groups;
 }
 
 // Takes off the board every ship that stands apart from the rest of it and
@@ -541,34 +572,17 @@ bool take_off_ships(Run* run, Part* part) {
     board_points(part->board, &pts);
     if (pts.size() < 5 || pts.size() > EXTRACT_MAX_CELLS) return false;
 
-    std::vector<int> label = clusters(pts);
-    // The groups, each with its box and its cells.
-    std::vector<int> group_of(pts.size(), -1);
-    std::vector<CellBox> boxes;
-    std::vector<std::vector<LivePoint>> cells;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const int root = label[i];
-        if (group_of[root] < 0) {
-            group_of[root] = static_cast<int>(boxes.size());
-            boxes.push_back(EMPTY_BOX);
-            cells.emplace_back();
-        }
-        const int g = group_of[root];
-        boxes[g] = box_union(boxes[g], point_box(pts[i]));
-        cells[g].push_back(pts[i]);
-    }
+    const CellGroups groups = cell_groups(pts);
+    const std::vector<CellBox>& boxes = groups.boxes;
+    const std::vector<std::vector<LivePoint>>& cells = groups.cells;
     // Groups close to each other (at most APART + 1 apart), joined.
     const size_t count = boxes.size();
-    std::vector<int> near(count);
-    std::iota(near.begin(), near.end(), 0);
-    auto root = [&](int i) {
-        while (near[i] != i) i = near[i] = near[near[i]];
-        return i;
-    };
+    JoinedSets near(count);
+    auto root = [&](int i) { return near.root(i); };
     for (size_t a = 0; a < count; ++a) {
         for (size_t b = a + 1; b < count; ++b) {
             if (cells[a].size() + cells[b].size() <= SHIP_MAX_CELLS && box_gap(boxes[a], boxes[b]) <= APART + 1) {
-                near[root(static_cast<int>(a))] = root(static_cast<int>(b));
+                near.join(a, b);
             }
         }
     }
@@ -812,40 +826,26 @@ std::vector<std::vector<LivePoint>> far_groups(std::vector<LivePoint> cells) {
     if (cells.size() < 2 || cells.size() > EXTRACT_MAX_CELLS) return groups;
     std::sort(cells.begin(), cells.end(),
               [](const LivePoint& a, const LivePoint& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    const std::vector<int> label = clusters(cells);
     // Clusters, then clusters near each other joined.
-    std::vector<int> index(cells.size(), -1);
-    std::vector<CellBox> boxes;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        int& k = index[static_cast<size_t>(label[i])];
-        if (k < 0) {
-            k = static_cast<int>(boxes.size());
-            boxes.push_back(EMPTY_BOX);
-        }
-        boxes[static_cast<size_t>(k)] = box_union(boxes[static_cast<size_t>(k)], point_box(cells[i]));
-    }
-    std::vector<int> parent(boxes.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    auto root = [&](int i) {
-        while (parent[i] != i) i = parent[i] = parent[parent[i]];
-        return i;
-    };
-    for (size_t a = 0; a < boxes.size(); ++a) {
-        for (size_t b = a + 1; b < boxes.size(); ++b) {
-            if (box_gap(boxes[a], boxes[b]) < SPLIT_GAP) parent[root(static_cast<int>(a))] = root(static_cast<int>(b));
+    const CellGroups near = cell_groups(cells);
+    const size_t count = near.boxes.size();
+    JoinedSets sets(count);
+    for (size_t a = 0; a < count; ++a) {
+        for (size_t b = a + 1; b < count; ++b) {
+            if (box_gap(near.boxes[a], near.boxes[b]) < SPLIT_GAP) sets.join(a, b);
         }
     }
-    std::vector<int> group(boxes.size(), -1);
-    int count = 0;
-    for (size_t k = 0; k < boxes.size(); ++k) {
-        int& g = group[static_cast<size_t>(root(static_cast<int>(k)))];
-        if (g < 0) g = count++;
+    std::vector<int> group(count, -1);
+    int found = 0;
+    for (size_t k = 0; k < count; ++k) {
+        int& g = group[static_cast<size_t>(sets.root(static_cast<int>(k)))];
+        if (g < 0) g = found++;
     }
-    if (count < 2) return groups;
-    groups.resize(static_cast<size_t>(count));
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const int k = index[static_cast<size_t>(label[i])];
-        groups[static_cast<size_t>(group[static_cast<size_t>(root(k))])].push_back(cells[i]);
+    if (found < 2) return groups;
+    groups.resize(static_cast<size_t>(found));
+    for (size_t k = 0; k < count; ++k) {
+        std::vector<LivePoint>& into = groups[static_cast<size_t>(group[static_cast<size_t>(sets.root(static_cast<int>(k)))])];
+        into.insert(into.end(), near.cells[k].begin(), near.cells[k].end());
     }
     return groups;
 }
