@@ -612,6 +612,40 @@ void board_points(const BitBoard& b, std::vector<LivePoint>* out) {
     }
 }
 
+int board_corner_rows(const BitBoard& b, uint64_t* rows, int max_rows) {
+    if (board_empty(b) || b.box.max_x - b.box.min_x >= 64 || b.live_r1 - b.live_r0 >= max_rows) return -1;
+    const int64_t left = b.box.min_x - b.x0;
+    const int w = static_cast<int>(left / 64);
+    const int shift = static_cast<int>(left % 64);
+    const uint64_t* column = column_of(b.cells, b, w);
+    // The box reaches into the next column only when it starts past bit 0;
+    // that column's words outside its live rows are zero, like every word
+    // outside a column's first..last rows.
+    const uint64_t* next = shift != 0 && w + 1 <= b.live_w1 ? column_of(b.cells, b, w + 1) : nullptr;
+    for (int r = b.live_r0; r <= b.live_r1; ++r) {
+        uint64_t row = column[r] >> shift;
+        if (next != nullptr) row |= next[r] << (64 - shift);
+        rows[r - b.live_r0] = row;
+    }
+    return b.live_r1 - b.live_r0 + 1;
+}
+
+void board_clear(BitBoard* b) {
+    for (int w = b->live_w0; w <= b->live_w1; ++w) {
+        uint64_t* column = column_of(b->cells, *b, w);
+        for (int r = b->first[w]; r <= b->last[w]; ++r) column[r] = 0;
+        b->first[w] = 1, b->last[w] = 0, b->bits[w] = 0;
+    }
+    for (int w = b->spare_w0; w <= b->spare_w1; ++w) {
+        uint64_t* column = column_of(b->spare, *b, w);
+        for (int r = b->spare_first[w]; r <= b->spare_last[w]; ++r) column[r] = 0;
+        b->spare_first[w] = 1, b->spare_last[w] = 0, b->spare_bits[w] = 0;
+    }
+    b->spare_w0 = 0, b->spare_w1 = -1;
+    b->live_r0 = 0, b->live_r1 = -1, b->live_w0 = 0, b->live_w1 = -1;
+    b->box = EMPTY_BOX;
+}
+
 void board_snapshot(const BitBoard& b, BoardSnapshot* s) {
     if (board_empty(b)) {
         s->height = 0, s->width = 0;

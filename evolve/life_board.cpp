@@ -5,8 +5,10 @@
 #include <numeric>
 
 #include "bit_board.h"
+#include "flying_ships.h"
 #include "glider_cycle.h"
 #include "life_words.h"
+#include "run_memo.h"
 
 namespace {
 
@@ -55,44 +57,12 @@ constexpr int64_t SHIP_SEARCH_WINDOW = 256;
 // them.
 constexpr int64_t SPLIT_GAP = 64;
 
-// The cells of a group as rows of bits from its box's corner: bit x of row y
-// is the cell (corner.x + x, corner.y + y). Two groups have the same shape
-// when their rows are equal.
-struct Shape {
-    std::vector<uint64_t> rows;
-    LivePoint corner;
-};
-
-// The cycle of one kind of ship. Phase k's cells lie at the ship's anchor
-// plus `cells[k]`; after phase period - 1 comes phase 0 again, the anchor
-// moved by (dx, dy).
-struct ShipCycle {
-    int period = 0;
-    int64_t dx = 0, dy = 0;
-    std::vector<std::vector<LivePoint>> cells;  // by phase, from the anchor
-    std::vector<Shape> shapes;                  // by phase, the corner from the anchor
-    std::vector<CellBox> boxes;                 // by phase, from the anchor
-    CellBox hull = EMPTY_BOX;                   // every phase's box
-};
-
-// A ship off the board. Its cells are those of phase `phase` of its kind at
-// (x, y).
-struct FlyingShip {
-    int kind;  // below GLIDER_KINDS a glider's direction, else Run::kinds[kind - GLIDER_KINDS]
-    int phase;
-    int64_t x, y;
-    bool flying;  // false once it was put back on the board
-    // The generation from which it must be compared with the parts again:
-    // until then it cannot come within their reach (see bring_back_near).
-    int64_t check_at = 0;
-};
-
 CellBox shifted_box(const CellBox& b, int64_t x, int64_t y) {
     return CellBox{b.min_x + x, b.min_y + y, b.max_x + x, b.max_y + y};
 }
 
 // The shape of `cells` (at most SHIP_MAX_SIDE square); false when larger.
-bool shape_of(const LivePoint* cells, size_t n, Shape* shape) {
+bool shape_of(const LivePoint* cells, size_t n, ShipShape* shape) {
     CellBox box = EMPTY_BOX;
     for (size_t i = 0; i < n; ++i) box = box_union(box, point_box(cells[i]));
     if (box_empty(box) || box.max_x - box.min_x >= SHIP_MAX_SIDE || box.max_y - box.min_y >= SHIP_MAX_SIDE) {
@@ -125,7 +95,7 @@ const ShipCycle* glider_kinds() {
                 for (int i = 0; i < 9; ++i) {
                     if ((p.picture >> i & 1) != 0) cells.push_back({x + i % 3, y + i / 3});
                 }
-                Shape shape;
+                ShipShape shape;
                 shape_of(cells.data(), cells.size(), &shape);
                 c.cells.push_back(cells);
                 c.shapes.push_back(shape);
@@ -146,7 +116,7 @@ const ShipCycle* glider_kinds() {
 // spread in that many generations. Most groups tried are none (debris at
 // the edge of the board), so the phases are kept as rows and made into
 // cells only for a ship.
-bool ship_cycle(const Shape& shape, ShipCycle* cycle) {
+bool ship_cycle(const ShipShape& shape, ShipCycle* cycle) {
     constexpr int SHIP_MARGIN = 16;
     constexpr int ROWS = SHIP_MAX_SIDE + 2 * SHIP_MARGIN;
     static_assert(SHIP_MARGIN > MAX_SHIP_PERIOD && ROWS <= 64);
@@ -192,7 +162,7 @@ bool ship_cycle(const Shape& shape, ShipCycle* cycle) {
             }
         }
         if (points.size() > 2 * SHIP_MAX_CELLS) return false;
-        Shape phase_shape;
+        ShipShape phase_shape;
         if (!shape_of(points.data(), points.size(), &phase_shape)) return false;
         CellBox box = EMPTY_BOX;
         for (const LivePoint& p : points) box = box_union(box, point_box(p));
@@ -352,7 +322,7 @@ void take_off(Run* run, Part* part, const FlyingShip& ship, const LivePoint* cel
 // *ship, when they are one and it flies the way `out` says (0: any way).
 bool ship_of(Run* run, const LivePoint* cells, size_t n, int out_x, int out_y, FlyingShip* ship) {
     if (n < 5 || n > SHIP_MAX_CELLS) return false;
-    Shape shape;
+    ShipShape shape;
     if (!shape_of(cells, n, &shape)) return false;
     auto flies_out = [&](const ShipCycle& c) {
         return (out_x == 0 || (c.dx > 0 ? 1 : c.dx < 0 ? -1 : 0) == out_x) &&
@@ -862,14 +832,96 @@ bool split_part(Run* run, size_t k, int64_t t) {
     return true;
 }
 
+// ---- the run memo ----
+
+// Meets the run's state at generation t in the memo, when it is one board of
+// cells at most 64 wide and MEMO_MAX_ROWS high and no ship has left it:
+// true, with *hit, when an earlier run noted it.
+bool memo_meet_run(RunMemo* memo, const Run& run, int64_t t, MemoHit* hit) {
+    if (run.parts.size() != 1 || !run.ships.empty() || !run.kinds.empty()) return false;
+    const BitBoard& board = run.parts[0].board;
+    uint64_t rows[MEMO_MAX_ROWS];
+    const int height = board_corner_rows(board, rows, MEMO_MAX_ROWS);
+    if (height < 0) return false;
+    const CellBox box = board_box(board);
+    return memo_meet(memo, rows, height, LivePoint{box.min_x, box.min_y}, t, t % MEMO_NOTE_EVERY == 0, hit);
+}
+
+// Keeps the run as it is at generation t for the states it noted; `jumped`:
+// every part repeats and nothing will ever come near one.
+void memo_keep_run(RunMemo* memo, const Run& run, int64_t t, bool jumped) {
+    if (memo->pending.empty()) return;
+    SavedRun saved;
+    saved.time = t;
+    saved.part0 = memo->parts.size();
+    saved.parts = run.parts.size();
+    for (const Part& part : run.parts) {
+        SavedPart p;
+        p.cell0 = memo->cells.size();
+        board_points(part.board, &memo->cells);
+        p.cells = memo->cells.size() - p.cell0;
+        if (jumped) p.period = part.period, p.cycle = part.cycle;
+        p.of_ships = part.of_ships;
+        memo->parts.push_back(p);
+    }
+    saved.ship0 = memo->ships.size();
+    saved.ships = run.ships.size();
+    memo->ships.insert(memo->ships.end(), run.ships.begin(), run.ships.end());
+    saved.kinds = run.kinds;
+    saved.watched = run.watched;
+    saved.flying = run.flying;
+    saved.reach = run.reach;
+    memo_keep(memo, std::move(saved));
+}
+
+// Makes the run, at generation t, the saved run of `hit` moved by its
+// offset: the same cells as running on from the state met would give.
+void restore_run(Run* run, const RunMemo& memo, const MemoHit& hit, int64_t t) {
+    const SavedRun& saved = *hit.saved;
+    // The run's one board keeps its storage for the first part.
+    Part first;
+    first.board = std::move(run->parts[0].board);
+    board_clear(&first.board);
+    run->parts.clear();
+    run->parts.push_back(std::move(first));
+    std::vector<LivePoint> cells;
+    for (size_t k = 0; k < saved.parts; ++k) {
+        const SavedPart& p = memo.parts[saved.part0 + k];
+        cells.clear();
+        for (size_t i = p.cell0; i < p.cell0 + p.cells; ++i) {
+            cells.push_back({memo.cells[i].x + hit.dx, memo.cells[i].y + hit.dy});
+        }
+        if (k > 0) run->parts.emplace_back();
+        Part& part = run->parts.back();
+        board_add(&part.board, cells);
+        part.of_ships = p.of_ships;
+        part.period = p.period;
+        part.cycle = shifted_box(p.cycle, hit.dx, hit.dy);
+    }
+    for (Part& part : run->parts) {
+        if (part.period == 0) forget(&part, t);
+    }
+    run->ships.assign(memo.ships.begin() + static_cast<std::ptrdiff_t>(saved.ship0),
+                      memo.ships.begin() + static_cast<std::ptrdiff_t>(saved.ship0 + saved.ships));
+    for (FlyingShip& s : run->ships) {
+        s.x += hit.dx, s.y += hit.dy;
+        s.check_at = std::max(t, s.check_at - saved.time + t);
+    }
+    run->kinds = saved.kinds;
+    run->watched = saved.watched;
+    run->flying = saved.flying;
+    run->reach = box_union(run->reach, shifted_box(saved.reach, hit.dx, hit.dy));
+}
+
 }  // namespace
 
-bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach) {
+bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach, RunMemo* memo) {
     CellBox start = EMPTY_BOX;
     for (const LivePoint& p : *cells) start = box_union(start, point_box(p));
     if (reach != nullptr) *reach = start;
     if (generations <= 0) return true;
     if (cells->empty()) return true;
+    if (memo != nullptr) memo_start(memo);
     Run run;
     // Until the first look at the edges, every cell lies within EDGES_EVERY
     // of the first generation's box, as below.
@@ -891,7 +943,26 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
         if (spread_window(box) > BOARD_MAX_WINDOW) return false;
         add_part(&run, g, 0);
     }
+    // Once the run has taken an earlier run's state, or kept its own, it
+    // notes no more.
+    bool kept = false;
     for (int64_t t = 0; t < generations;) {
+        if (memo != nullptr && !kept) {
+            MemoHit hit;
+            if (t <= MEMO_EARLY && memo_meet_run(memo, run, t, &hit) && hit.ahead >= MEMO_MIN_AHEAD &&
+                t + hit.ahead <= generations) {
+                memo_keep_hit(memo, hit, t);
+                restore_run(&run, *memo, hit, t + hit.ahead);
+                t += hit.ahead;
+                kept = true;
+                ++memo->hits;
+                continue;
+            }
+            if (t == generations - MEMO_TAIL && t >= MEMO_MIN_AHEAD + MEMO_EARLY) {
+                memo_keep_run(memo, run, t, false);
+                kept = true;
+            }
+        }
         if ((run.flying > 0 && bring_back_near(&run, t)) || run.parts.size() > 1) merge_near_parts(&run, t);
         for (Part& part : run.parts) board_step(&part.board);
         for (FlyingShip& s : run.ships) {
@@ -916,6 +987,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
         if (periodic && all_clear(&run)) {
             // Every part repeats and nothing will ever reach one: each runs
             // on to the same phase of its cycle, the ships move on.
+            if (memo != nullptr && !kept && t >= MEMO_MIN_AHEAD + MEMO_EARLY) memo_keep_run(memo, run, t, true);
             const int64_t left = generations - t;
             for (Part& part : run.parts) {
                 for (int64_t i = 0; i < left % part.period; ++i) board_step(&part.board);

@@ -68,4 +68,17 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n);
 // with `cells` unspecified, wherever tiles_evolve would run the block engine
 // for its arithmetic far out or because the board engine gave up; the caller
 // then puts the cells in a table and calls tiles_evolve.
-bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations);
+//
+// With a memo, runs learn from earlier runs given the same memo: a run that
+// meets the cells (moved as a whole) of one of the first generations of an
+// earlier run takes that run's state from further on instead of stepping
+// there. The cells are the same as without. A memo belongs to one caller
+// at a time; cleared, it forgets what it learnt.
+struct RunMemo;
+bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations, RunMemo* memo = nullptr);
+
+RunMemo* run_memo_new();
+void run_memo_free(RunMemo* memo);
+void run_memo_clear(RunMemo* memo);
+// How many runs took an earlier run's state.
+int64_t run_memo_hits(const RunMemo& memo);

@@ -17,6 +17,7 @@
 #include "output_sink.h"
 #include "pattern_text.h"
 #include "report_result.h"
+#include "tiles_evolve.h"
 
 // The tables whose cell order nothing printed depends on (`result`, the
 // copies brought to the evaluation generation and the test patterns) are only
@@ -73,6 +74,9 @@ struct CollisionJob {
     int scratch_buckets;  // bucket count of result, work_a, work_b, test1 and test2
     int64_t work_a_live;  // eval_gen != 0: the live cells of work_a's layer eval_gen
     int64_t work_b_live;  // eval_gen != 0: the same for work_b
+    // What the unit's evaluations so far learnt of their runs (tiles_evolve.h);
+    // null: none is kept.
+    RunMemo* memo = nullptr;
 };
 
 // Builds, evaluates when asked, filters and writes every collision of

@@ -197,7 +197,7 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
 
     if (gen - 1 > 0) {
         scratch->start = *cells;
-        if (!tiles_evolve_points(cells, gen - 1)) {
+        if (!tiles_evolve_points(cells, gen - 1, job.memo)) {
             table_of(job, scratch->start, 1);
             return evaluate_collision(job, collision);
         }
@@ -238,7 +238,7 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
 
     if (job.gen_after > 0) {
         scratch->start = *cells;
-        if (!tiles_evolve_points(cells, job.gen_after)) {
+        if (!tiles_evolve_points(cells, job.gen_after, job.memo)) {
             table_of(job, scratch->start, gen);
             return finish_after_removals(job, outcome);
         }

@@ -45,6 +45,10 @@ struct UnitTables {
     // window, first_contact first.
     std::vector<std::vector<KeyPoint>> window_a, window_b;
     std::vector<KeyPoint> key_scratch;
+    // The collisions of a unit meet one another's runs (the same reaction
+    // from another phase or contact generation); what one run learns serves
+    // the others of its unit, and no other.
+    RunMemo* memo = run_memo_new();
 };
 
 UnitTables* unit_tables_new() {
@@ -57,6 +61,7 @@ void unit_tables_free(UnitTables* tables) {
                              &t.work_b, &t.contacts, &t.result, &t.test1, &t.test2}) {
         cells_clear(LAYER_ALL, table->bucket, N);
     }
+    run_memo_free(t.memo);
     delete tables;
 }
 
@@ -166,7 +171,8 @@ bool search_phase(const SearchSettings& s, const PhasePlace& place, UnitTables& 
                          &t.key_scratch,
                          scratch,
                          live_a,
-                         live_b};
+                         live_b,
+                         t.memo};
         collide_contacts(job, sink);
     }
     return !sink_failed(*sink) && !stop->load(std::memory_order_relaxed);
@@ -189,6 +195,7 @@ bool unit_run(const SearchSettings& s, const SearchUnit& unit, UnitTables* table
     // test2 starts again at its first generation for every B.
     if (unit.test1 != nullptr) pattern_cells_put(*unit.test1, t.test1.bucket, scratch);
     if (unit.test2 != nullptr) pattern_cells_put(*unit.test2, t.test2.bucket, scratch);
+    run_memo_clear(t.memo);
     bool work_a_ready = false;
     for (int64_t k = 1; k <= s.phases; ++k) {
         const PhasePlace place{unit.a_index, unit.b_index, static_cast<int32_t>(k)};

@@ -82,6 +82,15 @@ void board_remove(BitBoard* board, const std::vector<LivePoint>& points);
 // One generation of B3/S23.
 void board_step(BitBoard* board);
 
+// The live cells as rows of bits from the corner of their box, bit x of row
+// y the cell (box.min_x + x, box.min_y + y), into rows[0 ..]: their count, or
+// -1 when the box is empty, wider than 64 or higher than max_rows.
+int board_corner_rows(const BitBoard& board, uint64_t* rows, int max_rows);
+
+// Makes the board empty, keeping its storage and layout for cells added
+// next.
+void board_clear(BitBoard* board);
+
 // Appends every live cell to `out`, row by row, each row from the left.
 void board_points(const BitBoard& board, std::vector<LivePoint>* out);
 

@@ -32,6 +32,12 @@
 //   cycle and from every other ship, nothing can come near again, and the run
 //   jumps to its last generation: the board at the same phase of its cycle,
 //   each ship moved on by its cycle.
+// - A searcher runs the same reaction many times over, a few generations
+//   apart (a glider placed one cell on is the glider of the phase before, a
+//   generation later). Runs given one memo (run_memo.h) note their first
+//   generations, and a run that meets a noted state takes the state of the
+//   earlier run from further on, moved, instead of stepping there: Life
+//   goes on from equal cells the same way.
 #pragma once
 
 #include <cstdint>
@@ -66,4 +72,10 @@ inline constexpr int64_t BOARD_MAX_WINDOW = int64_t{1} << 14;
 // the caller keeps them far enough inside the 64-bit range (within 2^40, say).
 // When reach is given, *reach is a box that holds every live cell of every
 // generation run, the first and the last included.
-bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach = nullptr);
+//
+// With a memo (run_memo.h), the run notes its first generations there and
+// takes an earlier run's state where it meets one of that run's: the cells
+// are the same, the result's order may differ.
+struct RunMemo;
+bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach = nullptr,
+                  RunMemo* memo = nullptr);

@@ -15,6 +15,8 @@
 
 #include "cell_fixtures.h"
 #include "life_step.h"
+#include "run_memo.h"
+#include "tiles_evolve.h"
 
 namespace {
 
@@ -513,6 +515,69 @@ INSTANTIATE_TEST_SUITE_P(
         // A period above the short ones looked for first.
         JumpCase{"PentadecathlonAndGlider", reference(TEN_IN_A_ROW, 45), 15, {{moved(GLIDER_SE, 12, 6), 1, 1}},
                  LONG_JUMP_ENDS}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Runs that meet earlier runs -------------------------------------------------
+
+// board_evolve with a memo, sorted.
+Cells evolved_with(const Cells& start, int64_t generations, RunMemo* memo) {
+    std::vector<LivePoint> board;
+    for (const Pt& p : start) board.push_back({p.x, p.y});
+    EXPECT_TRUE(board_evolve(&board, generations, nullptr, memo)) << shown(start);
+    Cells result;
+    for (const LivePoint& p : board) result.push_back({p.x, p.y});
+    return sorted_cells(result);
+}
+
+// Two runs of one memo: `start` advanced by `first_ahead` generations for
+// `first` generations, then `start` advanced by `second_ahead` and moved for
+// `second` generations, which may take the first run's state.
+struct MemoCase {
+    const char* name;
+    Cells start;
+    int64_t first_ahead, first;
+    int64_t second_ahead, second;
+    int64_t hits;  // 1 when the second run takes the first's state
+};
+
+void PrintTo(const MemoCase& c, std::ostream* os) { *os << c.name; }
+
+class LifeBoardMemo : public testing::TestWithParam<MemoCase> {};
+
+TEST_P(LifeBoardMemo, TakesTheEarlierRunsStateExactly) {
+    const MemoCase& c = GetParam();
+    RunMemo* memo = run_memo_new();
+    const Cells first = reference(c.start, c.first_ahead);
+    const Cells second = moved(reference(c.start, c.second_ahead), 37, -1000);
+    EXPECT_EQ(evolved_with(first, c.first, memo), evolved(first, c.first)) << c.name << ", first run";
+    EXPECT_EQ(evolved_with(second, c.second, memo), evolved(second, c.second)) << c.name << ", second run";
+    EXPECT_EQ(run_memo_hits(*memo), c.hits) << c.name;
+    // What the second run took, or kept, serves a third like it.
+    const Cells third = moved(second, -5, 9);
+    EXPECT_EQ(evolved_with(third, c.second, memo), evolved(third, c.second)) << c.name << ", third run";
+    EXPECT_EQ(run_memo_hits(*memo), c.hits + 1) << c.name << ", third run";
+    run_memo_clear(memo);
+    EXPECT_EQ(evolved_with(third, c.second, memo), evolved(third, c.second)) << c.name << ", after clearing";
+    EXPECT_EQ(run_memo_hits(*memo), 0) << c.name << ", after clearing";
+    run_memo_free(memo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Repeats, LifeBoardMemo,
+    testing::Values(
+        // The first run jumps to its end with six gliders flying; the second
+        // meets it three generations on, or four behind.
+        MemoCase{"JumpedMetAhead", R_PENTOMINO, 0, 1500, 3, 1500, 1},
+        MemoCase{"JumpedMetBehind", R_PENTOMINO, 4, 1500, 0, 1500, 1},
+        // The first run never settles: its state eight generations before the
+        // end is taken, and the second runs on from there, as far as its own end.
+        MemoCase{"TailMet", R_PENTOMINO, 0, 600, 5, 600, 1},
+        MemoCase{"TailMetByALongerRun", R_PENTOMINO, 0, 600, 2, 2000, 1},
+        // The first run's state lies past the end of the second: not taken.
+        MemoCase{"SavedPastTheEnd", R_PENTOMINO, 0, 1500, 2, 400, 0},
+        // A reaction that leaves a glider and a block, and one that dies.
+        MemoCase{"GliderMeetsBlock", joined({BLOCK, moved(GLIDER_SE, -8, -5)}), 0, 300, 1, 300, 1},
+        MemoCase{"DiesOut", DIEHARD, 0, 300, 6, 300, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Small cases --------------------------------------------------------------------

@@ -1,0 +1,128 @@
+// What earlier board runs of one search unit learnt, for the runs after them.
+//
+// A searcher meets the same reaction many times: the glider of one phase
+// placed one cell on is the glider of the phase before, a generation later,
+// so the collision it makes is the collision of that phase run on by a
+// generation. Life is deterministic: two runs that reach the same cells
+// (moved as a whole) go on the same way from there. So the first few
+// generations of each run are noted by their cells; a later run that meets
+// one of them takes the earlier run's state from further on (moved, and in
+// its own generations) instead of stepping there again.
+//
+// What is kept of a run, its saved state, is either the state in which it
+// jumped to its end (every part repeating, nothing ever to come near), or,
+// for a run that never did, its state MEMO_TAIL generations before its end.
+// Either reaches past the end of any run of as many generations that meets
+// a noted state of it: those lie within MEMO_EARLY generations of the start
+// of both runs.
+//
+// Private to evolve/: the board engine (life_board.h) fills and reads it;
+// callers hold it through tiles_evolve.h.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "flying_ships.h"
+#include "plane_geometry.h"
+
+// States of generations 0 .. MEMO_EARLY of a run are looked up, and those
+// of every MEMO_NOTE_EVERY-th generation among them noted: a run that meets
+// another some generations later meets a noted state all the same.
+inline constexpr int64_t MEMO_EARLY = 8;
+inline constexpr int64_t MEMO_NOTE_EVERY = 2;
+// States taller than this are not noted: large patterns meet their own
+// states again less often, and cost more to note and to keep.
+inline constexpr int64_t MEMO_MAX_ROWS = 32;
+// A run that does not jump is saved this many generations before its end:
+// at least MEMO_EARLY, so that a run meeting it is never past the state.
+inline constexpr int64_t MEMO_TAIL = 8;
+// A saved state fewer generations on than this from the state met is not
+// taken, nor kept: stepping there costs less than taking it.
+inline constexpr int64_t MEMO_MIN_AHEAD = 16;
+// The most memory (bytes, roughly) a memo holds; past it, it starts afresh.
+inline constexpr int64_t MEMO_MAX_BYTES = int64_t{2} << 20;
+
+// One board of a saved state: its cells (in RunMemo::cells), and when it
+// repeats, its period and the box of its cycle (else period 0).
+struct SavedPart {
+    size_t cell0 = 0, cells = 0;
+    int period = 0;
+    CellBox cycle = EMPTY_BOX;
+    bool of_ships = false;
+};
+
+// A run's state at generation `time`: its boards (RunMemo::parts), its ships
+// (RunMemo::ships; flying or put back) and the pairs of them watched, the
+// ship kinds other than gliders it met, and a box of every place its cells
+// had been.
+struct SavedRun {
+    int64_t time = 0;
+    size_t part0 = 0, parts = 0;
+    size_t ship0 = 0, ships = 0;
+    std::vector<ShipCycle> kinds;
+    std::vector<std::pair<size_t, size_t>> watched;
+    size_t flying = 0;
+    CellBox reach = EMPTY_BOX;
+};
+
+// A state met again: the saved run, how many generations on from the state
+// it is, and how far its coordinates lie from the run that met it (add
+// dx, dy to its cells).
+struct MemoHit {
+    const SavedRun* saved = nullptr;
+    int64_t ahead = 0;
+    int64_t dx = 0, dy = 0;
+};
+
+struct RunMemo {
+    // A noted state: its rows of bits from the corner of its cells (rows
+    // row0 .. row0 + height - 1 of `rows`), the corner in the saved run's
+    // coordinates, and the generations from it to the saved run (while
+    // pending: the generation it was noted at).
+    struct Entry {
+        uint64_t hash;
+        size_t row0;
+        int64_t height;
+        LivePoint corner;
+        int64_t ahead;
+        size_t saved;
+    };
+    std::vector<Entry> entries;
+    std::vector<uint64_t> rows;
+    // Open addressing over entries: entry index + 1, 0 for a free slot.
+    std::vector<uint32_t> slots;
+    std::vector<SavedRun> saved;
+    std::vector<SavedPart> parts;
+    std::vector<LivePoint> cells;
+    std::vector<FlyingShip> ships;
+    // The states the run now going noted, not yet given a saved run; their
+    // rows are those of `rows` from pending_row0 on.
+    std::vector<Entry> pending;
+    size_t pending_row0 = 0;
+    int64_t hits = 0;  // runs that took a saved state since the memo was cleared
+};
+
+// Starts a run: forgets what an earlier run left pending, and everything
+// once the memo holds more than MEMO_MAX_BYTES.
+void memo_start(RunMemo* memo);
+
+// The state of the run now going at generation t, `height` rows of bits
+// from the corner of its cells, which is `corner`: true, with *hit set,
+// when an earlier run noted it; otherwise noted when `note` is set.
+bool memo_meet(RunMemo* memo, const uint64_t* rows, int64_t height, LivePoint corner, int64_t t, bool note,
+               MemoHit* hit);
+
+// Keeps `saved`, whose parts, cells and ships the caller appended to the
+// memo's, for every state noted since the run started.
+void memo_keep(RunMemo* memo, SavedRun saved);
+
+// The run now going took `hit` at generation t: the states it noted before
+// lead to the same saved run.
+void memo_keep_hit(RunMemo* memo, const MemoHit& hit, int64_t t);
+
+// Forgets the states noted since the run started.
+void memo_drop(RunMemo* memo);
+
+// Forgets everything.
+void memo_clear(RunMemo* memo);
