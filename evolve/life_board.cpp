@@ -287,6 +287,9 @@ struct Run {
     // found clear for ever when the later of its two was taken off.
     std::vector<std::pair<size_t, size_t>> watched;
     size_t flying = 0;
+    // No flying ship is due to be compared with the parts before this
+    // generation (the least check_at); 0 after anything that may change it.
+    int64_t next_check = 0;
     // Every place a live cell has been during the run.
     CellBox reach = EMPTY_BOX;
     // Scratch of bring_back_near, kept for its storage.
@@ -315,6 +318,7 @@ void take_off(Run* run, Part* part, const FlyingShip& ship, const LivePoint* cel
     run->reach = box_union(run->reach, ship_hull(kind, ship));
     run->ships.push_back(ship);
     ++run->flying;
+    run->next_check = 0;
     board_remove(&part->board, std::vector<LivePoint>(cells, cells + n));
 }
 
@@ -363,7 +367,7 @@ void add_part(Run* run, const std::vector<LivePoint>& cells, int64_t t) {
 // reach, or, for ships that meet far from every part, into a new part.
 // Returns whether any was.
 bool bring_back_near(Run* run, int64_t t) {
-    if (run->flying == 0) return false;
+    if (run->flying == 0 || (run->watched.empty() && t < run->next_check)) return false;
     // Where each ship goes: a part, or parts.size() for a new one.
     std::vector<std::pair<size_t, size_t>>& back = run->back;  // (ship, part)
     back.clear();
@@ -372,9 +376,14 @@ bool bring_back_near(Run* run, int64_t t) {
     // ship's box moves by at most one, so a ship g cells from every part
     // stays out of reach for (g - APART) / 2 generations more: it is not
     // compared again before then.
+    int64_t next_check = INT64_MAX;
     for (size_t i = 0; i < run->ships.size(); ++i) {
         FlyingShip& s = run->ships[i];
-        if (!s.flying || s.check_at > t) continue;
+        if (!s.flying) continue;
+        if (s.check_at > t) {
+            next_check = std::min(next_check, s.check_at);
+            continue;
+        }
         const CellBox box = ship_box(kind_of(*run, s), s);
         int64_t gap = INT64_MAX;
         size_t near = fresh;
@@ -390,7 +399,9 @@ bool bring_back_near(Run* run, int64_t t) {
         } else if (gap != INT64_MAX) {
             s.check_at = t + (gap - APART) / 2 + 1;
         }
+        next_check = std::min(next_check, s.check_at);
     }
+    run->next_check = next_check;
     for (const auto& [i, j] : run->watched) {
         const FlyingShip &a = run->ships[i], &b = run->ships[j];
         if (a.flying && b.flying && box_gap(ship_box(kind_of(*run, a), a), ship_box(kind_of(*run, b), b)) < APART) {
@@ -421,6 +432,7 @@ bool bring_back_near(Run* run, int64_t t) {
     // What was put back runs on the board now, where no ship's flight is
     // known to keep clear of it: every ship is compared again.
     for (FlyingShip& s : run->ships) s.check_at = t + 1;
+    run->next_check = t + 1;
     return true;
 }
 
@@ -910,6 +922,7 @@ void restore_run(Run* run, const RunMemo& memo, const MemoHit& hit, int64_t t) {
     run->kinds = saved.kinds;
     run->watched = saved.watched;
     run->flying = saved.flying;
+    run->next_check = 0;
     run->reach = box_union(run->reach, shifted_box(saved.reach, hit.dx, hit.dy));
 }
 
