@@ -960,7 +960,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
     // notes no more.
     bool kept = false;
     for (int64_t t = 0; t < generations;) {
-        if (memo != nullptr && !kept) {
+        if (memo != nullptr && !kept && (t <= MEMO_EARLY || t == generations - MEMO_TAIL)) {
             MemoHit hit;
             if (t <= MEMO_EARLY && memo_meet_run(memo, run, t, &hit) && hit.ahead >= MEMO_MIN_AHEAD &&
                 t + hit.ahead <= generations) {
