@@ -1,11 +1,14 @@
 // The long-run engine against the cell step: a pattern drawn from the input
 // (up to 16 x 16 cells, with an offset that may put it far out) run for up to
 // 255 generations by tiles_evolve must be, cell for cell, what life_step
-// makes generation by generation.
+// makes generation by generation. So must two runs that share a memo: the
+// pattern itself, then the pattern a few generations on, which meets the
+// first run's states.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "cell_table.h"
 #include "fuzz_input.h"
@@ -46,12 +49,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
+    const std::set<std::pair<int32_t, int32_t>> start = layer_cells(slow->bucket, 1);
+    const int32_t ahead = 1 + (where >> 2) % 8;
+    std::set<std::pair<int32_t, int32_t>> later = start;
     tiles_evolve(1, generations, fast->bucket, CELL_BUCKETS);
     for (int32_t g = 1; g <= generations; ++g) {
+        if (g == 1 + ahead) later = layer_cells(slow->bucket, g);
         life_step(g, slow->bucket, CELL_BUCKETS);
         cells_clear(g, slow->bucket, CELL_BUCKETS);
     }
-    if (layer_cells(fast->bucket, 1 + generations) != layer_cells(slow->bucket, 1 + generations)) abort();
+    const std::set<std::pair<int32_t, int32_t>> end = layer_cells(slow->bucket, 1 + generations);
+    if (layer_cells(fast->bucket, 1 + generations) != end) abort();
+
+    RunMemo* memo = run_memo_new();
+    auto memo_run = [&](const std::set<std::pair<int32_t, int32_t>>& from, int32_t n) {
+        std::vector<LivePoint> points;
+        for (const auto& [x, y] : from) points.push_back({x, y});
+        // False where the run goes far out: the table's engine takes those.
+        if (!tiles_evolve_points(&points, n, memo)) return;
+        std::set<std::pair<int32_t, int32_t>> got;
+        for (const LivePoint& p : points) got.insert({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
+        if (got != end) abort();
+    };
+    memo_run(start, generations);
+    if (generations > ahead) memo_run(later, generations - ahead);
+    run_memo_free(memo);
     cells_clear(LAYER_ALL, fast->bucket, CELL_BUCKETS);
     cells_clear(LAYER_ALL, slow->bucket, CELL_BUCKETS);
     delete fast;
