@@ -848,7 +848,9 @@ bool split_part(Run* run, size_t k, int64_t t) {
 
 // Meets the run's state at generation t in the memo, when it is one board of
 // cells at most 64 wide and MEMO_MAX_ROWS high and no ship has left it:
-// true, with *hit, when an earlier run noted it.
+// true, with *hit, when an earlier run noted it, or noted it mirrored in
+// its diagonal (the collisions of an object symmetric about it come in such
+// pairs, and a glider flying along it stays one flying along it).
 bool memo_meet_run(RunMemo* memo, const Run& run, int64_t t, MemoHit* hit) {
     if (run.parts.size() != 1 || !run.ships.empty() || !run.kinds.empty()) return false;
     const BitBoard& board = run.parts[0].board;
@@ -856,7 +858,21 @@ bool memo_meet_run(RunMemo* memo, const Run& run, int64_t t, MemoHit* hit) {
     const int height = board_corner_rows(board, rows, MEMO_MAX_ROWS);
     if (height < 0) return false;
     const CellBox box = board_box(board);
-    return memo_meet(memo, rows, height, LivePoint{box.min_x, box.min_y}, t, t % MEMO_NOTE_EVERY == 0, hit);
+    const LivePoint corner{box.min_x, box.min_y};
+    if (memo_meet(memo, rows, height, corner, t, t % MEMO_NOTE_EVERY == 0, hit)) return true;
+    const int64_t width = box.max_x - box.min_x + 1;
+    if (width > MEMO_MAX_ROWS) return false;
+    uint64_t turned[MEMO_MAX_ROWS] = {};
+    for (int y = 0; y < height; ++y) {
+        for (uint64_t bits = rows[y]; bits != 0; bits &= bits - 1) turned[__builtin_ctzll(bits)] |= uint64_t{1} << y;
+    }
+    // Found as noted, the noted state's cell (x, y) is this one's
+    // (corner.x + y, corner.y + x), relative to the corners.
+    MemoHit found;
+    if (!memo_find(*memo, turned, width, LivePoint{0, 0}, &found)) return false;
+    const LivePoint noted{-found.dx, -found.dy};
+    *hit = MemoHit{found.saved, found.ahead, corner.x - noted.y, corner.y - noted.x, true};
+    return true;
 }
 
 // Keeps the run as it is at generation t for the states it noted; `jumped`:
@@ -886,10 +902,59 @@ void memo_keep_run(RunMemo* memo, const Run& run, int64_t t, bool jumped) {
     memo_keep(memo, std::move(saved));
 }
 
-// Makes the run, at generation t, the saved run of `hit` moved by its
-// offset: the same cells as running on from the state met would give.
-void restore_run(Run* run, const RunMemo& memo, const MemoHit& hit, int64_t t) {
+// Cell p of the saved run of `hit` where the run that met it has it.
+LivePoint hit_point(const MemoHit& hit, const LivePoint& p) {
+    return hit.mirrored ? LivePoint{p.y + hit.dx, p.x + hit.dy} : LivePoint{p.x + hit.dx, p.y + hit.dy};
+}
+
+CellBox hit_box(const MemoHit& hit, const CellBox& b) {
+    if (box_empty(b)) return b;
+    const LivePoint lo = hit_point(hit, {b.min_x, b.min_y}), hi = hit_point(hit, {b.max_x, b.max_y});
+    return CellBox{lo.x, lo.y, hi.x, hi.y};
+}
+
+// The ships of the saved run of `hit`, in its order, as the run that met it
+// has them: moved, or mirrored and found again as ships (of the kinds the
+// run has, or new ones it then has). False, with run->kinds as they were,
+// when a mirrored one is not found as a ship.
+bool hit_ships(Run* run, const RunMemo& memo, const MemoHit& hit, std::vector<FlyingShip>* ships) {
     const SavedRun& saved = *hit.saved;
+    ships->assign(memo.ships.begin() + static_cast<std::ptrdiff_t>(saved.ship0),
+                  memo.ships.begin() + static_cast<std::ptrdiff_t>(saved.ship0 + saved.ships));
+    if (!hit.mirrored) {
+        run->kinds = saved.kinds;
+        for (FlyingShip& s : *ships) s.x += hit.dx, s.y += hit.dy;
+        return true;
+    }
+    std::vector<LivePoint> cells;
+    for (FlyingShip& s : *ships) {
+        if (!s.flying) {
+            // Never looked at again but for its place in the watched pairs.
+            s.kind = 0;
+            continue;
+        }
+        const ShipCycle& kind = s.kind < GLIDER_KINDS ? run->gliders[s.kind] : saved.kinds[s.kind - GLIDER_KINDS];
+        cells.clear();
+        ship_cells(kind, s, &cells);
+        for (LivePoint& c : cells) c = hit_point(hit, c);
+        FlyingShip turned;
+        if (!ship_of(run, cells.data(), cells.size(), 0, 0, &turned)) {
+            run->kinds.clear();
+            return false;
+        }
+        s = turned;
+    }
+    return true;
+}
+
+// Makes the run, at generation t, the saved run of `hit` moved (or
+// mirrored) as the hit says: the same cells as running on from the state
+// met would give. False, with the run as it was, when its ships cannot be
+// mirrored.
+bool restore_run(Run* run, const RunMemo& memo, const MemoHit& hit, int64_t t) {
+    const SavedRun& saved = *hit.saved;
+    std::vector<FlyingShip> ships;
+    if (!hit_ships(run, memo, hit, &ships)) return false;
     // The run's one board keeps its storage for the first part.
     Part first;
     first.board = std::move(run->parts[0].board);
@@ -900,30 +965,24 @@ void restore_run(Run* run, const RunMemo& memo, const MemoHit& hit, int64_t t) {
     for (size_t k = 0; k < saved.parts; ++k) {
         const SavedPart& p = memo.parts[saved.part0 + k];
         cells.clear();
-        for (size_t i = p.cell0; i < p.cell0 + p.cells; ++i) {
-            cells.push_back({memo.cells[i].x + hit.dx, memo.cells[i].y + hit.dy});
-        }
+        for (size_t i = p.cell0; i < p.cell0 + p.cells; ++i) cells.push_back(hit_point(hit, memo.cells[i]));
         if (k > 0) run->parts.emplace_back();
         Part& part = run->parts.back();
         board_add(&part.board, cells);
         part.of_ships = p.of_ships;
         part.period = p.period;
-        part.cycle = shifted_box(p.cycle, hit.dx, hit.dy);
+        part.cycle = hit_box(hit, p.cycle);
     }
     for (Part& part : run->parts) {
         if (part.period == 0) forget(&part, t);
     }
-    run->ships.assign(memo.ships.begin() + static_cast<std::ptrdiff_t>(saved.ship0),
-                      memo.ships.begin() + static_cast<std::ptrdiff_t>(saved.ship0 + saved.ships));
-    for (FlyingShip& s : run->ships) {
-        s.x += hit.dx, s.y += hit.dy;
-        s.check_at = std::max(t, s.check_at - saved.time + t);
-    }
-    run->kinds = saved.kinds;
+    run->ships = std::move(ships);
+    for (FlyingShip& s : run->ships) s.check_at = t;
     run->watched = saved.watched;
     run->flying = saved.flying;
     run->next_check = 0;
-    run->reach = box_union(run->reach, shifted_box(saved.reach, hit.dx, hit.dy));
+    run->reach = box_union(run->reach, hit_box(hit, saved.reach));
+    return true;
 }
 
 }  // namespace
@@ -964,12 +1023,19 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
             MemoHit hit;
             if (t <= MEMO_EARLY && memo_meet_run(memo, run, t, &hit) && hit.ahead >= MEMO_MIN_AHEAD &&
                 t + hit.ahead <= generations) {
-                memo_keep_hit(memo, hit, t);
-                restore_run(&run, *memo, hit, t + hit.ahead);
-                t += hit.ahead;
-                kept = true;
-                ++memo->hits;
-                continue;
+                if (restore_run(&run, *memo, hit, t + hit.ahead)) {
+                    // What this run noted leads to the saved run too, but
+                    // mirrored it is not as noted.
+                    if (hit.mirrored) {
+                        memo_drop(memo);
+                    } else {
+                        memo_keep_hit(memo, hit, t);
+                    }
+                    t += hit.ahead;
+                    kept = true;
+                    ++memo->hits;
+                    continue;
+                }
             }
             if (t == generations - MEMO_TAIL && t >= MEMO_MIN_AHEAD + MEMO_EARLY) {
                 memo_keep_run(memo, run, t, false);

@@ -1,9 +1,9 @@
 // The long-run engine against the cell step: a pattern drawn from the input
 // (up to 16 x 16 cells, with an offset that may put it far out) run for up to
 // 255 generations by tiles_evolve must be, cell for cell, what life_step
-// makes generation by generation. So must two runs that share a memo: the
-// pattern itself, then the pattern a few generations on, which meets the
-// first run's states.
+// makes generation by generation. So must runs that share a memo: the
+// pattern itself, then the pattern a few generations on, as it is and
+// mirrored in the diagonal, which meet the first run's states.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -62,17 +62,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (layer_cells(fast->bucket, 1 + generations) != end) abort();
 
     RunMemo* memo = run_memo_new();
-    auto memo_run = [&](const std::set<std::pair<int32_t, int32_t>>& from, int32_t n) {
+    auto memo_run = [&](const std::set<std::pair<int32_t, int32_t>>& from, int32_t n,
+                        const std::set<std::pair<int32_t, int32_t>>& expected) {
         std::vector<LivePoint> points;
         for (const auto& [x, y] : from) points.push_back({x, y});
         // False where the run goes far out: the table's engine takes those.
         if (!tiles_evolve_points(&points, n, memo)) return;
         std::set<std::pair<int32_t, int32_t>> got;
         for (const LivePoint& p : points) got.insert({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
-        if (got != end) abort();
+        if (got != expected) abort();
     };
-    memo_run(start, generations);
-    if (generations > ahead) memo_run(later, generations - ahead);
+    // The mirror image in the diagonal, which the memo also meets.
+    auto mirrored = [](const std::set<std::pair<int32_t, int32_t>>& cells) {
+        std::set<std::pair<int32_t, int32_t>> turned;
+        for (const auto& [x, y] : cells) turned.insert({y, x});
+        return turned;
+    };
+    memo_run(start, generations, end);
+    if (generations > ahead) {
+        memo_run(later, generations - ahead, end);
+        memo_run(mirrored(later), generations - ahead, mirrored(end));
+    }
     run_memo_free(memo);
     cells_clear(LAYER_ALL, fast->bucket, CELL_BUCKETS);
     cells_clear(LAYER_ALL, slow->bucket, CELL_BUCKETS);

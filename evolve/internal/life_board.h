@@ -35,9 +35,10 @@
 // - A searcher runs the same reaction many times over, a few generations
 //   apart (a glider placed one cell on is the glider of the phase before, a
 //   generation later). Runs given one memo (run_memo.h) note their first
-//   generations, and a run that meets a noted state takes the state of the
-//   earlier run from further on, moved, instead of stepping there: Life
-//   goes on from equal cells the same way.
+//   generations, and a run that meets a noted state, or its mirror image in
+//   the diagonal, takes the state of the earlier run from further on, moved
+//   or mirrored, instead of stepping there: Life goes on from equal cells
+//   the same way.
 #pragma once
 
 #include <cstdint>

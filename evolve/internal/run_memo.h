@@ -4,10 +4,15 @@
 // placed one cell on is the glider of the phase before, a generation later,
 // so the collision it makes is the collision of that phase run on by a
 // generation. Life is deterministic: two runs that reach the same cells
-// (moved as a whole) go on the same way from there. So the first few
+// (moved as a whole) go on the same way from there, and two runs that reach
+// mirror images of each other stay mirror images. So the first few
 // generations of each run are noted by their cells; a later run that meets
-// one of them takes the earlier run's state from further on (moved, and in
-// its own generations) instead of stepping there again.
+// one of them, or its mirror image in the diagonal x = y, takes the earlier
+// run's state from further on (moved or mirrored, and in its own
+// generations) instead of stepping there again. The diagonal is the mirror
+// that keeps a glider flying along it flying along it, so that the
+// collisions of an object symmetric about it, with gliders from one
+// direction, come in such pairs.
 //
 // What is kept of a run, its saved state, is either the state in which it
 // jumped to its end (every part repeating, nothing ever to come near), or,
@@ -67,12 +72,15 @@ struct SavedRun {
 };
 
 // A state met again: the saved run, how many generations on from the state
-// it is, and how far its coordinates lie from the run that met it (add
-// dx, dy to its cells).
+// it is, and how its coordinates map to those of the run that met it: cell
+// (x, y) of the saved run is (x + dx, y + dy) there, or, when `mirrored`,
+// (y + dx, x + dy) (the state met is the noted one mirrored in its
+// diagonal).
 struct MemoHit {
     const SavedRun* saved = nullptr;
     int64_t ahead = 0;
     int64_t dx = 0, dy = 0;
+    bool mirrored = false;
 };
 
 struct RunMemo {
@@ -112,6 +120,11 @@ void memo_start(RunMemo* memo);
 // when an earlier run noted it; otherwise noted when `note` is set.
 bool memo_meet(RunMemo* memo, const uint64_t* rows, int64_t height, LivePoint corner, int64_t t, bool note,
                MemoHit* hit);
+
+// Whether an earlier run noted the state of `height` rows (from the corner
+// of its cells); *hit then maps the saved run onto a state whose corner is
+// `corner`, unmirrored.
+bool memo_find(const RunMemo& memo, const uint64_t* rows, int64_t height, LivePoint corner, MemoHit* hit);
 
 // Keeps `saved`, whose parts, cells and ships the caller appended to the
 // memo's, for every state noted since the run started.

@@ -529,15 +529,29 @@ Cells evolved_with(const Cells& start, int64_t generations, RunMemo* memo) {
     return sorted_cells(result);
 }
 
+// How the second run's start is turned: not at all, mirrored in the
+// diagonal x = y, or rotated by a quarter turn.
+enum class Turn { none, mirror, rotate };
+
+Cells turned(Cells cells, Turn turn) {
+    for (Pt& p : cells) {
+        if (turn == Turn::mirror) p = {p.y, p.x};
+        if (turn == Turn::rotate) p = {-p.y, p.x};
+    }
+    return sorted_cells(cells);
+}
+
 // Two runs of one memo: `start` advanced by `first_ahead` generations for
-// `first` generations, then `start` advanced by `second_ahead` and moved for
-// `second` generations, which may take the first run's state.
+// `first` generations, then `start` advanced by `second_ahead`, moved and
+// perhaps mirrored, for `second` generations, which may take the first
+// run's state.
 struct MemoCase {
     const char* name;
     Cells start;
     int64_t first_ahead, first;
     int64_t second_ahead, second;
     int64_t hits;  // 1 when the second run takes the first's state
+    Turn turn = Turn::none;
 };
 
 void PrintTo(const MemoCase& c, std::ostream* os) { *os << c.name; }
@@ -548,7 +562,7 @@ TEST_P(LifeBoardMemo, TakesTheEarlierRunsStateExactly) {
     const MemoCase& c = GetParam();
     RunMemo* memo = run_memo_new();
     const Cells first = reference(c.start, c.first_ahead);
-    const Cells second = moved(reference(c.start, c.second_ahead), 37, -1000);
+    const Cells second = moved(turned(reference(c.start, c.second_ahead), c.turn), 37, -1000);
     EXPECT_EQ(evolved_with(first, c.first, memo), evolved(first, c.first)) << c.name << ", first run";
     EXPECT_EQ(evolved_with(second, c.second, memo), evolved(second, c.second)) << c.name << ", second run";
     EXPECT_EQ(run_memo_hits(*memo), c.hits) << c.name;
@@ -577,7 +591,16 @@ INSTANTIATE_TEST_SUITE_P(
         MemoCase{"SavedPastTheEnd", R_PENTOMINO, 0, 1500, 2, 400, 0},
         // A reaction that leaves a glider and a block, and one that dies.
         MemoCase{"GliderMeetsBlock", joined({BLOCK, moved(GLIDER_SE, -8, -5)}), 0, 300, 1, 300, 1},
-        MemoCase{"DiesOut", DIEHARD, 0, 300, 6, 300, 1}),
+        MemoCase{"DiesOut", DIEHARD, 0, 300, 6, 300, 1},
+        // The same met mirrored in the diagonal: the gliders flying off are
+        // found again as the mirrored kinds.
+        MemoCase{"MirroredJumped", R_PENTOMINO, 0, 1500, 3, 1500, 1, Turn::mirror},
+        MemoCase{"MirroredTail", R_PENTOMINO, 0, 600, 5, 600, 1, Turn::mirror},
+        MemoCase{"MirroredGliderMeetsBlock", joined({BLOCK, moved(GLIDER_SE, -8, -5)}), 0, 300, 1, 300, 1,
+                 Turn::mirror},
+        // A quarter turn is no mirror image: the second run meets nothing
+        // (and the third meets the second).
+        MemoCase{"RotatedNotMet", R_PENTOMINO, 0, 1500, 3, 1500, 0, Turn::rotate}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Small cases --------------------------------------------------------------------
