@@ -848,8 +848,8 @@ bool split_part(Run* run, size_t k, int64_t t) {
 
 // Meets the run's state at generation t in the memo, when it is one board of
 // cells at most 64 wide and MEMO_MAX_ROWS high and no ship has left it:
-// true, with *hit, when an earlier run noted it, or noted it mirrored in
-// its diagonal (the collisions of an object symmetric about it come in such
+// true, with *hit, when an earlier run noted it, or noted it mirrored in a
+// diagonal (the collisions of an object symmetric about one come in such
 // pairs, and a glider flying along it stays one flying along it).
 bool memo_meet_run(RunMemo* memo, const Run& run, int64_t t, MemoHit* hit) {
     if (run.parts.size() != 1 || !run.ships.empty() || !run.kinds.empty()) return false;
@@ -862,17 +862,31 @@ bool memo_meet_run(RunMemo* memo, const Run& run, int64_t t, MemoHit* hit) {
     if (memo_meet(memo, rows, height, corner, t, t % MEMO_NOTE_EVERY == 0, hit)) return true;
     const int64_t width = box.max_x - box.min_x + 1;
     if (width > MEMO_MAX_ROWS) return false;
-    uint64_t turned[MEMO_MAX_ROWS] = {};
+    // Mirrored in x = y, cell (x, y) from the corner is (y, x); in x = -y,
+    // (width - 1 - y, height - 1 - x) from the mirrored box's corner.
+    uint64_t turned[MEMO_MAX_ROWS] = {}, turned_back[MEMO_MAX_ROWS] = {};
     for (int y = 0; y < height; ++y) {
-        for (uint64_t bits = rows[y]; bits != 0; bits &= bits - 1) turned[__builtin_ctzll(bits)] |= uint64_t{1} << y;
+        for (uint64_t bits = rows[y]; bits != 0; bits &= bits - 1) {
+            const int x = __builtin_ctzll(bits);
+            turned[x] |= uint64_t{1} << y;
+            turned_back[width - 1 - x] |= uint64_t{1} << (height - 1 - y);
+        }
     }
-    // Found as noted, the noted state's cell (x, y) is this one's
-    // (corner.x + y, corner.y + x), relative to the corners.
+    // Found, the noted state's cell (a, b) from its corner is this one's
+    // (b, a), or (width - 1 - b, height - 1 - a), from the corner.
     MemoHit found;
-    if (!memo_find(*memo, turned, width, LivePoint{0, 0}, &found)) return false;
-    const LivePoint noted{-found.dx, -found.dy};
-    *hit = MemoHit{found.saved, found.ahead, corner.x - noted.y, corner.y - noted.x, true};
-    return true;
+    if (memo_find(*memo, turned, width, LivePoint{0, 0}, &found)) {
+        const LivePoint noted{-found.dx, -found.dy};
+        *hit = MemoHit{found.saved, found.ahead, corner.x - noted.y, corner.y - noted.x, MemoMirror::diagonal};
+        return true;
+    }
+    if (memo_find(*memo, turned_back, width, LivePoint{0, 0}, &found)) {
+        const LivePoint noted{-found.dx, -found.dy};
+        *hit = MemoHit{found.saved, found.ahead, corner.x + width - 1 + noted.y, corner.y + height - 1 + noted.x,
+                       MemoMirror::anti_diagonal};
+        return true;
+    }
+    return false;
 }
 
 // Keeps the run as it is at generation t for the states it noted; `jumped`:
@@ -904,13 +918,21 @@ void memo_keep_run(RunMemo* memo, const Run& run, int64_t t, bool jumped) {
 
 // Cell p of the saved run of `hit` where the run that met it has it.
 LivePoint hit_point(const MemoHit& hit, const LivePoint& p) {
-    return hit.mirrored ? LivePoint{p.y + hit.dx, p.x + hit.dy} : LivePoint{p.x + hit.dx, p.y + hit.dy};
+    switch (hit.mirror) {
+        case MemoMirror::diagonal:
+            return LivePoint{p.y + hit.dx, p.x + hit.dy};
+        case MemoMirror::anti_diagonal:
+            return LivePoint{hit.dx - p.y, hit.dy - p.x};
+        case MemoMirror::none:
+            break;
+    }
+    return LivePoint{p.x + hit.dx, p.y + hit.dy};
 }
 
 CellBox hit_box(const MemoHit& hit, const CellBox& b) {
     if (box_empty(b)) return b;
-    const LivePoint lo = hit_point(hit, {b.min_x, b.min_y}), hi = hit_point(hit, {b.max_x, b.max_y});
-    return CellBox{lo.x, lo.y, hi.x, hi.y};
+    const LivePoint a = hit_point(hit, {b.min_x, b.min_y}), c = hit_point(hit, {b.max_x, b.max_y});
+    return CellBox{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
 }
 
 // The ships of the saved run of `hit`, in its order, as the run that met it
@@ -921,7 +943,7 @@ bool hit_ships(Run* run, const RunMemo& memo, const MemoHit& hit, std::vector<Fl
     const SavedRun& saved = *hit.saved;
     ships->assign(memo.ships.begin() + static_cast<std::ptrdiff_t>(saved.ship0),
                   memo.ships.begin() + static_cast<std::ptrdiff_t>(saved.ship0 + saved.ships));
-    if (!hit.mirrored) {
+    if (hit.mirror == MemoMirror::none) {
         run->kinds = saved.kinds;
         for (FlyingShip& s : *ships) s.x += hit.dx, s.y += hit.dy;
         return true;
@@ -1026,7 +1048,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
                 if (restore_run(&run, *memo, hit, t + hit.ahead)) {
                     // What this run noted leads to the saved run too, but
                     // mirrored it is not as noted.
-                    if (hit.mirrored) {
+                    if (hit.mirror != MemoMirror::none) {
                         memo_drop(memo);
                     } else {
                         memo_keep_hit(memo, hit, t);

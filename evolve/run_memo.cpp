@@ -70,7 +70,7 @@ bool find_hashed(const RunMemo& memo, uint64_t hash, const uint64_t* rows, int64
         if (e.hash != hash || e.height != height || !std::equal(rows, rows + height, memo.rows.data() + e.row0)) {
             continue;
         }
-        *hit = MemoHit{&memo.saved[e.saved], e.ahead, corner.x - e.corner.x, corner.y - e.corner.y, false};
+        *hit = MemoHit{&memo.saved[e.saved], e.ahead, corner.x - e.corner.x, corner.y - e.corner.y, MemoMirror::none};
         return true;
     }
     return false;

@@ -70,7 +70,7 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n);
 // then puts the cells in a table and calls tiles_evolve.
 //
 // With a memo, runs learn from earlier runs given the same memo: a run that
-// meets the cells (moved as a whole, or mirrored in the diagonal x = y) of
+// meets the cells (moved as a whole, or mirrored in a diagonal) of
 // one of the first generations of an earlier run takes that run's state
 // from further on instead of stepping there. The cells are the same as without. A memo belongs to one caller
 // at a time; cleared, it forgets what it learnt.

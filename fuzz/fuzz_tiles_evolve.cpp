@@ -3,7 +3,7 @@
 // 255 generations by tiles_evolve must be, cell for cell, what life_step
 // makes generation by generation. So must runs that share a memo: the
 // pattern itself, then the pattern a few generations on, as it is and
-// mirrored in the diagonal, which meet the first run's states.
+// mirrored in either diagonal, which meet the first run's states.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -72,16 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const LivePoint& p : points) got.insert({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
         if (got != expected) abort();
     };
-    // The mirror image in the diagonal, which the memo also meets.
-    auto mirrored = [](const std::set<std::pair<int32_t, int32_t>>& cells) {
+    // The mirror images in the two diagonals, which the memo also meets.
+    auto mirrored = [](const std::set<std::pair<int32_t, int32_t>>& cells, int32_t sign) {
         std::set<std::pair<int32_t, int32_t>> turned;
-        for (const auto& [x, y] : cells) turned.insert({y, x});
+        for (const auto& [x, y] : cells) turned.insert({sign * y, sign * x});
         return turned;
     };
     memo_run(start, generations, end);
     if (generations > ahead) {
         memo_run(later, generations - ahead, end);
-        memo_run(mirrored(later), generations - ahead, mirrored(end));
+        for (int32_t sign : {1, -1}) memo_run(mirrored(later, sign), generations - ahead, mirrored(end, sign));
     }
     run_memo_free(memo);
     cells_clear(LAYER_ALL, fast->bucket, CELL_BUCKETS);

@@ -36,7 +36,7 @@
 //   apart (a glider placed one cell on is the glider of the phase before, a
 //   generation later). Runs given one memo (run_memo.h) note their first
 //   generations, and a run that meets a noted state, or its mirror image in
-//   the diagonal, takes the state of the earlier run from further on, moved
+//   a diagonal, takes the state of the earlier run from further on, moved
 //   or mirrored, instead of stepping there: Life goes on from equal cells
 //   the same way.
 #pragma once

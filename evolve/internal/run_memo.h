@@ -7,9 +7,9 @@
 // (moved as a whole) go on the same way from there, and two runs that reach
 // mirror images of each other stay mirror images. So the first few
 // generations of each run are noted by their cells; a later run that meets
-// one of them, or its mirror image in the diagonal x = y, takes the earlier
-// run's state from further on (moved or mirrored, and in its own
-// generations) instead of stepping there again. The diagonal is the mirror
+// one of them, or its mirror image in a diagonal (x = y or x = -y), takes
+// the earlier run's state from further on (moved or mirrored, and in its
+// own generations) instead of stepping there again. A diagonal is a mirror
 // that keeps a glider flying along it flying along it, so that the
 // collisions of an object symmetric about it, with gliders from one
 // direction, come in such pairs.
@@ -71,16 +71,19 @@ struct SavedRun {
     CellBox reach = EMPTY_BOX;
 };
 
+// How a state met lies to the noted one: the same, or mirrored in the
+// diagonal x = y, or in the other diagonal x = -y.
+enum class MemoMirror { none, diagonal, anti_diagonal };
+
 // A state met again: the saved run, how many generations on from the state
 // it is, and how its coordinates map to those of the run that met it: cell
-// (x, y) of the saved run is (x + dx, y + dy) there, or, when `mirrored`,
-// (y + dx, x + dy) (the state met is the noted one mirrored in its
-// diagonal).
+// (x, y) of the saved run is (x + dx, y + dy) there, mirrored in a
+// diagonal first when `mirror` says so ((y, x) or (-y, -x)).
 struct MemoHit {
     const SavedRun* saved = nullptr;
     int64_t ahead = 0;
     int64_t dx = 0, dy = 0;
-    bool mirrored = false;
+    MemoMirror mirror = MemoMirror::none;
 };
 
 struct RunMemo {

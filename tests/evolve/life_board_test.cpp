@@ -530,13 +530,16 @@ Cells evolved_with(const Cells& start, int64_t generations, RunMemo* memo) {
 }
 
 // How the second run's start is turned: not at all, mirrored in the
-// diagonal x = y, or rotated by a quarter turn.
-enum class Turn { none, mirror, rotate };
+// diagonal x = y or in x = -y, rotated by a quarter turn, or flipped upside
+// down.
+enum class Turn { none, mirror, anti_mirror, rotate, flip };
 
 Cells turned(Cells cells, Turn turn) {
     for (Pt& p : cells) {
         if (turn == Turn::mirror) p = {p.y, p.x};
+        if (turn == Turn::anti_mirror) p = {-p.y, -p.x};
         if (turn == Turn::rotate) p = {-p.y, p.x};
+        if (turn == Turn::flip) p = {p.x, -p.y};
     }
     return sorted_cells(cells);
 }
@@ -598,6 +601,10 @@ INSTANTIATE_TEST_SUITE_P(
         MemoCase{"MirroredTail", R_PENTOMINO, 0, 600, 5, 600, 1, Turn::mirror},
         MemoCase{"MirroredGliderMeetsBlock", joined({BLOCK, moved(GLIDER_SE, -8, -5)}), 0, 300, 1, 300, 1,
                  Turn::mirror},
+        // In the other diagonal, with a glider flying along it.
+        MemoCase{"AntiMirroredJumped", R_PENTOMINO, 0, 1500, 4, 1500, 1, Turn::anti_mirror},
+        MemoCase{"AntiMirroredGliderMeetsBlock", turned(joined({BLOCK, moved(GLIDER_SE, -8, -5)}), Turn::flip), 0,
+                 300, 1, 300, 1, Turn::anti_mirror},
         // A quarter turn is no mirror image: the second run meets nothing
         // (and the third meets the second).
         MemoCase{"RotatedNotMet", R_PENTOMINO, 0, 1500, 3, 1500, 0, Turn::rotate}),
