@@ -874,16 +874,15 @@ bool memo_meet_run(RunMemo* memo, const Run& run, int64_t t, MemoHit* hit) {
     }
     // Found, the noted state's cell (a, b) from its corner is this one's
     // (b, a), or (width - 1 - b, height - 1 - a), from the corner.
-    MemoHit found;
-    if (memo_find(*memo, turned, width, LivePoint{0, 0}, &found)) {
-        const LivePoint noted{-found.dx, -found.dy};
-        *hit = MemoHit{found.saved, found.ahead, corner.x - noted.y, corner.y - noted.x, MemoMirror::diagonal};
+    LivePoint noted;
+    if (memo_find(*memo, turned, width, hit, &noted)) {
+        hit->dx = corner.x - noted.y, hit->dy = corner.y - noted.x;
+        hit->mirror = MemoMirror::diagonal;
         return true;
     }
-    if (memo_find(*memo, turned_back, width, LivePoint{0, 0}, &found)) {
-        const LivePoint noted{-found.dx, -found.dy};
-        *hit = MemoHit{found.saved, found.ahead, corner.x + width - 1 + noted.y, corner.y + height - 1 + noted.x,
-                       MemoMirror::anti_diagonal};
+    if (memo_find(*memo, turned_back, width, hit, &noted)) {
+        hit->dx = corner.x + width - 1 + noted.y, hit->dy = corner.y + height - 1 + noted.x;
+        hit->mirror = MemoMirror::anti_diagonal;
         return true;
     }
     return false;
@@ -1043,8 +1042,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
     for (int64_t t = 0; t < generations;) {
         if (memo != nullptr && !kept && (t <= MEMO_EARLY || t == generations - MEMO_TAIL)) {
             MemoHit hit;
-            if (t <= MEMO_EARLY && memo_meet_run(memo, run, t, &hit) && hit.ahead >= MEMO_MIN_AHEAD &&
-                t + hit.ahead <= generations) {
+            if (t <= MEMO_EARLY && memo_meet_run(memo, run, t, &hit) && t + hit.ahead <= generations) {
                 if (restore_run(&run, *memo, hit, t + hit.ahead)) {
                     // What this run noted leads to the saved run too, but
                     // mirrored it is not as noted.
@@ -1059,7 +1057,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
                     continue;
                 }
             }
-            if (t == generations - MEMO_TAIL && t >= MEMO_MIN_AHEAD + MEMO_EARLY) {
+            if (t == generations - MEMO_TAIL && t >= MEMO_MIN_TIME) {
                 memo_keep_run(memo, run, t, false);
                 kept = true;
             }
@@ -1088,7 +1086,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
         if (periodic && all_clear(&run)) {
             // Every part repeats and nothing will ever reach one: each runs
             // on to the same phase of its cycle, the ships move on.
-            if (memo != nullptr && !kept && t >= MEMO_MIN_AHEAD + MEMO_EARLY) memo_keep_run(memo, run, t, true);
+            if (memo != nullptr && !kept && t >= MEMO_MIN_TIME) memo_keep_run(memo, run, t, true);
             const int64_t left = generations - t;
             for (Part& part : run.parts) {
                 for (int64_t i = 0; i < left % part.period; ++i) board_step(&part.board);

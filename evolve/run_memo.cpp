@@ -61,19 +61,17 @@ int64_t memo_bytes(const RunMemo& m) {
     return bytes;
 }
 
-bool find_hashed(const RunMemo& memo, uint64_t hash, const uint64_t* rows, int64_t height, LivePoint corner,
-                 MemoHit* hit) {
-    if (memo.slots.empty()) return false;
+// The entry noted for the state of `height` rows, or null.
+const RunMemo::Entry* find_hashed(const RunMemo& memo, uint64_t hash, const uint64_t* rows, int64_t height) {
+    if (memo.slots.empty()) return nullptr;
     const size_t mask = memo.slots.size() - 1;
     for (size_t s = slot_of(hash, mask); memo.slots[s] != 0; s = (s + 1) & mask) {
         const RunMemo::Entry& e = memo.entries[memo.slots[s] - 1];
-        if (e.hash != hash || e.height != height || !std::equal(rows, rows + height, memo.rows.data() + e.row0)) {
-            continue;
+        if (e.hash == hash && e.height == height && std::equal(rows, rows + height, memo.rows.data() + e.row0)) {
+            return &e;
         }
-        *hit = MemoHit{&memo.saved[e.saved], e.ahead, corner.x - e.corner.x, corner.y - e.corner.y, MemoMirror::none};
-        return true;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -90,14 +88,22 @@ void memo_start(RunMemo* memo) {
     }
 }
 
-bool memo_find(const RunMemo& memo, const uint64_t* rows, int64_t height, LivePoint corner, MemoHit* hit) {
-    return find_hashed(memo, rows_hash(rows, static_cast<size_t>(height)), rows, height, corner, hit);
+bool memo_find(const RunMemo& memo, const uint64_t* rows, int64_t height, MemoHit* hit, LivePoint* noted) {
+    const RunMemo::Entry* e = find_hashed(memo, rows_hash(rows, static_cast<size_t>(height)), rows, height);
+    if (e == nullptr) return false;
+    *hit = MemoHit{&memo.saved[e->saved], e->ahead, 0, 0, MemoMirror::none};
+    *noted = e->corner;
+    return true;
 }
 
 bool memo_meet(RunMemo* memo, const uint64_t* rows, int64_t height, LivePoint corner, int64_t t, bool note,
                MemoHit* hit) {
     const uint64_t hash = rows_hash(rows, static_cast<size_t>(height));
-    if (find_hashed(*memo, hash, rows, height, corner, hit)) return true;
+    if (const RunMemo::Entry* e = find_hashed(*memo, hash, rows, height)) {
+        *hit = MemoHit{&memo->saved[e->saved], e->ahead, corner.x - e->corner.x, corner.y - e->corner.y,
+                       MemoMirror::none};
+        return true;
+    }
     if (note) {
         memo->pending.push_back(RunMemo::Entry{hash, memo->rows.size(), height, corner, t, 0});
         memo->rows.insert(memo->rows.end(), rows, rows + height);

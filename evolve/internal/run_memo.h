@@ -42,9 +42,11 @@ inline constexpr int64_t MEMO_MAX_ROWS = 32;
 // A run that does not jump is saved this many generations before its end:
 // at least MEMO_EARLY, so that a run meeting it is never past the state.
 inline constexpr int64_t MEMO_TAIL = 8;
-// A saved state fewer generations on than this from the state met is not
-// taken, nor kept: stepping there costs less than taking it.
-inline constexpr int64_t MEMO_MIN_AHEAD = 16;
+// Runs are saved only from this generation on: a saved state is then at
+// least 16 generations on from every state that leads to it (those lie
+// within MEMO_EARLY of a run's start), and stepping fewer costs less than
+// keeping and taking a state.
+inline constexpr int64_t MEMO_MIN_TIME = MEMO_EARLY + 16;
 // The most memory (bytes, roughly) a memo holds; past it, it starts afresh.
 inline constexpr int64_t MEMO_MAX_BYTES = int64_t{2} << 20;
 
@@ -125,9 +127,10 @@ bool memo_meet(RunMemo* memo, const uint64_t* rows, int64_t height, LivePoint co
                MemoHit* hit);
 
 // Whether an earlier run noted the state of `height` rows (from the corner
-// of its cells); *hit then maps the saved run onto a state whose corner is
-// `corner`, unmirrored.
-bool memo_find(const RunMemo& memo, const uint64_t* rows, int64_t height, LivePoint corner, MemoHit* hit);
+// of its cells): then *hit holds its saved run and how far on it is, and
+// *noted the corner the state was noted at (in the saved run's
+// coordinates); the caller sets how they map.
+bool memo_find(const RunMemo& memo, const uint64_t* rows, int64_t height, MemoHit* hit, LivePoint* noted);
 
 // Keeps `saved`, whose parts, cells and ships the caller appended to the
 // memo's, for every state noted since the run started.
