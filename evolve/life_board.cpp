@@ -1006,6 +1006,44 @@ bool restore_run(Run* run, const RunMemo& memo, const MemoHit& hit, int64_t t) {
     return true;
 }
 
+// ---- quiet stretches ----
+
+// The generation up to which the run, at generation t, may step its one
+// part without the checks between generations: no ship is due to be
+// compared with it before then and the memo wants nothing of it (`noting`:
+// it may yet keep the run's tail). t or t + 1 when there is no such stretch.
+int64_t quiet_end(const Run& run, int64_t t, int64_t generations, bool noting) {
+    if (run.parts.size() != 1) return t;
+    int64_t end = generations;
+    if (noting) {
+        if (t < MEMO_EARLY) return t + 1;
+        if (t < generations - MEMO_TAIL) end = generations - MEMO_TAIL;
+    }
+    if (run.flying > 0) {
+        if (!run.watched.empty() || t >= run.next_check) return t;
+        end = std::min(end, run.next_check);
+    }
+    return end;
+}
+
+// Steps the run's one part, and its flying ships, from generation t on:
+// stops at the generation `end`, or earlier where the main loop has
+// something to do after a generation (the edges are due, the board has grown
+// too large for it, or it repeats). Returns the generation reached. Each
+// generation passed over is looked at for a repeat as the main loop does.
+int64_t quiet_stretch(Run* run, int64_t t, int64_t end) {
+    Part& part = run->parts[0];
+    for (;;) {
+        board_step(&part.board);
+        for (FlyingShip& s : run->ships) {
+            if (s.flying) ship_step(kind_of(*run, s), &s);
+        }
+        ++t;
+        if (t >= end || t % EDGES_EVERY == 0 || board_window(part.board) > BOARD_MAX_WINDOW) return t;
+        if (board_period(&part, t) > 0) return t;
+    }
+}
+
 }  // namespace
 
 bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach, RunMemo* memo) {
@@ -1062,12 +1100,17 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
                 kept = true;
             }
         }
-        if ((run.flying > 0 && bring_back_near(&run, t)) || run.parts.size() > 1) merge_near_parts(&run, t);
-        for (Part& part : run.parts) board_step(&part.board);
-        for (FlyingShip& s : run.ships) {
-            if (s.flying) ship_step(kind_of(run, s), &s);
+        const int64_t quiet_until = quiet_end(run, t, generations, memo != nullptr && !kept);
+        if (quiet_until > t + 1) {
+            t = quiet_stretch(&run, t, quiet_until);
+        } else {
+            if ((run.flying > 0 && bring_back_near(&run, t)) || run.parts.size() > 1) merge_near_parts(&run, t);
+            for (Part& part : run.parts) board_step(&part.board);
+            for (FlyingShip& s : run.ships) {
+                if (s.flying) ship_step(kind_of(run, s), &s);
+            }
+            ++t;
         }
-        ++t;
         for (size_t k = 0; k < run.parts.size(); ++k) {
             if (board_window(run.parts[k].board) <= BOARD_MAX_WINDOW) continue;
             // Ships flown apart, or parts gone far apart, are the usual
