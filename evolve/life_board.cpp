@@ -862,9 +862,13 @@ bool memo_meet_run(RunMemo* memo, const Run& run, int64_t t, MemoHit* hit) {
     if (memo_meet(memo, rows, height, corner, t, t % MEMO_NOTE_EVERY == 0, hit)) return true;
     const int64_t width = box.max_x - box.min_x + 1;
     if (width > MEMO_MAX_ROWS) return false;
+    // Either mirror image is `height` wide and `width` high.
+    if (!memo_may_hold(*memo, width, height)) return false;
     // Mirrored in x = y, cell (x, y) from the corner is (y, x); in x = -y,
     // (width - 1 - y, height - 1 - x) from the mirrored box's corner.
-    uint64_t turned[MEMO_MAX_ROWS] = {}, turned_back[MEMO_MAX_ROWS] = {};
+    uint64_t turned[MEMO_MAX_ROWS], turned_back[MEMO_MAX_ROWS];
+    std::fill(turned, turned + width, uint64_t{0});
+    std::fill(turned_back, turned_back + width, uint64_t{0});
     for (int y = 0; y < height; ++y) {
         for (uint64_t bits = rows[y]; bits != 0; bits &= bits - 1) {
             const int x = __builtin_ctzll(bits);

@@ -30,12 +30,26 @@ void slot_put(RunMemo* memo, uint32_t index) {
     }
 }
 
+// The bit of memo.outlines for a state of `height` rows and `width` columns.
+uint64_t outline_bit(int64_t height, int64_t width) {
+    return static_cast<uint64_t>(height % 64) * 64 + static_cast<uint64_t>(width % 64);
+}
+
+// Notes the outline of entry e's state in memo->outlines.
+void outline_put(RunMemo* memo, const RunMemo::Entry& e) {
+    uint64_t any = 0;
+    for (int64_t r = 0; r < e.height; ++r) any |= memo->rows[e.row0 + static_cast<size_t>(r)];
+    const uint64_t bit = outline_bit(e.height, 64 - std::countl_zero(any));
+    memo->outlines[bit / 64] |= uint64_t{1} << (bit % 64);
+}
+
 // Moves the pending entries, their `ahead` and `corner` already those of
 // saved run `saved`, into the memo. The slots, a power of two of them, stay
 // at most half full.
 void pending_commit(RunMemo* memo, size_t saved) {
     for (RunMemo::Entry e : memo->pending) {
         e.saved = saved;
+        outline_put(memo, e);
         memo->entries.push_back(e);
         if (2 * memo->entries.size() > memo->slots.size()) {
             memo->slots.assign(std::bit_ceil(std::max<size_t>(64, 4 * memo->entries.size())), 0);
@@ -111,6 +125,11 @@ bool memo_meet(RunMemo* memo, const uint64_t* rows, int64_t height, LivePoint co
     return false;
 }
 
+bool memo_may_hold(const RunMemo& memo, int64_t height, int64_t width) {
+    const uint64_t bit = outline_bit(height, width);
+    return (memo.outlines[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
 void memo_keep(RunMemo* memo, SavedRun saved) {
     for (RunMemo::Entry& e : memo->pending) e.ahead = saved.time - e.ahead;
     memo->saved.push_back(std::move(saved));
@@ -143,6 +162,7 @@ void memo_clear(RunMemo* memo) {
     memo->pending.clear();
     memo->pending_row0 = 0;
     memo->hits = 0;
+    std::fill(std::begin(memo->outlines), std::end(memo->outlines), uint64_t{0});
 }
 
 RunMemo* run_memo_new() {

@@ -114,6 +114,10 @@ struct RunMemo {
     std::vector<Entry> pending;
     size_t pending_row0 = 0;
     int64_t hits = 0;  // runs that took a saved state since the memo was cleared
+    // A bit per (height, width) of the noted states, both taken modulo 64:
+    // a state whose bit is clear was never noted, so its mirror images need
+    // not be made to be looked up.
+    uint64_t outlines[64] = {};
 };
 
 // Starts a run: forgets what an earlier run left pending, and everything
@@ -131,6 +135,10 @@ bool memo_meet(RunMemo* memo, const uint64_t* rows, int64_t height, LivePoint co
 // *noted the corner the state was noted at (in the saved run's
 // coordinates); the caller sets how they map.
 bool memo_find(const RunMemo& memo, const uint64_t* rows, int64_t height, MemoHit* hit, LivePoint* noted);
+
+// False when no state of `height` rows and `width` columns was noted; true
+// when one may have been.
+bool memo_may_hold(const RunMemo& memo, int64_t height, int64_t width);
 
 // Keeps `saved`, whose parts, cells and ships the caller appended to the
 // memo's, for every state noted since the run started.
