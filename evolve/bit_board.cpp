@@ -382,10 +382,13 @@ int board_points_in(const BitBoard& b, const CellBox& box, LivePoint* out, int l
 
 void board_add(BitBoard* b, const std::vector<LivePoint>& points) {
     if (points.empty()) return;
-    if (b->rows == 0) {
-        // A new board: its columns are placed so that the middle of the
-        // first cells falls in the middle of a column, which keeps a small
-        // pattern in one column as long as it stays small.
+    // A board that holds nothing in either buffer, new or cleared, is laid
+    // out afresh for these cells.
+    const bool blank = board_empty(*b) && b->spare_w0 > b->spare_w1;
+    if (blank) {
+        // Its columns are placed so that the middle of the first cells falls
+        // in the middle of a column, which keeps a small pattern in one
+        // column as long as it stays small.
         int64_t min_x = points[0].x, max_x = points[0].x;
         for (const LivePoint& p : points) min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
         const int64_t middle = min_x + (max_x - min_x) / 2;
@@ -400,6 +403,15 @@ void board_add(BitBoard* b, const std::vector<LivePoint>& points) {
         need.r1 = std::max(need.r1, p.y);
         need.w0 = std::min(need.w0, floor_div(p.x - phase, 64));
         need.w1 = std::max(need.w1, floor_div(p.x - phase, 64));
+    }
+    if (blank && b->rows > 0) {
+        // The buffers, all zero, are kept where the cells fit in them with
+        // room around: centred on them.
+        const int64_t height = need.r1 - need.r0 + 1, width = need.w1 - need.w0 + 1;
+        if (height + 16 <= b->rows && width + 4 <= b->words) {
+            b->y0 = need.r0 - (b->rows - height) / 2;
+            b->x0 = (need.w0 - (b->words - width) / 2) * 64 + phase;
+        }
     }
     reserve(b, need);
     for (const LivePoint& p : points) {

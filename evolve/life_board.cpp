@@ -294,6 +294,9 @@ struct Run {
     CellBox reach = EMPTY_BOX;
     // Scratch of bring_back_near, kept for its storage.
     std::vector<std::pair<size_t, size_t>> back;
+    // Cleared boards to take for new parts, and give back at the end; null
+    // without a memo.
+    std::vector<BoardStore>* stores = nullptr;
 };
 
 // Kind k of ship: below GLIDER_KINDS a glider's direction, else one met in
@@ -355,11 +358,34 @@ bool ship_of(Run* run, const LivePoint* cells, size_t n, int out_x, int out_y, F
 // changed by hand.
 void forget(Part* part, int64_t t);
 
+// A new empty part at the end of the run's parts, on a stored board when
+// there is one.
+Part& new_part(Run* run) {
+    Part& part = run->parts.emplace_back();
+    if (run->stores != nullptr && !run->stores->empty()) {
+        part.board = std::move(run->stores->back().board);
+        part.snapshot = std::move(run->stores->back().snapshot);
+        run->stores->pop_back();
+    }
+    return part;
+}
+
+// Gives the boards of the run's parts back to its stores, cleared.
+void store_boards(Run* run) {
+    if (run->stores == nullptr) return;
+    for (Part& part : run->parts) {
+        if (run->stores->size() == MEMO_MAX_STORES) return;
+        if (part.board.word_store.size() > MEMO_MAX_STORE_WORDS) continue;
+        board_clear(&part.board);
+        run->stores->push_back(BoardStore{std::move(part.board), std::move(part.snapshot)});
+    }
+}
+
 // A new part of the run holding `cells`, looked at from generation t.
 void add_part(Run* run, const std::vector<LivePoint>& cells, int64_t t) {
-    run->parts.emplace_back();
-    board_add(&run->parts.back().board, cells);
-    forget(&run->parts.back(), t);
+    Part& part = new_part(run);
+    board_add(&part.board, cells);
+    forget(&part, t);
 }
 
 // Puts back every flying ship that is within reach of a part or of another
@@ -991,8 +1017,7 @@ bool restore_run(Run* run, const RunMemo& memo, const MemoHit& hit, int64_t t) {
         const SavedPart& p = memo.parts[saved.part0 + k];
         cells.clear();
         for (size_t i = p.cell0; i < p.cell0 + p.cells; ++i) cells.push_back(hit_point(hit, memo.cells[i]));
-        if (k > 0) run->parts.emplace_back();
-        Part& part = run->parts.back();
+        Part& part = k > 0 ? new_part(run) : run->parts.back();
         board_add(&part.board, cells);
         part.of_ships = p.of_ships;
         part.period = p.period;
@@ -1058,6 +1083,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
     if (cells->empty()) return true;
     if (memo != nullptr) memo_start(memo);
     Run run;
+    if (memo != nullptr) run.stores = &memo->stores;
     // Until the first look at the edges, every cell lies within EDGES_EVERY
     // of the first generation's box, as below.
     run.reach = CellBox{start.min_x - EDGES_EVERY, start.min_y - EDGES_EVERY, start.max_x + EDGES_EVERY,
@@ -1182,5 +1208,6 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
         run.reach = box_union(run.reach, ship_hull(kind, s));
     }
     if (reach != nullptr) *reach = run.reach;
+    store_boards(&run);
     return true;
 }

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bit_board.h"
 #include "flying_ships.h"
 #include "plane_geometry.h"
 
@@ -88,6 +89,17 @@ struct MemoHit {
     MemoMirror mirror = MemoMirror::none;
 };
 
+// The storage of one board of a run and of its snapshot.
+struct BoardStore {
+    BitBoard board;
+    BoardSnapshot snapshot;
+};
+
+// At most this many boards are kept in a memo's stores, each of at most
+// this many words.
+inline constexpr size_t MEMO_MAX_STORES = 4;
+inline constexpr size_t MEMO_MAX_STORE_WORDS = size_t{1} << 13;
+
 struct RunMemo {
     // A noted state: its rows of bits from the corner of its cells (rows
     // row0 .. row0 + height - 1 of `rows`), the corner in the saved run's
@@ -114,6 +126,9 @@ struct RunMemo {
     std::vector<Entry> pending;
     size_t pending_row0 = 0;
     int64_t hits = 0;  // runs that took a saved state since the memo was cleared
+    // Boards of finished runs, cleared, with their snapshots: the runs after
+    // them take these instead of allocating their own.
+    std::vector<BoardStore> stores;
     // A bit per (height, width) of the noted states, both taken modulo 64:
     // a state whose bit is clear was never noted, so its mirror images need
     // not be made to be looked up.

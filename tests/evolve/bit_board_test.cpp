@@ -246,4 +246,36 @@ TEST(BitBoardSettled, StillAndPeriodTwoDebrisWithEditsMatchTheCellTable) {
     EXPECT_TRUE(period_two) << "no soup settles with a blinker in it";
 }
 
+// A cleared board keeps its buffers for the next cells, laid out afresh
+// for them: where the old cells were, far from them, and more than the
+// buffers hold, each after a board that ran on (its spare buffer in use).
+TEST(BitBoardCleared, TakesNewCellsAnywhere) {
+    std::mt19937 rng(20261226);
+    struct Next {
+        const char* name;
+        int32_t width, height, x, y;
+    };
+    const Next nexts[] = {{"where the last cells were", 12, 12, -3, 2},
+                          {"far from them", 12, 12, 40000000, -70000000},
+                          {"beyond the buffers", 300, 200, -150, 100}};
+    for (const Next& next : nexts) {
+        BitBoard board;
+        board_add(&board, points_of(soup(rng, 14, 14, 35, 0, 0)));
+        for (int g = 0; g < 30; ++g) board_step(&board);
+        board_clear(&board);
+        ASSERT_TRUE(board_empty(board)) << next.name;
+        const std::vector<Pos> start = soup(rng, next.width, next.height, 35, next.x, next.y);
+        Reference reference(start);
+        board_add(&board, points_of(start));
+        for (int32_t g = 0; g <= 40; ++g) {
+            if (g > 0) board_step(&board);
+            std::vector<LivePoint> points;
+            board_points(board, &points);
+            const std::vector<Pos> cells = reference.at(g);
+            ASSERT_EQ(sorted(cells_of(points)), cells) << next.name << ", " << shown(start) << ", generation " << g;
+            ASSERT_TRUE(same_box(board_box(board), box_of(cells))) << next.name << ", generation " << g;
+        }
+    }
+}
+
 }  // namespace
