@@ -1,6 +1,7 @@
 #include "layer_period.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "life_words.h"
@@ -22,7 +23,9 @@ constexpr int64_t NEAR = int64_t{1} << 30;
 // a row's words mean something only where that OR is not 0 (nothing else
 // is ever read), so a buffer needs no clearing beyond its rows' ORs. The
 // first and last row and the first and last word of every row read as 0,
-// so that a step reads its neighbours without bounds checks.
+// so that a step reads its neighbours without bounds checks. A picture one
+// word wide (stride 3) is stepped in its rows' ORs, each its row's word:
+// only its first generation has words.
 struct Picture {
     int64_t left, top;
     int stride, rows;
@@ -46,8 +49,43 @@ inline uint64_t next_word(uint64_t aw, uint64_t a, uint64_t ae, uint64_t bw, uin
     return next;
 }
 
+typedef uint64_t Words4 __attribute__((vector_size(32)));
+
+// Rows lo..hi of the next generation of a picture one word wide, from its
+// rows `now` (each row its one word, the rows around lo..hi included) into
+// `out`, four rows at a time: each row's west and east words are its own
+// shifted, since the words beside it are empty. Returns the OR of the rows
+// written.
+uint64_t step_one_word(const uint64_t* now, uint64_t* out, int lo, int hi) {
+    Words4 any = {0, 0, 0, 0};
+    int r = lo;
+    for (; r + 3 <= hi; r += 4) {
+        Words4 a, b, c, v;
+        std::memcpy(&a, now + r - 1, sizeof a);
+        std::memcpy(&b, now + r, sizeof b);
+        std::memcpy(&c, now + r + 1, sizeof c);
+        const Words4 x = a ^ c, y = a & c;
+        const Words4 v0 = x ^ b, v1 = y | (x & b);
+        life_next_sums(&v, b, x, y, v0 << 1, v1 << 1, v0 >> 1, v1 >> 1);
+        std::memcpy(out + r, &v, sizeof v);
+        any |= v;
+    }
+    uint64_t bits = any[0] | any[1] | any[2] | any[3];
+    for (; r <= hi; ++r) {
+        const uint64_t a = now[r - 1], b = now[r], c = now[r + 1];
+        const uint64_t x = a ^ c, y = a & c;
+        const uint64_t v0 = x ^ b, v1 = y | (x & b);
+        uint64_t v = 0;
+        life_next_sums(&v, b, x, y, v0 << 1, v1 << 1, v0 >> 1, v1 >> 1);
+        out[r] = v;
+        bits |= v;
+    }
+    return bits;
+}
+
 // One generation: only rows next to a live row can hold a live cell, and
-// only words next to a live word.
+// only words next to a live word. A picture one word wide keeps its words
+// in its rows' ORs alone.
 inline __attribute__((always_inline)) void step(Picture* p) {
     const int s = p->stride;
     const uint64_t* a = p->now;
@@ -61,14 +99,10 @@ inline __attribute__((always_inline)) void step(Picture* p) {
     int r0 = p->rows, r1 = -1;
     if (s == 3) {
         // Rows of one word: each row's OR is the row itself.
-        for (int r = lo; r <= hi; ++r) {
-            const uint64_t up = occupied[r - 1], b = occupied[r], down = occupied[r + 1];
-            const uint64_t v = (up | b | down) == 0 ? 0
-                                                    : next_word(up << 1, up, up >> 1, b << 1, b, b >> 1,
-                                                                down << 1, down, down >> 1);
-            out[static_cast<size_t>(r) * 3 + 1] = v;
-            out_rows[r] = v;
-            if (v != 0) r0 = std::min(r0, r), r1 = r;
+        if (lo <= hi && step_one_word(occupied, out_rows, lo, hi) != 0) {
+            r0 = lo, r1 = hi;
+            while (out_rows[r0] == 0) ++r0;
+            while (out_rows[r1] == 0) --r1;
         }
     } else {
         for (int r = lo; r <= hi; ++r) {
@@ -120,6 +154,12 @@ inline __attribute__((always_inline)) void step(Picture* p) {
 // picture's left; the rows hold at least one.
 int64_t min_column(const Picture& p, const uint64_t* words, const uint64_t* rows, int r0, int r1) {
     int64_t least = INT64_MAX;
+    if (p.stride == 3) {
+        for (int r = r0; r <= r1; ++r) {
+            if (rows[r] != 0) least = std::min<int64_t>(least, __builtin_ctzll(rows[r]));
+        }
+        return least;
+    }
     for (int r = r0; r <= r1; ++r) {
         if (rows[r] == 0) continue;
         const uint64_t* row = words + static_cast<size_t>(r) * p.stride;
@@ -148,6 +188,12 @@ bool rows_match(const Picture& p, const FirstGeneration& first, int dx, int dy) 
         const bool from_empty = first.rows[r] == 0, to_empty = p.now_rows[r + dy] == 0;
         if (from_empty != to_empty) return false;
         if (from_empty) continue;
+        if (s == 3) {
+            // One word: the frame keeps every cell moved within it.
+            const uint64_t from = first.rows[r];
+            if ((dx >= 0 ? from << dx : from >> -dx) != p.now_rows[r + dy]) return false;
+            continue;
+        }
         const uint64_t* from = first.words + static_cast<size_t>(r) * s;
         const uint64_t* to = p.now + static_cast<size_t>(r + dy) * s;
         for (int w = 1; w + 1 < s; ++w) {
