@@ -28,8 +28,9 @@ inline CellBox point_box(const LivePoint& p) {
     return CellBox{p.x, p.y, p.x, p.y};
 }
 
-// The smallest box holding both; an empty box adds nothing.
-inline CellBox box_union(const CellBox& a, const CellBox& b) {
+// The smallest box holding both; an empty box adds nothing. Always inlined:
+// a run takes it every generation.
+inline __attribute__((always_inline)) CellBox box_union(const CellBox& a, const CellBox& b) {
     if (box_empty(a)) return b;
     if (box_empty(b)) return a;
     return CellBox{std::min(a.min_x, b.min_x), std::min(a.min_y, b.min_y),
