@@ -454,7 +454,8 @@ namespace {
 // The last row to step for rows lo..hi: whole steps of four rows where the
 // column has room. The rows beyond hi come out empty.
 BOARD_INLINE int last_row_stepped(const BitBoard& b, int lo, int hi) {
-    return std::min(lo + (hi - lo + 4) / 4 * 4 - 1, b.rows - 2);
+    // hi >= lo - 1: a whole number of fours without a division.
+    return std::min(lo + ((hi - lo + 4) & ~3) - 1, b.rows - 2);
 }
 
 // Zeroes what the generation before last left in rows first..last of a spare

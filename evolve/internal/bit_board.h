@@ -110,5 +110,5 @@ bool board_matches(const BitBoard& board, const BoardSnapshot& snapshot);
 inline bool board_same_bounds(const BitBoard& b, const BoardSnapshot& s) {
     if (board_empty(b)) return s.height == 0;
     return s.height == b.live_r1 - b.live_r0 + 1 && s.width == b.live_w1 - b.live_w0 + 1 &&
-           s.row0 == b.y0 + b.live_r0 && s.column0 == (b.x0 - b.xphase) / 64 + b.live_w0;
+           s.row0 == b.y0 + b.live_r0 && s.column0 == ((b.x0 - b.xphase) >> 6) + b.live_w0;
 }
