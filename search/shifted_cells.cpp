@@ -107,7 +107,14 @@ void cell_set_fill(const std::vector<LivePoint>& cells, CellSet* set) {
     for (const LivePoint& p : cells) {
         set->keys.push_back(point_key(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)));
     }
-    std::sort(set->keys.begin(), set->keys.end());
+    // The board engine lists a board's cells row by row, each row from the
+    // left, in key order already: the few cells of ships or other boards
+    // after them are sorted alone and merged in.
+    const auto sorted_end = std::is_sorted_until(set->keys.begin(), set->keys.end());
+    if (sorted_end != set->keys.end()) {
+        std::sort(sorted_end, set->keys.end());
+        std::inplace_merge(set->keys.begin(), sorted_end, set->keys.end());
+    }
     set->taken.assign(set->keys.size(), 0);
     set->left = static_cast<int64_t>(set->keys.size());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 #include <vector>
 
@@ -96,7 +98,13 @@ TEST(CellSet, CoversAndRemovesAsTheTableDoes) {
         Table table;
         for (const Pos& p : target) table.put(p.x, p.y, 5);
         CellSet set;
-        cell_set_fill(points_from(target), &set);
+        // In row order as a board lists them, or with a tail out of order,
+        // as when ships' cells follow.
+        std::vector<LivePoint> filled = points_from(target);
+        if (trial % 2 == 1) {
+            std::shuffle(filled.begin() + static_cast<std::ptrdiff_t>(rng() % (filled.size() + 1)), filled.end(), rng);
+        }
+        cell_set_fill(filled, &set);
         for (const std::vector<Pos>& source : sources) {
             Table s;
             for (const Pos& p : source) s.put(p.x, p.y, 2);
