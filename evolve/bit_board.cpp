@@ -382,6 +382,11 @@ int board_points_in(const BitBoard& b, const CellBox& box, LivePoint* out, int l
 
 void board_add(BitBoard* b, const std::vector<LivePoint>& points) {
     if (points.empty()) return;
+    int64_t min_x = points[0].x, max_x = points[0].x, min_y = points[0].y, max_y = points[0].y;
+    for (const LivePoint& p : points) {
+        min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
+        min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
+    }
     // A board that holds nothing in either buffer, new or cleared, is laid
     // out afresh for these cells.
     const bool blank = board_empty(*b) && b->spare_w0 > b->spare_w1;
@@ -389,21 +394,12 @@ void board_add(BitBoard* b, const std::vector<LivePoint>& points) {
         // Its columns are placed so that the middle of the first cells falls
         // in the middle of a column, which keeps a small pattern in one
         // column as long as it stays small.
-        int64_t min_x = points[0].x, max_x = points[0].x;
-        for (const LivePoint& p : points) min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
         const int64_t middle = min_x + (max_x - min_x) / 2;
         b->xphase = middle - 32 - 64 * floor_div(middle - 32, 64);
         b->x0 = b->xphase;
     }
     const int64_t phase = b->xphase;
-    PlaneRegion need{points[0].y, points[0].y, floor_div(points[0].x - phase, 64),
-                     floor_div(points[0].x - phase, 64)};
-    for (const LivePoint& p : points) {
-        need.r0 = std::min(need.r0, p.y);
-        need.r1 = std::max(need.r1, p.y);
-        need.w0 = std::min(need.w0, floor_div(p.x - phase, 64));
-        need.w1 = std::max(need.w1, floor_div(p.x - phase, 64));
-    }
+    PlaneRegion need{min_y, max_y, floor_div(min_x - phase, 64), floor_div(max_x - phase, 64)};
     if (blank && b->rows > 0) {
         // The buffers, all zero, are kept where the cells fit in them with
         // room around: centred on them.
@@ -416,7 +412,8 @@ void board_add(BitBoard* b, const std::vector<LivePoint>& points) {
     reserve(b, need);
     for (const LivePoint& p : points) {
         const int r = static_cast<int>(p.y - b->y0);
-        const int64_t column = p.x - b->x0;
+        // Every cell lies right of x0 now.
+        const uint64_t column = static_cast<uint64_t>(p.x - b->x0);
         const int w = static_cast<int>(column / 64);
         const uint64_t bit = uint64_t{1} << (column % 64);
         column_of(b->cells, *b, w)[r] |= bit;
