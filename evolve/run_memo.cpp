@@ -19,12 +19,19 @@ size_t slot_of(uint64_t hash, size_t mask) {
     return static_cast<size_t>(hash) & mask;
 }
 
+// A slot: the upper half of the entry's hash above its index + 1, so that
+// a probe reads an entry only when half its hash matches.
+uint64_t slot_value(uint64_t hash, uint32_t index) {
+    return (hash & 0xFFFFFFFF00000000ULL) | (uint64_t{index} + 1);
+}
+
 // Puts entry `index` into the slots, which have room.
 void slot_put(RunMemo* memo, uint32_t index) {
     const size_t mask = memo->slots.size() - 1;
-    for (size_t s = slot_of(memo->entries[index].hash, mask);; s = (s + 1) & mask) {
+    const uint64_t hash = memo->entries[index].hash;
+    for (size_t s = slot_of(hash, mask);; s = (s + 1) & mask) {
         if (memo->slots[s] == 0) {
-            memo->slots[s] = index + 1;
+            memo->slots[s] = slot_value(hash, index);
             return;
         }
     }
@@ -64,7 +71,7 @@ void pending_commit(RunMemo* memo, size_t saved) {
 
 int64_t memo_bytes(const RunMemo& m) {
     int64_t bytes = static_cast<int64_t>(sizeof(RunMemo::Entry) * m.entries.size() + sizeof(uint64_t) * m.rows.size() +
-                                         sizeof(uint32_t) * m.slots.size() +
+                                         sizeof(uint64_t) * m.slots.size() +
                                          sizeof(SavedRun) * m.saved.size() + sizeof(SavedPart) * m.parts.size() +
                                          sizeof(LivePoint) * m.cells.size() + sizeof(FlyingShip) * m.ships.size());
     for (const SavedRun& s : m.saved) {
@@ -80,7 +87,8 @@ const RunMemo::Entry* find_hashed(const RunMemo& memo, uint64_t hash, const uint
     if (memo.slots.empty()) return nullptr;
     const size_t mask = memo.slots.size() - 1;
     for (size_t s = slot_of(hash, mask); memo.slots[s] != 0; s = (s + 1) & mask) {
-        const RunMemo::Entry& e = memo.entries[memo.slots[s] - 1];
+        if ((memo.slots[s] ^ hash) >> 32 != 0) continue;
+        const RunMemo::Entry& e = memo.entries[(memo.slots[s] & 0xFFFFFFFFu) - 1];
         if (e.hash == hash && e.height == height && std::equal(rows, rows + height, memo.rows.data() + e.row0)) {
             return &e;
         }

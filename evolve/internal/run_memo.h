@@ -115,8 +115,9 @@ struct RunMemo {
     };
     std::vector<Entry> entries;
     std::vector<uint64_t> rows;
-    // Open addressing over entries: entry index + 1, 0 for a free slot.
-    std::vector<uint32_t> slots;
+    // Open addressing over entries: entry index + 1 below the upper half of
+    // its hash, 0 for a free slot.
+    std::vector<uint64_t> slots;
     std::vector<SavedRun> saved;
     std::vector<SavedPart> parts;
     std::vector<LivePoint> cells;
