@@ -888,32 +888,46 @@ bool memo_meet_run(RunMemo* memo, const Run& run, int64_t t, MemoHit* hit) {
     if (memo_meet(memo, rows, height, corner, t, t % MEMO_NOTE_EVERY == 0, hit)) return true;
     const int64_t width = box.max_x - box.min_x + 1;
     if (width > MEMO_MAX_ROWS) return false;
-    // Either mirror image is `height` wide and `width` high.
-    if (!memo_may_hold(*memo, width, height)) return false;
     // Mirrored in x = y, cell (x, y) from the corner is (y, x); in x = -y,
-    // (width - 1 - y, height - 1 - x) from the mirrored box's corner.
-    uint64_t turned[MEMO_MAX_ROWS], turned_back[MEMO_MAX_ROWS];
-    std::fill(turned, turned + width, uint64_t{0});
-    std::fill(turned_back, turned_back + width, uint64_t{0});
+    // (width - 1 - y, height - 1 - x) from the mirrored box's corner. Either
+    // image is `height` wide and `width` high. The first and last rows of
+    // the images are the first and last columns of the state, read upwards
+    // for x = -y: from them the memo tells, mostly, that neither was noted,
+    // before an image is made.
+    const int right = static_cast<int>(width - 1);
+    uint64_t first = 0, last = 0, first_back = 0, last_back = 0;
     for (int y = 0; y < height; ++y) {
-        for (uint64_t bits = rows[y]; bits != 0; bits &= bits - 1) {
-            const int x = __builtin_ctzll(bits);
-            turned[x] |= uint64_t{1} << y;
-            turned_back[width - 1 - x] |= uint64_t{1} << (height - 1 - y);
-        }
+        const uint64_t left_bit = rows[y] & 1, right_bit = rows[y] >> right & 1;
+        first |= left_bit << y, last |= right_bit << y;
+        first_back |= right_bit << (height - 1 - y), last_back |= left_bit << (height - 1 - y);
     }
     // Found, the noted state's cell (a, b) from its corner is this one's
     // (b, a), or (width - 1 - b, height - 1 - a), from the corner.
+    uint64_t turned[MEMO_MAX_ROWS];
     LivePoint noted;
-    if (memo_find(*memo, turned, width, hit, &noted)) {
-        hit->dx = corner.x - noted.y, hit->dy = corner.y - noted.x;
-        hit->mirror = MemoMirror::diagonal;
-        return true;
+    if (memo_may_hold(*memo, width, height, first, last)) {
+        std::fill(turned, turned + width, uint64_t{0});
+        for (int y = 0; y < height; ++y) {
+            for (uint64_t bits = rows[y]; bits != 0; bits &= bits - 1) turned[__builtin_ctzll(bits)] |= uint64_t{1} << y;
+        }
+        if (memo_find(*memo, turned, width, hit, &noted)) {
+            hit->dx = corner.x - noted.y, hit->dy = corner.y - noted.x;
+            hit->mirror = MemoMirror::diagonal;
+            return true;
+        }
     }
-    if (memo_find(*memo, turned_back, width, hit, &noted)) {
-        hit->dx = corner.x + width - 1 + noted.y, hit->dy = corner.y + height - 1 + noted.x;
-        hit->mirror = MemoMirror::anti_diagonal;
-        return true;
+    if (memo_may_hold(*memo, width, height, first_back, last_back)) {
+        std::fill(turned, turned + width, uint64_t{0});
+        for (int y = 0; y < height; ++y) {
+            for (uint64_t bits = rows[y]; bits != 0; bits &= bits - 1) {
+                turned[right - __builtin_ctzll(bits)] |= uint64_t{1} << (height - 1 - y);
+            }
+        }
+        if (memo_find(*memo, turned, width, hit, &noted)) {
+            hit->dx = corner.x + width - 1 + noted.y, hit->dy = corner.y + height - 1 + noted.x;
+            hit->mirror = MemoMirror::anti_diagonal;
+            return true;
+        }
     }
     return false;
 }

@@ -89,6 +89,9 @@ struct MemoHit {
     MemoMirror mirror = MemoMirror::none;
 };
 
+// The outlines of noted states are hashed to this many bits.
+inline constexpr int MEMO_OUTLINE_BITS = 14;
+
 // The storage of one board of a run and of its snapshot.
 struct BoardStore {
     BitBoard board;
@@ -130,10 +133,10 @@ struct RunMemo {
     // Boards of finished runs, cleared, with their snapshots: the runs after
     // them take these instead of allocating their own.
     std::vector<BoardStore> stores;
-    // A bit per (height, width) of the noted states, both taken modulo 64:
-    // a state whose bit is clear was never noted, so its mirror images need
-    // not be made to be looked up.
-    uint64_t outlines[64] = {};
+    // A bit per hashed outline of the noted states (height, width, first
+    // and last row): a state whose bit is clear was never noted, so its
+    // mirror images need not be made to be looked up.
+    uint64_t outlines[(size_t{1} << MEMO_OUTLINE_BITS) / 64] = {};
 };
 
 // Starts a run: forgets what an earlier run left pending, and everything
@@ -152,9 +155,9 @@ bool memo_meet(RunMemo* memo, const uint64_t* rows, int64_t height, LivePoint co
 // coordinates); the caller sets how they map.
 bool memo_find(const RunMemo& memo, const uint64_t* rows, int64_t height, MemoHit* hit, LivePoint* noted);
 
-// False when no state of `height` rows and `width` columns was noted; true
-// when one may have been.
-bool memo_may_hold(const RunMemo& memo, int64_t height, int64_t width);
+// False when no state of `height` rows and `width` columns, whose first and
+// last rows are `first` and `last`, was noted; true when one may have been.
+bool memo_may_hold(const RunMemo& memo, int64_t height, int64_t width, uint64_t first, uint64_t last);
 
 // Keeps `saved`, whose parts, cells and ships the caller appended to the
 // memo's, for every state noted since the run started.
