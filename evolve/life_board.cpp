@@ -1089,7 +1089,8 @@ int64_t quiet_stretch(Run* run, int64_t t, int64_t end) {
 
 }  // namespace
 
-bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach, RunMemo* memo) {
+bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach, RunMemo* memo, int* period) {
+    if (period != nullptr) *period = 0;
     CellBox start = EMPTY_BOX;
     for (const LivePoint& p : *cells) start = box_union(start, point_box(p));
     if (reach != nullptr) *reach = start;
@@ -1222,6 +1223,11 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
         run.reach = box_union(run.reach, ship_hull(kind, s));
     }
     if (reach != nullptr) *reach = run.reach;
+    // A board that repeats came back to its snapshot first after `period`
+    // generations, with nothing taken off or put back since, and every
+    // generation after lies in that cycle. A finite pattern that comes back
+    // unmoved cannot also come back moved.
+    if (period != nullptr && run.parts.size() == 1 && run.flying == 0) *period = run.parts[0].period;
     store_boards(&run);
     return true;
 }

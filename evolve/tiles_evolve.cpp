@@ -292,7 +292,8 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
     if (!written) tiles_evolve_blocks(layer, generations, table, n);
 }
 
-bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations, RunMemo* memo) {
+bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations, RunMemo* memo, int* period) {
+    if (period != nullptr) *period = 0;
     if (cells->empty() || generations <= 0) return true;
     int64_t min_x = INT64_MAX, min_y = INT64_MAX, max_x = INT64_MIN, max_y = INT64_MIN;
     for (const LivePoint& p : *cells) {
@@ -304,5 +305,5 @@ bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations, Run
     if (far_reach(CellBox{min_x, min_y, max_x, max_y}, 0, 0)) return false;
     const int64_t ox = tile_centring_offset(static_cast<int32_t>(min_x), static_cast<int32_t>(max_x));
     const int64_t oy = tile_centring_offset(static_cast<int32_t>(min_y), static_cast<int32_t>(max_y));
-    return board_evolve(cells, generations, &reach, memo) && !far_reach(reach, ox, oy);
+    return board_evolve(cells, generations, &reach, memo, period) && !far_reach(reach, ox, oy);
 }

@@ -74,8 +74,14 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n);
 // one of the first generations of an earlier run takes that run's state
 // from further on instead of stepping there. The cells are the same as without. A memo belongs to one caller
 // at a time; cleared, it forgets what it learnt.
+//
+// When period is given, *period is the least period of the resulting cells
+// as a pattern where the run found it: they come back to themselves,
+// unmoved, every *period generations and at no shorter interval, moved or
+// not. 0 when it is not known.
 struct RunMemo;
-bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations, RunMemo* memo = nullptr);
+bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations, RunMemo* memo = nullptr,
+                         int* period = nullptr);
 
 RunMemo* run_memo_new();
 void run_memo_free(RunMemo* memo);

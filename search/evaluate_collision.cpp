@@ -195,9 +195,11 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
     const int32_t bx = coord_sub(0, collision.ox);
     const int32_t by = coord_sub(0, collision.oy);
 
+    // The least period of *cells where the board engine found it.
+    int known_period = 0;
     if (gen - 1 > 0) {
         scratch->start = *cells;
-        if (!tiles_evolve_points(cells, gen - 1, job.memo)) {
+        if (!tiles_evolve_points(cells, gen - 1, job.memo, &known_period)) {
             table_of(job, scratch->start, 1);
             return evaluate_collision(job, collision);
         }
@@ -234,11 +236,14 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
             outcome.remove_failed = true;
         }
     }
-    if (removed) cell_set_points(set, cells);
+    if (removed) {
+        cell_set_points(set, cells);
+        known_period = 0;
+    }
 
     if (job.gen_after > 0) {
         scratch->start = *cells;
-        if (!tiles_evolve_points(cells, job.gen_after, job.memo)) {
+        if (!tiles_evolve_points(cells, job.gen_after, job.memo, &known_period)) {
             table_of(job, scratch->start, gen);
             return finish_after_removals(job, outcome);
         }
@@ -246,7 +251,13 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
     const int32_t base = coord_add(gen, job.gen_after);
 
     LayerPeriod found{0, 0, 0, 0};
-    if (!points_period(*cells, job.max_period, &found, &scratch->period)) {
+    if (known_period > 0 && !cells->empty()) {
+        // The search would find the same: no match moved, and unmoved first
+        // at the period, if it looks that far.
+        const int32_t population = static_cast<int32_t>(cells->size());
+        found = known_period <= job.max_period ? LayerPeriod{known_period, 0, 0, population}
+                                               : LayerPeriod{0, 0, 0, population};
+    } else if (!points_period(*cells, job.max_period, &found, &scratch->period)) {
         table_of(job, *cells, base);
         found = period_by_steps(base, job.max_period, job.result, job.scratch_buckets);
     }

@@ -77,6 +77,12 @@ inline constexpr int64_t BOARD_MAX_WINDOW = int64_t{1} << 14;
 // With a memo (run_memo.h), the run notes its first generations there and
 // takes an earlier run's state where it meets one of that run's: the cells
 // are the same, the result's order may differ.
+//
+// When period is given, *period is the least period of the result as a
+// pattern where the run knows it: one board found repeating in place, with
+// no ship flying. Then the result comes back to itself, unmoved, every
+// *period generations and at no shorter interval, moved or not. 0 when the
+// run does not know.
 struct RunMemo;
 bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach = nullptr,
-                  RunMemo* memo = nullptr);
+                  RunMemo* memo = nullptr, int* period = nullptr);

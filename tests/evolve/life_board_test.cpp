@@ -612,6 +612,62 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Small cases --------------------------------------------------------------------
 
+// --- The period a run reports ------------------------------------------------
+
+struct PeriodCase {
+    const char* name;
+    Cells start;
+    int64_t generations;
+    int period;  // what the run reports: 0 where it does not know
+};
+
+void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.name; }
+
+class LifeBoardPeriod : public testing::TestWithParam<PeriodCase> {};
+
+// The cells moved so that their box starts at the origin.
+Cells from_corner(const Cells& cells) {
+    if (cells.empty()) return cells;
+    Pt corner = cells.front();
+    for (const Pt& p : cells) corner = {std::min(corner.x, p.x), std::min(corner.y, p.y)};
+    return moved(cells, -corner.x, -corner.y);
+}
+
+// A period reported is the least one after which the result comes back,
+// moved or not, and it comes back unmoved then.
+TEST_P(LifeBoardPeriod, IsTheLeastPeriodOfTheResult) {
+    const PeriodCase& c = GetParam();
+    std::vector<LivePoint> board;
+    for (const Pt& p : c.start) board.push_back({p.x, p.y});
+    int period = -1;
+    ASSERT_TRUE(board_evolve(&board, c.generations, nullptr, nullptr, &period)) << c.name;
+    Cells result;
+    for (const LivePoint& p : board) result.push_back({p.x, p.y});
+    result = sorted_cells(result);
+    EXPECT_EQ(result, reference(c.start, c.generations)) << c.name;
+    EXPECT_EQ(period, c.period) << c.name;
+    if (period <= 0) return;
+    for (int j = 1; j < period; ++j) {
+        EXPECT_NE(from_corner(reference(result, j)), from_corner(result)) << c.name << " comes back after " << j;
+    }
+    EXPECT_EQ(reference(result, period), result) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, LifeBoardPeriod,
+    testing::Values(PeriodCase{"Block", BLOCK, 100, 1}, PeriodCase{"Blinker", BLINKER, 101, 2},
+                    PeriodCase{"Pulsar", PULSAR, 50, 3},
+                    PeriodCase{"PulsarAndBlinker", joined({PULSAR, moved(BLINKER, -8, 6)}), 200, 6},
+                    // Longer periods are looked for once a run is long.
+                    PeriodCase{"PentadecathlonEarly", TEN_IN_A_ROW, 400, 0},
+                    PeriodCase{"PentadecathlonLate", TEN_IN_A_ROW, 1500, 15},
+                    // Ships fly: the result does not come back unmoved.
+                    PeriodCase{"Glider", GLIDER_SE, 100, 0},
+                    PeriodCase{"BlinkerAndGlider", joined({BLINKER, moved(GLIDER_SE, 4, 3)}), 300, 0},
+                    PeriodCase{"RPentominoReacting", R_PENTOMINO, 50, 0},
+                    PeriodCase{"RPentominoSettled", R_PENTOMINO, 2000, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LifeBoard, NoGenerationsLeaveTheCells) {
     const Cells start = soup({"", 12, 12, 40, -5, 7, 21, 0});
     for (int64_t n : {0, -1, -1000}) {
