@@ -27,6 +27,21 @@ bool close_row(TextOut* out, int64_t r, int64_t height) {
     return false;
 }
 
+// The eight cell characters of each byte of a row, its bit 0 first.
+struct ByteCells {
+    char text[256][8];
+};
+
+constexpr ByteCells byte_cells() {
+    ByteCells cells{};
+    for (int b = 0; b < 256; ++b) {
+        for (int i = 0; i < 8; ++i) cells.text[b][i] = (b >> i & 1) != 0 ? '*' : '.';
+    }
+    return cells;
+}
+
+constexpr ByteCells BYTE_CELLS = byte_cells();
+
 // pattern_format's text from a picture of `rows` rows of `words` words, bit j
 // of word w of a row the column 64 w + j of the box; the layer is `height`
 // rows high.
@@ -38,6 +53,11 @@ void format_picture(const uint64_t* picture, int rows, int words, int64_t height
         // The row's last live column, or -1 for an empty row.
         const int last = w < 0 ? -1 : 64 * w + 63 - __builtin_clzll(row[w]);
         int x = 0;
+        // Eight cells at a time while they all fit; then one at a time.
+        for (; x + 7 <= last && out->k + 8 <= PATTERN_LINE_LIMIT; x += 8) {
+            std::memcpy(out->text + out->k, BYTE_CELLS.text[row[x / 64] >> (x % 64) & 0xFF], 8);
+            out->k += 8;
+        }
         for (; x <= last && out->k < PATTERN_LINE_LIMIT; ++x) {
             out->text[out->k++] = (row[x / 64] >> (x % 64) & 1) != 0 ? '*' : '.';
         }
