@@ -37,21 +37,12 @@ void slot_put(RunMemo* memo, uint32_t index) {
     }
 }
 
-// The bit of memo.outlines for a state of `height` rows and `width`
-// columns whose first and last rows are `first` and `last`.
-uint64_t outline_bit(int64_t height, int64_t width, uint64_t first, uint64_t last) {
-    uint64_t h = static_cast<uint64_t>(height) << 32 ^ static_cast<uint64_t>(width);
-    h = (h ^ first) * 0x9e3779b97f4a7c15ULL;
-    h = (std::rotl(h, 29) ^ last) * 0xff51afd7ed558ccdULL;
-    return h >> (64 - MEMO_OUTLINE_BITS);
-}
-
 // Notes the outline of entry e's state in memo->outlines.
 void outline_put(RunMemo* memo, const RunMemo::Entry& e) {
     const uint64_t* rows = memo->rows.data() + e.row0;
     uint64_t any = 0;
     for (int64_t r = 0; r < e.height; ++r) any |= rows[r];
-    const uint64_t bit = outline_bit(e.height, 64 - std::countl_zero(any), rows[0], rows[e.height - 1]);
+    const uint64_t bit = memo_outline_bit(e.height, 64 - std::countl_zero(any), rows[0], rows[e.height - 1]);
     memo->outlines[bit / 64] |= uint64_t{1} << (bit % 64);
 }
 
@@ -136,11 +127,6 @@ bool memo_meet(RunMemo* memo, const uint64_t* rows, int64_t height, LivePoint co
         memo->rows.insert(memo->rows.end(), rows, rows + height);
     }
     return false;
-}
-
-bool memo_may_hold(const RunMemo& memo, int64_t height, int64_t width, uint64_t first, uint64_t last) {
-    const uint64_t bit = outline_bit(height, width, first, last);
-    return (memo.outlines[bit / 64] >> (bit % 64) & 1) != 0;
 }
 
 void memo_keep(RunMemo* memo, SavedRun saved) {

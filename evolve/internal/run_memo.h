@@ -155,9 +155,22 @@ bool memo_meet(RunMemo* memo, const uint64_t* rows, int64_t height, LivePoint co
 // coordinates); the caller sets how they map.
 bool memo_find(const RunMemo& memo, const uint64_t* rows, int64_t height, MemoHit* hit, LivePoint* noted);
 
+// The bit of RunMemo::outlines for a state of `height` rows and `width`
+// columns whose first and last rows are `first` and `last`.
+inline uint64_t memo_outline_bit(int64_t height, int64_t width, uint64_t first, uint64_t last) {
+    uint64_t h = static_cast<uint64_t>(height) << 32 ^ static_cast<uint64_t>(width);
+    h = (h ^ first) * 0x9e3779b97f4a7c15ULL;
+    h = (((h << 29) | (h >> 35)) ^ last) * 0xff51afd7ed558ccdULL;
+    return h >> (64 - MEMO_OUTLINE_BITS);
+}
+
 // False when no state of `height` rows and `width` columns, whose first and
 // last rows are `first` and `last`, was noted; true when one may have been.
-bool memo_may_hold(const RunMemo& memo, int64_t height, int64_t width, uint64_t first, uint64_t last);
+// Inlined: every lookup of a mirror image asks first.
+inline bool memo_may_hold(const RunMemo& memo, int64_t height, int64_t width, uint64_t first, uint64_t last) {
+    const uint64_t bit = memo_outline_bit(height, width, first, last);
+    return (memo.outlines[bit / 64] >> (bit % 64) & 1) != 0;
+}
 
 // Keeps `saved`, whose parts, cells and ships the caller appended to the
 // memo's, for every state noted since the run started.
