@@ -101,8 +101,9 @@ bool collision_points(const CollisionJob& job, const Placement& placement, int32
 void collide_contacts(const CollisionJob& job, OutputSink* sink) {
     const Placement placement = placement_of(job);
     const EvaluationCells sources = job.eval_gen != 0 ? evaluation_cells(job) : EvaluationCells{};
-    std::vector<LivePoint> cells;
-    EvaluationScratch scratch;
+    EvaluationScratch own;
+    EvaluationScratch& scratch = job.evaluation != nullptr ? *job.evaluation : own;
+    std::vector<LivePoint>& cells = scratch.cells;
     for (int b = cell_bucket_next(job.contacts, CELL_BUCKETS, 0); b < CELL_BUCKETS;
          b = cell_bucket_next(job.contacts, CELL_BUCKETS, b + 1)) {
         for (const Cell* entry = job.contacts[b]; entry != nullptr; entry = entry->next) {

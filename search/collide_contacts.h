@@ -37,6 +37,8 @@ struct CollisionTexts {
     char result_text[PATTERN_TEXT_SIZE];     // pattern line of what it leaves, or "not_shown"
 };
 
+struct EvaluationScratch;
+
 // One contact generation's work, filled by the run loop and passed by value.
 // The callee owns none of it; it changes only `result` and `texts`.
 // pattern_a, pattern_b and contacts have CELL_BUCKETS buckets, the others
@@ -77,6 +79,9 @@ struct CollisionJob {
     // What the unit's evaluations so far learnt of their runs (tiles_evolve.h);
     // null: none is kept.
     RunMemo* memo = nullptr;
+    // Storage the collisions are built and evaluated in (evaluate_collision.h),
+    // kept from job to job for its capacity; null: the job makes its own.
+    EvaluationScratch* evaluation = nullptr;
 };
 
 // Builds, evaluates when asked, filters and writes every collision of

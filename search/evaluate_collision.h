@@ -37,6 +37,7 @@ EvaluationCells evaluation_cells(const CollisionJob& job);
 
 // Storage an evaluation reuses from one collision to the next.
 struct EvaluationScratch {
+    std::vector<LivePoint> cells;  // the collision being evaluated
     std::vector<LivePoint> start;
     CellSet set;
     std::vector<uint64_t> picture;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "contacts.h"
+#include "evaluate_collision.h"
 #include "life_step.h"
 #include "tiles_evolve.h"
 
@@ -49,6 +50,7 @@ struct UnitTables {
     // from another phase or contact generation); what one run learns serves
     // the others of its unit, and no other.
     RunMemo* memo = run_memo_new();
+    EvaluationScratch evaluation;
 };
 
 UnitTables* unit_tables_new() {
@@ -172,7 +174,8 @@ bool search_phase(const SearchSettings& s, const PhasePlace& place, UnitTables& 
                          scratch,
                          live_a,
                          live_b,
-                         t.memo};
+                         t.memo,
+                         &t.evaluation};
         collide_contacts(job, sink);
     }
     return !sink_failed(*sink) && !stop->load(std::memory_order_relaxed);
