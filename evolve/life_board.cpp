@@ -1087,6 +1087,26 @@ int64_t quiet_stretch(Run* run, int64_t t, int64_t end) {
     }
 }
 
+// What board_evolve reports of its result's period, for a run that ended
+// (having `jumped`, or not) as `run`.
+int result_period(const Run& run, bool jumped) {
+    // A board that repeats came back to its snapshot first after `period`
+    // generations, with nothing taken off or put back since, and every
+    // generation after lies in that cycle. A finite pattern that comes back
+    // unmoved cannot also come back moved.
+    if (run.flying == 0) return run.parts.size() == 1 ? run.parts[0].period : 0;
+    if (!jumped) return 0;
+    // After a jump the parts repeat in place, within their cycles' boxes, and
+    // every ship flies away from them for ever. Were the result to come back
+    // moved by d after j generations, it would after k j generations be
+    // itself moved by k d, its box as large as now, while the ships' distance
+    // to the parts grows without bound.
+    for (const Part& part : run.parts) {
+        if (!board_empty(part.board)) return RESULT_NEVER_BACK;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach, RunMemo* memo, int* period) {
@@ -1122,6 +1142,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
     // Once the run has taken an earlier run's state, or kept its own, it
     // notes no more.
     bool kept = false;
+    bool jumped = false;
     for (int64_t t = 0; t < generations;) {
         if (memo != nullptr && !kept && (t <= MEMO_EARLY || t == generations - MEMO_TAIL)) {
             MemoHit hit;
@@ -1182,6 +1203,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
             for (FlyingShip& s : run.ships) {
                 if (s.flying) ship_advance(kind_of(run, s), &s, left);
             }
+            jumped = true;
             break;
         }
         if (t % EDGES_EVERY == 0) {
@@ -1223,11 +1245,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
         run.reach = box_union(run.reach, ship_hull(kind, s));
     }
     if (reach != nullptr) *reach = run.reach;
-    // A board that repeats came back to its snapshot first after `period`
-    // generations, with nothing taken off or put back since, and every
-    // generation after lies in that cycle. A finite pattern that comes back
-    // unmoved cannot also come back moved.
-    if (period != nullptr && run.parts.size() == 1 && run.flying == 0) *period = run.parts[0].period;
+    if (period != nullptr) *period = result_period(run, jumped);
     store_boards(&run);
     return true;
 }

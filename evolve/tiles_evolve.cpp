@@ -292,6 +292,9 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
     if (!written) tiles_evolve_blocks(layer, generations, table, n);
 }
 
+// The board engine's report is passed on as it is.
+static_assert(TILES_NEVER_BACK == RESULT_NEVER_BACK);
+
 bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations, RunMemo* memo, int* period) {
     if (period != nullptr) *period = 0;
     if (cells->empty() || generations <= 0) return true;

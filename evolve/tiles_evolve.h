@@ -78,7 +78,10 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n);
 // When period is given, *period is the least period of the resulting cells
 // as a pattern where the run found it: they come back to themselves,
 // unmoved, every *period generations and at no shorter interval, moved or
-// not. 0 when it is not known.
+// not. It is TILES_NEVER_BACK where the run found that they never come
+// back, moved or not (cells repeating in place, ships flying away from them
+// for ever); 0 when it is not known.
+inline constexpr int TILES_NEVER_BACK = -1;
 struct RunMemo;
 bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations, RunMemo* memo = nullptr,
                          int* period = nullptr);

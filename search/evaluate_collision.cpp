@@ -251,12 +251,13 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
     const int32_t base = coord_add(gen, job.gen_after);
 
     LayerPeriod found{0, 0, 0, 0};
-    if (known_period > 0 && !cells->empty()) {
+    if (known_period != 0 && !cells->empty()) {
         // The search would find the same: no match moved, and unmoved first
-        // at the period, if it looks that far.
+        // at the period, if it looks that far; no match at all for cells that
+        // never come back.
         const int32_t population = static_cast<int32_t>(cells->size());
-        found = known_period <= job.max_period ? LayerPeriod{known_period, 0, 0, population}
-                                               : LayerPeriod{0, 0, 0, population};
+        found = known_period > 0 && known_period <= job.max_period ? LayerPeriod{known_period, 0, 0, population}
+                                                                   : LayerPeriod{0, 0, 0, population};
     } else if (!points_period(*cells, job.max_period, &found, &scratch->period)) {
         table_of(job, *cells, base);
         found = period_by_steps(base, job.max_period, job.result, job.scratch_buckets);

@@ -81,8 +81,11 @@ inline constexpr int64_t BOARD_MAX_WINDOW = int64_t{1} << 14;
 // When period is given, *period is the least period of the result as a
 // pattern where the run knows it: one board found repeating in place, with
 // no ship flying. Then the result comes back to itself, unmoved, every
-// *period generations and at no shorter interval, moved or not. 0 when the
-// run does not know.
+// *period generations and at no shorter interval, moved or not. It is
+// RESULT_NEVER_BACK when the result never comes back, moved or not: the run
+// jumped to its end with cells repeating in place and ships flying away
+// from them for ever. 0 when the run does not know.
+inline constexpr int RESULT_NEVER_BACK = -1;
 struct RunMemo;
 bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach = nullptr,
                   RunMemo* memo = nullptr, int* period = nullptr);

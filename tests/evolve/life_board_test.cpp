@@ -621,6 +621,9 @@ struct PeriodCase {
     int period;  // what the run reports: 0 where it does not know
 };
 
+// The generations over which a result that never comes back is checked.
+constexpr int NEVER_BACK_CHECKED = 12;
+
 void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.name; }
 
 class LifeBoardPeriod : public testing::TestWithParam<PeriodCase> {};
@@ -634,7 +637,8 @@ Cells from_corner(const Cells& cells) {
 }
 
 // A period reported is the least one after which the result comes back,
-// moved or not, and it comes back unmoved then.
+// moved or not, and it comes back unmoved then; a result reported never to
+// come back does not, moved or not.
 TEST_P(LifeBoardPeriod, IsTheLeastPeriodOfTheResult) {
     const PeriodCase& c = GetParam();
     std::vector<LivePoint> board;
@@ -646,6 +650,12 @@ TEST_P(LifeBoardPeriod, IsTheLeastPeriodOfTheResult) {
     result = sorted_cells(result);
     EXPECT_EQ(result, reference(c.start, c.generations)) << c.name;
     EXPECT_EQ(period, c.period) << c.name;
+    if (period == RESULT_NEVER_BACK) {
+        for (int j = 1; j <= NEVER_BACK_CHECKED; ++j) {
+            EXPECT_NE(from_corner(reference(result, j)), from_corner(result)) << c.name << " comes back after " << j;
+        }
+        return;
+    }
     if (period <= 0) return;
     for (int j = 1; j < period; ++j) {
         EXPECT_NE(from_corner(reference(result, j)), from_corner(result)) << c.name << " comes back after " << j;
@@ -661,11 +671,14 @@ INSTANTIATE_TEST_SUITE_P(
                     // Longer periods are looked for once a run is long.
                     PeriodCase{"PentadecathlonEarly", TEN_IN_A_ROW, 400, 0},
                     PeriodCase{"PentadecathlonLate", TEN_IN_A_ROW, 1500, 15},
-                    // Ships fly: the result does not come back unmoved.
+                    // Ships alone come back moved, which the run does not
+                    // tell; ships flying away from what stays never come
+                    // back, once the run has jumped.
                     PeriodCase{"Glider", GLIDER_SE, 100, 0},
-                    PeriodCase{"BlinkerAndGlider", joined({BLINKER, moved(GLIDER_SE, 4, 3)}), 300, 0},
+                    PeriodCase{"BlinkerAndGlider", joined({BLINKER, moved(GLIDER_SE, 4, 3)}), 300, RESULT_NEVER_BACK},
+                    PeriodCase{"BlinkerAndGliderBeforeTheJump", joined({BLINKER, moved(GLIDER_SE, 4, 3)}), 5, 0},
                     PeriodCase{"RPentominoReacting", R_PENTOMINO, 50, 0},
-                    PeriodCase{"RPentominoSettled", R_PENTOMINO, 2000, 0}),
+                    PeriodCase{"RPentominoSettled", R_PENTOMINO, 2000, RESULT_NEVER_BACK}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LifeBoard, NoGenerationsLeaveTheCells) {
