@@ -3,7 +3,9 @@
 // 255 generations by tiles_evolve must be, cell for cell, what life_step
 // makes generation by generation. So must runs that share a memo: the
 // pattern itself, then the pattern a few generations on, as it is and
-// mirrored in either diagonal, which meet the first run's states.
+// mirrored in either diagonal, which meet the first run's states. What each
+// run reports of its result's period must hold under the cell step.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -27,6 +29,36 @@ std::set<std::pair<int32_t, int32_t>> layer_cells(Cell* const table[], int32_t l
         return true;
     });
     return cells;
+}
+
+// The cells moved so that their box starts at the origin.
+std::set<std::pair<int32_t, int32_t>> from_corner(const std::set<std::pair<int32_t, int32_t>>& cells) {
+    if (cells.empty()) return cells;
+    int32_t x0 = cells.begin()->first, y0 = cells.begin()->second;
+    for (const auto& [x, y] : cells) x0 = std::min(x0, x), y0 = std::min(y0, y);
+    std::set<std::pair<int32_t, int32_t>> moved;
+    for (const auto& [x, y] : cells) moved.insert({x - x0, y - y0});
+    return moved;
+}
+
+// What a run reports of its result's period, against the cell step: the
+// result comes back, moved or not, first after `period` generations, and
+// unmoved then; it does not within a dozen where it never comes back.
+void check_period(const std::set<std::pair<int32_t, int32_t>>& result, int period) {
+    if (period == 0 || result.empty()) return;
+    const int32_t last = period > 0 ? period : 12;
+    CellTable* table = new CellTable{};
+    for (const auto& [x, y] : result) cell_put(x, y, 1, 1, table->bucket, CELL_BUCKETS);
+    const std::set<std::pair<int32_t, int32_t>> shape = from_corner(result);
+    for (int32_t g = 1; g <= last; ++g) {
+        life_step(g, table->bucket, CELL_BUCKETS);
+        cells_clear(g, table->bucket, CELL_BUCKETS);
+        const std::set<std::pair<int32_t, int32_t>> now = layer_cells(table->bucket, g + 1);
+        const bool back = from_corner(now) == shape;
+        if (g < period || period < 0 ? back : now != result) abort();
+    }
+    cells_clear(LAYER_ALL, table->bucket, CELL_BUCKETS);
+    delete table;
 }
 
 }  // namespace
@@ -67,10 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<LivePoint> points;
         for (const auto& [x, y] : from) points.push_back({x, y});
         // False where the run goes far out: the table's engine takes those.
-        if (!tiles_evolve_points(&points, n, memo)) return;
+        int period = 0;
+        if (!tiles_evolve_points(&points, n, memo, &period)) return;
         std::set<std::pair<int32_t, int32_t>> got;
         for (const LivePoint& p : points) got.insert({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
         if (got != expected) abort();
+        check_period(got, period);
     };
     // The mirror images in the two diagonals, which the memo also meets.
     auto mirrored = [](const std::set<std::pair<int32_t, int32_t>>& cells, int32_t sign) {
