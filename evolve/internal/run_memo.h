@@ -101,7 +101,7 @@ struct BoardStore {
 // At most this many boards are kept in a memo's stores, each of at most
 // this many words.
 inline constexpr size_t MEMO_MAX_STORES = 4;
-inline constexpr size_t MEMO_MAX_STORE_WORDS = size_t{1} << 13;
+inline constexpr size_t MEMO_MAX_STORE_WORDS = size_t{1} << 15;
 
 struct RunMemo {
     // A noted state: its rows of bits from the corner of its cells (rows
