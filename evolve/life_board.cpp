@@ -1109,6 +1109,18 @@ int result_period(const Run& run, bool jumped) {
 
 }  // namespace
 
+bool board_memo_knows(const std::vector<LivePoint>& cells, const RunMemo& memo) {
+    if (cells.empty()) return false;
+    CellBox box = point_box(cells[0]);
+    for (const LivePoint& p : cells) box = box_union(box, point_box(p));
+    if (box.max_x - box.min_x >= 64 || box.max_y - box.min_y >= MEMO_MAX_ROWS) return false;
+    uint64_t rows[MEMO_MAX_ROWS] = {};
+    for (const LivePoint& p : cells) rows[p.y - box.min_y] |= uint64_t{1} << (p.x - box.min_x);
+    MemoHit hit;
+    LivePoint noted;
+    return memo_find(memo, rows, box.max_y - box.min_y + 1, &hit, &noted);
+}
+
 bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach, RunMemo* memo, int* period) {
     if (period != nullptr) *period = 0;
     CellBox start = EMPTY_BOX;

@@ -292,6 +292,10 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
     if (!written) tiles_evolve_blocks(layer, generations, table, n);
 }
 
+bool tiles_memo_knows(const std::vector<LivePoint>& cells, const RunMemo& memo) {
+    return board_memo_knows(cells, memo);
+}
+
 // The board engine's report is passed on as it is.
 static_assert(TILES_NEVER_BACK == RESULT_NEVER_BACK);
 

@@ -86,6 +86,13 @@ struct RunMemo;
 bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations, RunMemo* memo = nullptr,
                          int* period = nullptr);
 
+// Whether tiles_evolve_points on `cells` with `memo` would start from a state
+// an earlier run of the memo noted (moved as a whole): it then takes that
+// run's state from further on, mostly without stepping. A caller that has
+// run these cells before with the memo, and wants them further on, runs them
+// again instead of running on from where the first run ended.
+bool tiles_memo_knows(const std::vector<LivePoint>& cells, const RunMemo& memo);
+
 RunMemo* run_memo_new();
 void run_memo_free(RunMemo* memo);
 void run_memo_clear(RunMemo* memo);

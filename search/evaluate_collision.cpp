@@ -1,5 +1,6 @@
 #include "evaluate_collision.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -204,6 +205,11 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
             return evaluate_collision(job, collision);
         }
     }
+    // The first run noted the collision in the memo, with its state from
+    // further on, which a run of the collision for more generations takes.
+    const int64_t generations_on = static_cast<int64_t>(gen) - 1 + job.gen_after;
+    const bool first_kept = gen - 1 > 0 && job.gen_after > 0 && job.memo != nullptr &&
+                            generations_on <= INT32_MAX && tiles_memo_knows(scratch->start, *job.memo);
 
     CollisionOutcome outcome{"not_shown", 0, false, 0, 0, 0, 0, 0, false, {}};
     CellSet& set = scratch->set;
@@ -242,10 +248,23 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
     }
 
     if (job.gen_after > 0) {
-        scratch->start = *cells;
-        if (!tiles_evolve_points(cells, job.gen_after, job.memo, &known_period)) {
-            table_of(job, scratch->start, gen);
-            return finish_after_removals(job, outcome);
+        // With nothing removed, what is left is the first run's result: the
+        // collision run for as many generations more takes the first run's
+        // state from the memo, mostly where it jumped, instead of stepping
+        // the result on from a board of its own.
+        bool ran_on = false;
+        if (first_kept && !removed) {
+            scratch->again = scratch->start;
+            ran_on = tiles_evolve_points(&scratch->again, static_cast<int32_t>(generations_on), job.memo,
+                                         &known_period);
+            if (ran_on) cells->swap(scratch->again);
+        }
+        if (!ran_on) {
+            scratch->start = *cells;
+            if (!tiles_evolve_points(cells, job.gen_after, job.memo, &known_period)) {
+                table_of(job, scratch->start, gen);
+                return finish_after_removals(job, outcome);
+            }
         }
     }
     const int32_t base = coord_add(gen, job.gen_after);

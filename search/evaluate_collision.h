@@ -38,7 +38,8 @@ EvaluationCells evaluation_cells(const CollisionJob& job);
 // Storage an evaluation reuses from one collision to the next.
 struct EvaluationScratch {
     std::vector<LivePoint> cells;  // the collision being evaluated
-    std::vector<LivePoint> start;
+    std::vector<LivePoint> start;  // the cells a run starts from, kept for the table
+    std::vector<LivePoint> again;  // the collision run again, further on
     CellSet set;
     std::vector<uint64_t> picture;
     PeriodScratch period;
