@@ -86,14 +86,12 @@ inline constexpr int64_t BOARD_MAX_WINDOW = int64_t{1} << 14;
 // jumped to its end with cells repeating in place and ships flying away
 // from them for ever. 0 when the run does not know.
 inline constexpr int RESULT_NEVER_BACK = -1;
+struct RunMemo;
+bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach = nullptr,
+                  RunMemo* memo = nullptr, int* period = nullptr);
 
 // Whether a run given `memo` that starts from `cells` (any order, no
 // duplicates) meets an earlier run's noted state at once, and so takes that
 // run's state from further on instead of stepping. The memo may forget it at
 // the start of the run when it is full.
-struct RunMemo;
 bool board_memo_knows(const std::vector<LivePoint>& cells, const RunMemo& memo);
-
-struct RunMemo;
-bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach = nullptr,
-                  RunMemo* memo = nullptr, int* period = nullptr);
