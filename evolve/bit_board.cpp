@@ -189,15 +189,6 @@ BOARD_INLINE void next_words(W* out, const W& a_l, const W& a, const W& a_r, con
     life_next(out, aw, a, ae, bw, b, be, cw, c, ce);
 }
 
-// next_words for a column whose neighbour columns reach none of its cells:
-// each row's west and east words come from the row itself.
-template <typename W>
-BOARD_INLINE void next_words_alone(W* out, const W& a, const W& b, const W& c) {
-    const W x = a ^ c, y = a & c;              // above and below: x + 2 y
-    const W v0 = x ^ b, v1 = y | (x & b);      // with the cell itself
-    life_next_sums(out, b, x, y, v0 << 1, v1 << 1, v0 >> 1, v1 >> 1);
-}
-
 // The clones are chosen by an ifunc resolver that runs before the thread
 // sanitizer's runtime is up, which crashes such a build at start; it steps
 // with the portable words instead.
@@ -294,14 +285,14 @@ uint64_t step_column_alone(const uint64_t* mid, uint64_t* out, int a, int b) {
     for (; r + 3 <= b; r += 4) {
         Words4 am, bm, cm, v;
         load4(&am, mid + r - 1), load4(&bm, mid + r), load4(&cm, mid + r + 1);
-        next_words_alone(&v, am, bm, cm);
+        life_next_alone(&v, am, bm, cm);
         store4(out + r, v);
         any |= v;
     }
     uint64_t bits = any[0] | any[1] | any[2] | any[3];
     for (; r <= b; ++r) {
         uint64_t v;
-        next_words_alone(&v, mid[r - 1], mid[r], mid[r + 1]);
+        life_next_alone(&v, mid[r - 1], mid[r], mid[r + 1]);
         out[r] = v;
         bits |= v;
     }

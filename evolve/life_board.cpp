@@ -61,11 +61,13 @@ CellBox shifted_box(const CellBox& b, int64_t x, int64_t y) {
     return CellBox{b.min_x + x, b.min_y + y, b.max_x + x, b.max_y + y};
 }
 
-// The shape of `cells` (at most SHIP_MAX_SIDE square); false when larger.
-bool shape_of(const LivePoint* cells, size_t n, ShipShape* shape) {
+// The shape of `cells`, less than max_width wide and max_height high (a
+// ship's size unless said); false when larger.
+bool shape_of(const LivePoint* cells, size_t n, ShipShape* shape, int64_t max_width = SHIP_MAX_SIDE,
+              int64_t max_height = SHIP_MAX_SIDE) {
     CellBox box = EMPTY_BOX;
     for (size_t i = 0; i < n; ++i) box = box_union(box, point_box(cells[i]));
-    if (box_empty(box) || box.max_x - box.min_x >= SHIP_MAX_SIDE || box.max_y - box.min_y >= SHIP_MAX_SIDE) {
+    if (box_empty(box) || box.max_x - box.min_x >= max_width || box.max_y - box.min_y >= max_height) {
         return false;
     }
     shape->corner = {box.min_x, box.min_y};
@@ -1051,6 +1053,13 @@ bool restore_run(Run* run, const RunMemo& memo, const MemoHit& hit, int64_t t) {
 
 // ---- quiet stretches ----
 
+// One generation of every flying ship.
+void step_ships(Run* run) {
+    for (FlyingShip& s : run->ships) {
+        if (s.flying) ship_step(kind_of(*run, s), &s);
+    }
+}
+
 // The generation up to which the run, at generation t, may step its one
 // part without the checks between generations: no ship is due to be
 // compared with it before then and the memo wants nothing of it (`noting`:
@@ -1078,9 +1087,7 @@ int64_t quiet_stretch(Run* run, int64_t t, int64_t end) {
     Part& part = run->parts[0];
     for (;;) {
         board_step(&part.board);
-        for (FlyingShip& s : run->ships) {
-            if (s.flying) ship_step(kind_of(*run, s), &s);
-        }
+        step_ships(run);
         ++t;
         if (t >= end || t % EDGES_EVERY == 0 || board_window(part.board) > BOARD_MAX_WINDOW) return t;
         if (board_period(&part, t) > 0) return t;
@@ -1110,15 +1117,12 @@ int result_period(const Run& run, bool jumped) {
 }  // namespace
 
 bool board_memo_knows(const std::vector<LivePoint>& cells, const RunMemo& memo) {
-    if (cells.empty()) return false;
-    CellBox box = point_box(cells[0]);
-    for (const LivePoint& p : cells) box = box_union(box, point_box(p));
-    if (box.max_x - box.min_x >= 64 || box.max_y - box.min_y >= MEMO_MAX_ROWS) return false;
-    uint64_t rows[MEMO_MAX_ROWS] = {};
-    for (const LivePoint& p : cells) rows[p.y - box.min_y] |= uint64_t{1} << (p.x - box.min_x);
+    // Noted states are at most 64 wide and MEMO_MAX_ROWS high.
+    ShipShape shape;
+    if (!shape_of(cells.data(), cells.size(), &shape, 64, MEMO_MAX_ROWS)) return false;
     MemoHit hit;
     LivePoint noted;
-    return memo_find(memo, rows, box.max_y - box.min_y + 1, &hit, &noted);
+    return memo_find(memo, shape.rows.data(), static_cast<int64_t>(shape.rows.size()), &hit, &noted);
 }
 
 bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach, RunMemo* memo, int* period) {
@@ -1184,9 +1188,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
         } else {
             if ((run.flying > 0 && bring_back_near(&run, t)) || run.parts.size() > 1) merge_near_parts(&run, t);
             for (Part& part : run.parts) board_step(&part.board);
-            for (FlyingShip& s : run.ships) {
-                if (s.flying) ship_step(kind_of(run, s), &s);
-            }
+            step_ships(&run);
             ++t;
         }
         for (size_t k = 0; k < run.parts.size(); ++k) {

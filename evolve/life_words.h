@@ -42,3 +42,14 @@ inline __attribute__((always_inline)) void life_next_sums(W* out, const W& b, co
     const W exactly_one = (w1 ^ e1 ^ y ^ carry) & ~((w1 & e1) | (y & carry));
     *out = exactly_one & (ones | b);
 }
+
+// The next state of one word's cells, or four words', whose neighbours in
+// the words to the left and right are all dead: a column of words alone.
+// a and c are the rows above and below b; each row's west and east words
+// are the row itself shifted.
+template <typename W>
+inline __attribute__((always_inline)) void life_next_alone(W* out, const W& a, const W& b, const W& c) {
+    const W x = a ^ c, y = a & c;              // above and below: x + 2 y
+    const W v0 = x ^ b, v1 = y | (x & b);      // with the cell itself
+    life_next_sums(out, b, x, y, v0 << 1, v1 << 1, v0 >> 1, v1 >> 1);
+}

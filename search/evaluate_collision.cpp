@@ -205,11 +205,6 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
             return evaluate_collision(job, collision);
         }
     }
-    // The first run noted the collision in the memo, with its state from
-    // further on, which a run of the collision for more generations takes.
-    const int64_t generations_on = static_cast<int64_t>(gen) - 1 + job.gen_after;
-    const bool first_kept = gen - 1 > 0 && job.gen_after > 0 && job.memo != nullptr &&
-                            generations_on <= INT32_MAX && tiles_memo_knows(scratch->start, *job.memo);
 
     CollisionOutcome outcome{"not_shown", 0, false, 0, 0, 0, 0, 0, false, {}};
     CellSet& set = scratch->set;
@@ -249,11 +244,14 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
 
     if (job.gen_after > 0) {
         // With nothing removed, what is left is the first run's result: the
-        // collision run for as many generations more takes the first run's
-        // state from the memo, mostly where it jumped, instead of stepping
-        // the result on from a board of its own.
+        // collision (still in scratch->start) run for as many generations
+        // more takes the first run's state from the memo, where that run
+        // noted it, mostly where it jumped, instead of stepping the result on
+        // from a board of its own.
+        const int64_t generations_on = static_cast<int64_t>(gen) - 1 + job.gen_after;
         bool ran_on = false;
-        if (first_kept && !removed) {
+        if (!removed && gen - 1 > 0 && job.memo != nullptr && generations_on <= INT32_MAX &&
+            tiles_memo_knows(scratch->start, *job.memo)) {
             scratch->again = scratch->start;
             ran_on = tiles_evolve_points(&scratch->again, static_cast<int32_t>(generations_on), job.memo,
                                          &known_period);

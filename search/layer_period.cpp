@@ -64,19 +64,14 @@ uint64_t step_one_word(const uint64_t* now, uint64_t* out, int lo, int hi) {
         std::memcpy(&a, now + r - 1, sizeof a);
         std::memcpy(&b, now + r, sizeof b);
         std::memcpy(&c, now + r + 1, sizeof c);
-        const Words4 x = a ^ c, y = a & c;
-        const Words4 v0 = x ^ b, v1 = y | (x & b);
-        life_next_sums(&v, b, x, y, v0 << 1, v1 << 1, v0 >> 1, v1 >> 1);
+        life_next_alone(&v, a, b, c);
         std::memcpy(out + r, &v, sizeof v);
         any |= v;
     }
     uint64_t bits = any[0] | any[1] | any[2] | any[3];
     for (; r <= hi; ++r) {
-        const uint64_t a = now[r - 1], b = now[r], c = now[r + 1];
-        const uint64_t x = a ^ c, y = a & c;
-        const uint64_t v0 = x ^ b, v1 = y | (x & b);
         uint64_t v = 0;
-        life_next_sums(&v, b, x, y, v0 << 1, v1 << 1, v0 >> 1, v1 >> 1);
+        life_next_alone(&v, now[r - 1], now[r], now[r + 1]);
         out[r] = v;
         bits |= v;
     }
