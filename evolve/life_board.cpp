@@ -1085,13 +1085,19 @@ int64_t quiet_end(const Run& run, int64_t t, int64_t generations, bool noting) {
 // generation passed over is looked at for a repeat as the main loop does.
 int64_t quiet_stretch(Run* run, int64_t t, int64_t end) {
     Part& part = run->parts[0];
+    const int64_t start = t;
     for (;;) {
         board_step(&part.board);
-        step_ships(run);
         ++t;
-        if (t >= end || t % EDGES_EVERY == 0 || board_window(part.board) > BOARD_MAX_WINDOW) return t;
-        if (board_period(&part, t) > 0) return t;
+        if (t >= end || t % EDGES_EVERY == 0 || board_window(part.board) > BOARD_MAX_WINDOW) break;
+        if (board_period(&part, t) > 0) break;
     }
+    // Nothing looks at the ships on the way: they fly the whole stretch at
+    // once.
+    for (FlyingShip& s : run->ships) {
+        if (s.flying) ship_advance(kind_of(*run, s), &s, t - start);
+    }
+    return t;
 }
 
 // What board_evolve reports of its result's period, for a run that ended
