@@ -21,6 +21,11 @@ uint64_t* column_of(uint64_t* buffer, const BitBoard& b, int w) {
     return buffer + static_cast<size_t>(w) * b.rows;
 }
 
+// Zero rows kept above and below the live ones: a generation reads one row
+// beyond its rim, and the rows beside a column's own are stepped in whole
+// fours that may reach three rows further.
+constexpr int ROW_MARGIN = 5;
+
 // Gives the board empty buffers of its rows and words.
 void allocate(BitBoard* b) {
     const size_t area = static_cast<size_t>(b->rows) * b->words;
@@ -47,8 +52,8 @@ struct PlaneRegion {
     int64_t r0, r1, w0, w1;
 };
 
-// Makes the board cover `need` with at least two zero rows and two zero
-// columns around it, so that a generation can read one row and one column
+// Makes the board cover `need` with at least ROW_MARGIN zero rows and two
+// zero columns around it, so that a generation can read what it needs
 // beyond its rim without leaving the buffers. Regrows (keeping the live
 // cells) when the current layout does not.
 void reserve(BitBoard* b, PlaneRegion need) {
@@ -59,7 +64,7 @@ void reserve(BitBoard* b, PlaneRegion need) {
         need.w0 = std::min(need.w0, column_x0 + b->live_w0);
         need.w1 = std::max(need.w1, column_x0 + b->live_w1);
     }
-    if (b->rows > 0 && need.r0 - b->y0 >= 2 && need.r1 - b->y0 <= b->rows - 3 &&
+    if (b->rows > 0 && need.r0 - b->y0 >= ROW_MARGIN && need.r1 - b->y0 <= b->rows - 1 - ROW_MARGIN &&
         need.w0 - column_x0 >= 2 && need.w1 - column_x0 <= b->words - 3) {
         return;
     }
@@ -467,10 +472,11 @@ void swap_buffers(BitBoard* b) {
     std::swap(b->bits, b->spare_bits);
 }
 
-// Gives the live cells a margin of two zero rows and columns, which a
-// generation reads and may grow into.
+// Gives the live cells a margin of ROW_MARGIN zero rows and two zero
+// columns, which a generation reads and may grow into.
 BOARD_INLINE void make_margin(BitBoard* b) {
-    if (b->live_r0 < 2 || b->live_r1 > b->rows - 3 || b->live_w0 < 2 || b->live_w1 > b->words - 3) {
+    if (b->live_r0 < ROW_MARGIN || b->live_r1 > b->rows - 1 - ROW_MARGIN || b->live_w0 < 2 ||
+        b->live_w1 > b->words - 3) {
         reserve(b, PlaneRegion{b->y0 + b->live_r0, b->y0 + b->live_r1, column0(*b) + b->live_w0,
                                column0(*b) + b->live_w1});
     }
@@ -545,6 +551,8 @@ BOARD_INLINE bool step_board_column(BitBoard* b, int w, int* lo_out, int* hi_out
             // A neighbour's live rows often reach far beyond this column's:
             // only the rows next to this column's own cells take the whole
             // rule, the others only births from the edge bits beside them.
+            // The edge rows go in whole fours, the rows added beyond lo..hi
+            // empty: above the own rows they end where those start.
             int own_lo = hi + 1, own_hi = hi;
             uint64_t own = 0, above = 0, below = 0;
             if (b->first[w] <= b->last[w]) {
@@ -552,8 +560,8 @@ BOARD_INLINE bool step_board_column(BitBoard* b, int w, int* lo_out, int* hi_out
                 own_hi = last_row_stepped(*b, own_lo, b->last[w] + 1);
                 own = step_column(left, mid, right, out, own_lo, own_hi, b->rows);
             }
-            if (lo < own_lo) above = step_column_edges(left, right, out, lo, own_lo - 1);
-            if (own_hi < hi) below = step_column_edges(left, right, out, own_hi + 1, hi);
+            if (lo < own_lo) above = step_column_edges(left, right, out, own_lo - ((own_lo - lo + 3) & ~3), own_lo - 1);
+            if (own_hi < hi) below = step_column_edges(left, right, out, own_hi + 1, last_row_stepped(*b, own_hi + 1, hi));
             bits = own | above | below;
             // The edge rows are mostly empty, and trim_rows walks them row by
             // row: it starts in the first and the last part that has a cell.
