@@ -459,9 +459,17 @@ BOARD_INLINE void clear_stale_rows(uint64_t* out, int first, int last, int lo, i
 }
 
 // Narrows lo..hi to the rows of a column that hold a live cell; there is one.
+// The ends mostly move by none, one or two rows, which are passed without a
+// branch; a loop whose end is hard to foresee walks the rest.
 BOARD_INLINE void trim_rows(const uint64_t* column, int* lo, int* hi) {
-    while (column[*lo] == 0) ++*lo;
-    while (column[*hi] == 0) --*hi;
+    int a = *lo, b = *hi;
+    a += column[a] == 0;
+    a += column[a] == 0;
+    while (column[a] == 0) ++a;
+    b -= column[b] == 0;
+    b -= column[b] == 0;
+    while (column[b] == 0) --b;
+    *lo = a, *hi = b;
 }
 
 // Makes the generation just computed into the spare buffer the current one.
