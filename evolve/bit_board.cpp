@@ -568,8 +568,12 @@ BOARD_INLINE bool step_board_column(BitBoard* b, int w, int* lo_out, int* hi_out
                 own_hi = last_row_stepped(*b, own_lo, b->last[w] + 1);
                 own = step_column(left, mid, right, out, own_lo, own_hi, b->rows);
             }
-            if (lo < own_lo) above = step_column_edges(left, right, out, own_lo - ((own_lo - lo + 3) & ~3), own_lo - 1);
-            if (own_hi < hi) below = step_column_edges(left, right, out, own_hi + 1, last_row_stepped(*b, own_hi + 1, hi));
+            if (lo < own_lo) {
+                above = step_column_edges(left, right, out, own_lo - ((own_lo - lo + 3) & ~3), own_lo - 1);
+            }
+            if (own_hi < hi) {
+                below = step_column_edges(left, right, out, own_hi + 1, last_row_stepped(*b, own_hi + 1, hi));
+            }
             bits = own | above | below;
             // The edge rows are mostly empty, and trim_rows walks them row by
             // row: it starts in the first and the last part that has a cell.
