@@ -678,6 +678,7 @@ void board_snapshot(const BitBoard& b, BoardSnapshot* s) {
     s->height = b.live_r1 - b.live_r0 + 1;
     s->width = b.live_w1 - b.live_w0 + 1;
     s->words.resize(static_cast<size_t>(s->height) * s->width);
+    s->bits.assign(b.bits + b.live_w0, b.bits + b.live_w1 + 1);
     for (int i = 0; i < s->width; ++i) {
         std::memcpy(s->words.data() + static_cast<size_t>(i) * s->height,
                     column_of(b.cells, b, b.live_w0 + i) + b.live_r0, sizeof(uint64_t) * s->height);
@@ -687,6 +688,11 @@ void board_snapshot(const BitBoard& b, BoardSnapshot* s) {
 bool board_matches(const BitBoard& b, const BoardSnapshot& s) {
     if (!board_same_bounds(b, s)) return false;
     if (board_empty(b)) return true;
+    // A board still changing mostly changes the OR of some column's words
+    // too: telling that costs a word a column, not a comparison of them all.
+    for (int i = 0; i < s.width; ++i) {
+        if (s.bits[static_cast<size_t>(i)] != b.bits[b.live_w0 + i]) return false;
+    }
     for (int i = 0; i < s.width; ++i) {
         if (std::memcmp(s.words.data() + static_cast<size_t>(i) * s.height,
                         column_of(b.cells, b, b.live_w0 + i) + b.live_r0,

@@ -52,6 +52,7 @@ struct BoardSnapshot {
     int64_t row0 = 0, column0 = 0;  // plane row of live_r0 and plane column of live_w0 (one board's)
     int height = 0, width = 0;      // live rows and columns; empty: height 0
     std::vector<uint64_t> words;    // width columns of height rows each
+    std::vector<uint64_t> bits;     // the OR of each column's words
 };
 
 inline bool board_empty(const BitBoard& b) {
