@@ -285,23 +285,7 @@ uint64_t step_column(const uint64_t* left, const uint64_t* mid, const uint64_t* 
 // zero.
 BOARD_CLONES
 uint64_t step_column_alone(const uint64_t* mid, uint64_t* out, int a, int b) {
-    Words4 any = {0, 0, 0, 0};
-    int r = a;
-    for (; r + 3 <= b; r += 4) {
-        Words4 am, bm, cm, v;
-        load4(&am, mid + r - 1), load4(&bm, mid + r), load4(&cm, mid + r + 1);
-        life_next_alone(&v, am, bm, cm);
-        store4(out + r, v);
-        any |= v;
-    }
-    uint64_t bits = any[0] | any[1] | any[2] | any[3];
-    for (; r <= b; ++r) {
-        uint64_t v;
-        life_next_alone(&v, mid[r - 1], mid[r], mid[r + 1]);
-        out[r] = v;
-        bits |= v;
-    }
-    return bits;
+    return life_column_alone(mid, out, a, b);
 }
 
 // step_column for rows where `mid` and its rows beside them are empty: a cell

@@ -1060,6 +1060,13 @@ void step_ships(Run* run) {
     }
 }
 
+// `generations` generations of every flying ship at once.
+void fly_ships(Run* run, int64_t generations) {
+    for (FlyingShip& s : run->ships) {
+        if (s.flying) ship_advance(kind_of(*run, s), &s, generations);
+    }
+}
+
 // The generation up to which the run, at generation t, may step its one
 // part without the checks between generations: no ship is due to be
 // compared with it before then and the memo wants nothing of it (`noting`:
@@ -1094,9 +1101,7 @@ int64_t quiet_stretch(Run* run, int64_t t, int64_t end) {
     }
     // Nothing looks at the ships on the way: they fly the whole stretch at
     // once.
-    for (FlyingShip& s : run->ships) {
-        if (s.flying) ship_advance(kind_of(*run, s), &s, t - start);
-    }
+    fly_ships(run, t - start);
     return t;
 }
 
@@ -1220,9 +1225,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
             for (Part& part : run.parts) {
                 for (int64_t i = 0; i < left % part.period; ++i) board_step(&part.board);
             }
-            for (FlyingShip& s : run.ships) {
-                if (s.flying) ship_advance(kind_of(run, s), &s, left);
-            }
+            fly_ships(&run, left);
             jumped = true;
             break;
         }

@@ -3,6 +3,9 @@
 // check, which pictures a layer in words of the same layout.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 // The next state of the 64 cells of word b, from b and the words of the rows
 // above (a) and below (c), each row also given as its west word (bit i the
 // left neighbour of cell i) and its east word (the right neighbour). W is
@@ -52,4 +55,31 @@ inline __attribute__((always_inline)) void life_next_alone(W* out, const W& a, c
     const W x = a ^ c, y = a & c;              // above and below: x + 2 y
     const W v0 = x ^ b, v1 = y | (x & b);      // with the cell itself
     life_next_sums(out, b, x, y, v0 << 1, v1 << 1, v0 >> 1, v1 >> 1);
+}
+
+// Rows lo..hi of the next generation of a column of words alone (life_next_alone)
+// from its rows `now` into `out`, four rows at a time; reads rows lo - 1 ..
+// hi + 1. Returns the OR of the rows written. Vectors stay inside it, so
+// that builds for different instruction sets can share it too.
+inline __attribute__((always_inline)) uint64_t life_column_alone(const uint64_t* now, uint64_t* out, int lo, int hi) {
+    typedef uint64_t Words4 __attribute__((vector_size(32)));
+    Words4 any = {0, 0, 0, 0};
+    int r = lo;
+    for (; r + 3 <= hi; r += 4) {
+        Words4 a, b, c, v;
+        std::memcpy(&a, now + r - 1, sizeof a);
+        std::memcpy(&b, now + r, sizeof b);
+        std::memcpy(&c, now + r + 1, sizeof c);
+        life_next_alone(&v, a, b, c);
+        std::memcpy(out + r, &v, sizeof v);
+        any |= v;
+    }
+    uint64_t bits = any[0] | any[1] | any[2] | any[3];
+    for (; r <= hi; ++r) {
+        uint64_t v = 0;
+        life_next_alone(&v, now[r - 1], now[r], now[r + 1]);
+        out[r] = v;
+        bits |= v;
+    }
+    return bits;
 }

@@ -1,7 +1,6 @@
 #include "layer_period.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "life_words.h"
@@ -49,35 +48,6 @@ inline uint64_t next_word(uint64_t aw, uint64_t a, uint64_t ae, uint64_t bw, uin
     return next;
 }
 
-typedef uint64_t Words4 __attribute__((vector_size(32)));
-
-// Rows lo..hi of the next generation of a picture one word wide, from its
-// rows `now` (each row its one word, the rows around lo..hi included) into
-// `out`, four rows at a time: each row's west and east words are its own
-// shifted, since the words beside it are empty. Returns the OR of the rows
-// written.
-uint64_t step_one_word(const uint64_t* now, uint64_t* out, int lo, int hi) {
-    Words4 any = {0, 0, 0, 0};
-    int r = lo;
-    for (; r + 3 <= hi; r += 4) {
-        Words4 a, b, c, v;
-        std::memcpy(&a, now + r - 1, sizeof a);
-        std::memcpy(&b, now + r, sizeof b);
-        std::memcpy(&c, now + r + 1, sizeof c);
-        life_next_alone(&v, a, b, c);
-        std::memcpy(out + r, &v, sizeof v);
-        any |= v;
-    }
-    uint64_t bits = any[0] | any[1] | any[2] | any[3];
-    for (; r <= hi; ++r) {
-        uint64_t v = 0;
-        life_next_alone(&v, now[r - 1], now[r], now[r + 1]);
-        out[r] = v;
-        bits |= v;
-    }
-    return bits;
-}
-
 // One generation: only rows next to a live row can hold a live cell, and
 // only words next to a live word. A picture one word wide keeps its words
 // in its rows' ORs alone.
@@ -94,7 +64,9 @@ inline __attribute__((always_inline)) void step(Picture* p) {
     int r0 = p->rows, r1 = -1;
     if (s == 3) {
         // Rows of one word: each row's OR is the row itself.
-        if (lo <= hi && step_one_word(occupied, out_rows, lo, hi) != 0) {
+        // Each row's west and east words are its own shifted: the words
+        // beside it are empty.
+        if (lo <= hi && life_column_alone(occupied, out_rows, lo, hi) != 0) {
             r0 = lo, r1 = hi;
             while (out_rows[r0] == 0) ++r0;
             while (out_rows[r1] == 0) --r1;

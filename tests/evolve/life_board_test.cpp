@@ -610,8 +610,6 @@ INSTANTIATE_TEST_SUITE_P(
         MemoCase{"RotatedNotMet", R_PENTOMINO, 0, 1500, 3, 1500, 0, Turn::rotate}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// --- Small cases --------------------------------------------------------------------
-
 // --- The period a run reports ------------------------------------------------
 
 struct PeriodCase {
@@ -680,6 +678,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PeriodCase{"RPentominoReacting", R_PENTOMINO, 50, 0},
                     PeriodCase{"RPentominoSettled", R_PENTOMINO, 2000, RESULT_NEVER_BACK}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Small cases --------------------------------------------------------------------
 
 TEST(LifeBoard, NoGenerationsLeaveTheCells) {
     const Cells start = soup({"", 12, 12, 40, -5, 7, 21, 0});
