@@ -606,6 +606,48 @@ void board_step(BitBoard* b) {
     set_live(b, next);
 }
 
+bool board_recentre(BitBoard* b) {
+    if (board_empty(*b)) return false;
+    const int64_t span = b->box.max_x - b->box.min_x;
+    // 64 least > span + 4: at least two empty cells at each side.
+    const int64_t least = (span + 4) / 64 + 1;
+    const int64_t used = b->live_w1 - b->live_w0 + 1 + static_cast<int64_t>(b->bits[b->live_w0] & 1) +
+                         static_cast<int64_t>(b->bits[b->live_w1] >> 63);
+    if (used <= least) return false;
+    // The cells' middle goes to the middle of `least` columns: x0 moves right
+    // by `shift` cells to a column border there, new column w made of the
+    // old w and w + 1, so that the cells of the first column's lowest bits
+    // go to the column before it; or, where the board keeps its two empty
+    // columns on the right but would not on the left, by shift - 64, new
+    // column w + 1 made of the old w and w + 1. Either runs in place, a
+    // regrowth of the board saved.
+    const int64_t middle = b->box.min_x + span / 2;
+    const int64_t border = middle - 32 * least;
+    const int shift = static_cast<int>(border - b->x0 - 64 * floor_div(border - b->x0, 64));
+    if (shift == 0) return false;
+    const int w0 = b->live_w0 - 1, w1 = b->live_w1;
+    const int lift = w0 < 2 && w1 + 1 <= b->words - 3 ? 1 : 0;
+    if (w0 + lift < 0) return false;
+    auto shift_column = [b, shift, w1, lift](int w) {
+        uint64_t* into = column_of(b->cells, *b, w + lift);
+        const uint64_t* own = column_of(b->cells, *b, w);
+        const uint64_t* next = w < w1 ? column_of(b->cells, *b, w + 1) : nullptr;
+        for (int r = b->live_r0; r <= b->live_r1; ++r) {
+            into[r] = (own[r] >> shift) | (next != nullptr ? next[r] << (64 - shift) : 0);
+        }
+    };
+    if (lift == 0) {
+        for (int w = w0; w <= w1; ++w) shift_column(w);
+    } else {
+        for (int w = w1; w >= w0; --w) shift_column(w);
+    }
+    for (int w = w0 + lift; w <= w1 + lift; ++w) rescan_column(b, w, b->live_r0, b->live_r1);
+    b->x0 += shift - 64 * lift;
+    b->xphase = (b->xphase + shift) % 64;
+    rebound(b, w0 + lift, w1 + lift);
+    return true;
+}
+
 void board_points(const BitBoard& b, std::vector<LivePoint>* out) {
     for (int r = b.live_r0; r <= b.live_r1; ++r) {
         for (int w = b.live_w0; w <= b.live_w1; ++w) {

@@ -814,6 +814,9 @@ inline __attribute__((always_inline)) int board_period(Part* part, int64_t t) {
         }
         if (t - part->snapshot_t < jump_period_at(part->snapshot_t)) return 0;
     }
+    // A new snapshot is where the board may take a better layout: one taken
+    // before would not match it.
+    board_recentre(&part->board);
     board_snapshot(part->board, &part->snapshot);
     part->snapshot_valid = true;
     part->snapshot_t = t;

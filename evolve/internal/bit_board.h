@@ -100,6 +100,15 @@ inline CellBox board_box(const BitBoard& b) {
     return b.box;
 }
 
+// Moves the board's columns under its cells when the cells would lie in
+// fewer columns than a generation steps now (its live columns and those
+// beside them that their edge cells reach), with at least two empty cells
+// at each side: a pattern that drifted across a column border, or was laid
+// out before it shrank, costs its columns' worth of words every generation.
+// Returns whether it did. The cells stay where they are in the plane; a
+// snapshot taken before no longer matches them.
+bool board_recentre(BitBoard* board);
+
 // Records the board's live cells in `snapshot`, reusing its storage.
 void board_snapshot(const BitBoard& board, BoardSnapshot* snapshot);
 

@@ -278,4 +278,63 @@ TEST(BitBoardCleared, TakesNewCellsAnywhere) {
     }
 }
 
+// Boards moved under their cells whenever the cells would fit in fewer
+// columns: a soup that grows out of its column, a wide one that shrinks, and
+// a wide one cut down by hand to a strip across a column border. Each goes
+// on matching the cell table, its spare buffer's generation before dropped.
+TEST(BitBoardRecentred, StepsFewerColumnsAndMatchesTheCellTable) {
+    struct Case {
+        const char* name;
+        int32_t width, height;
+        unsigned density;
+        int32_t x, y;
+        uint32_t seed;
+        int32_t generations;
+        int64_t keep_x0, keep_x1;  // the cells kept at the start (all: keep_x0 > keep_x1)
+    };
+    const Case cases[] = {{"grows out of its column", 10, 10, 30, 0, 0, 24, 377, 1, 0},
+                          {"wide and shrinking", 150, 8, 50, -75, 3, 2, 233, 1, 0},
+                          // Laid out for all 120 columns of cells, its middle at x = 60
+                          // the middle of a column: column borders at x = 28 and 92,
+                          // two empty columns on the left of the first.
+                          {"cut to a strip across the last border", 120, 20, 40, 0, 0, 7, 100, 80, 110},
+                          {"cut to a strip across the first border", 120, 20, 40, 0, 0, 7, 100, 10, 45}};
+    for (const Case& c : cases) {
+        std::mt19937 rng(c.seed);
+        std::vector<Pos> start = soup(rng, c.width, c.height, c.density, c.x, c.y);
+        BitBoard board;
+        board_add(&board, points_of(start));
+        if (c.keep_x0 <= c.keep_x1) {
+            std::vector<LivePoint> cut;
+            for (const Pos& p : start) {
+                if (p.x < c.keep_x0 || p.x > c.keep_x1) cut.push_back({p.x, p.y});
+            }
+            board_remove(&board, cut);
+            std::vector<LivePoint> left;
+            board_points(board, &left);
+            start = sorted(cells_of(left));
+        }
+        Reference reference(start);
+        int recentred = 0;
+        for (int32_t g = 0; g <= c.generations; ++g) {
+            if (g > 0) board_step(&board);
+            if (g % 3 != 1 && board_recentre(&board)) {
+                ++recentred;
+                const CellBox box = board_box(board);
+                const int64_t least = (box.max_x - box.min_x + 4) / 64 + 1;
+                ASSERT_EQ(board.live_w1 - board.live_w0 + 1, least) << c.name << ", generation " << g;
+                ASSERT_EQ(board.bits[board.live_w0] & 1, 0u) << c.name << ", generation " << g;
+                ASSERT_EQ(board.bits[board.live_w1] >> 63, 0u) << c.name << ", generation " << g;
+                ASSERT_FALSE(board_recentre(&board)) << c.name << ", generation " << g;
+            }
+            std::vector<LivePoint> points;
+            board_points(board, &points);
+            const std::vector<Pos> cells = reference.at(g);
+            ASSERT_EQ(sorted(cells_of(points)), cells) << c.name << ", " << shown(start) << ", generation " << g;
+            ASSERT_TRUE(same_box(board_box(board), box_of(cells))) << c.name << ", generation " << g;
+        }
+        EXPECT_GT(recentred, 0) << c.name << " never fits in fewer columns";
+    }
+}
+
 }  // namespace
