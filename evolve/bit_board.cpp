@@ -209,12 +209,27 @@ struct RowSums {
     Words4 s0, s1, x, y;
 };
 
+// The columns beside a column whose edge bits next to it a kernel reads:
+// where only one has any, the other is not read.
+enum class Beside { both, left, right };
+
 // The sums of rows r..r + 3 of the column `mid`.
+template <Beside S>
 BOARD_INLINE void row_sums(RowSums* t, const uint64_t* left, const uint64_t* mid, const uint64_t* right,
                            int r) {
-    Words4 l, m, e;
-    load4(&l, left + r), load4(&m, mid + r), load4(&e, right + r);
-    const Words4 west = (m << 1) | (l >> 63), east = (m >> 1) | (e << 63);
+    Words4 m;
+    load4(&m, mid + r);
+    Words4 west = m << 1, east = m >> 1;
+    if constexpr (S != Beside::right) {
+        Words4 l;
+        load4(&l, left + r);
+        west |= l >> 63;
+    }
+    if constexpr (S != Beside::left) {
+        Words4 e;
+        load4(&e, right + r);
+        east |= e << 63;
+    }
     t->x = west ^ east, t->y = west & east;
     t->s0 = t->x ^ m, t->s1 = t->y | (t->x & m);
 }
@@ -233,9 +248,9 @@ typedef int64_t Lanes4 __attribute__((vector_size(32)));
 // columns beside it; reads rows a - 1 .. b + 1, and up to two rows more
 // where the columns (`rows` long) have them, which leave the result alone.
 // Returns the OR of the words written.
-BOARD_CLONES
-uint64_t step_column(const uint64_t* left, const uint64_t* mid, const uint64_t* right,
-                     uint64_t* out, int a, int b, int rows) {
+template <Beside S>
+BOARD_INLINE uint64_t column_step(const uint64_t* left, const uint64_t* mid, const uint64_t* right,
+                                  uint64_t* out, int a, int b, int rows) {
     Words4 any = {0, 0, 0, 0};
     int r = a;
     // Each row's sums across serve the rows above and below it too, so each
@@ -245,10 +260,10 @@ uint64_t step_column(const uint64_t* left, const uint64_t* mid, const uint64_t* 
     // sums ahead fall outside rows a - 1 .. b + 1 and go unused.
     if (r + 3 <= b && r + 6 <= rows - 1) {
         RowSums above;
-        row_sums(&above, left, mid, right, r - 1);
+        row_sums<S>(&above, left, mid, right, r - 1);
         for (; r + 3 <= b && r + 6 <= rows - 1; r += 4) {
             RowSums next;
-            row_sums(&next, left, mid, right, r + 3);
+            row_sums<S>(&next, left, mid, right, r + 3);
             const Words4 x = LANES_FROM(above.x, next.x, 1);
             const Words4 y = LANES_FROM(above.y, next.y, 1);
             const Words4 d0 = LANES_FROM(above.s0, next.s0, 2);
@@ -262,23 +277,43 @@ uint64_t step_column(const uint64_t* left, const uint64_t* mid, const uint64_t* 
         }
     }
     for (; r + 3 <= b; r += 4) {
-        Words4 al, am, ar, bl, bm, br, cl, cm, cr, v;
-        load4(&al, left + r - 1), load4(&am, mid + r - 1), load4(&ar, right + r - 1);
-        load4(&bl, left + r), load4(&bm, mid + r), load4(&br, right + r);
-        load4(&cl, left + r + 1), load4(&cm, mid + r + 1), load4(&cr, right + r + 1);
+        Words4 al = {0, 0, 0, 0}, ar = al, bl = al, br = al, cl = al, cr = al, am, bm, cm, v;
+        if constexpr (S != Beside::right) load4(&al, left + r - 1), load4(&bl, left + r), load4(&cl, left + r + 1);
+        if constexpr (S != Beside::left) load4(&ar, right + r - 1), load4(&br, right + r), load4(&cr, right + r + 1);
+        load4(&am, mid + r - 1), load4(&bm, mid + r), load4(&cm, mid + r + 1);
         next_words(&v, al, am, ar, bl, bm, br, cl, cm, cr);
         store4(out + r, v);
         any |= v;
     }
     uint64_t bits = any[0] | any[1] | any[2] | any[3];
     for (; r <= b; ++r) {
+        const uint64_t l0 = S != Beside::right ? left[r - 1] : 0, l1 = S != Beside::right ? left[r] : 0,
+                       l2 = S != Beside::right ? left[r + 1] : 0;
+        const uint64_t e0 = S != Beside::left ? right[r - 1] : 0, e1 = S != Beside::left ? right[r] : 0,
+                       e2 = S != Beside::left ? right[r + 1] : 0;
         uint64_t v;
-        next_words(&v, left[r - 1], mid[r - 1], right[r - 1], left[r], mid[r], right[r],
-                   left[r + 1], mid[r + 1], right[r + 1]);
+        next_words(&v, l0, mid[r - 1], e0, l1, mid[r], e1, l2, mid[r + 1], e2);
         out[r] = v;
         bits |= v;
     }
     return bits;
+}
+
+// column_step for each choice of the columns read beside.
+BOARD_CLONES
+uint64_t step_column(const uint64_t* left, const uint64_t* mid, const uint64_t* right, uint64_t* out, int a,
+                     int b, int rows) {
+    return column_step<Beside::both>(left, mid, right, out, a, b, rows);
+}
+
+BOARD_CLONES
+uint64_t step_column_left(const uint64_t* left, const uint64_t* mid, uint64_t* out, int a, int b, int rows) {
+    return column_step<Beside::left>(left, mid, nullptr, out, a, b, rows);
+}
+
+BOARD_CLONES
+uint64_t step_column_right(const uint64_t* mid, const uint64_t* right, uint64_t* out, int a, int b, int rows) {
+    return column_step<Beside::right>(nullptr, mid, right, out, a, b, rows);
 }
 
 // step_column for a column whose neighbours' edge bits next to it are all
@@ -550,7 +585,15 @@ BOARD_INLINE bool step_board_column(BitBoard* b, int w, int* lo_out, int* hi_out
             if (b->first[w] <= b->last[w]) {
                 own_lo = b->first[w] - 1;
                 own_hi = last_row_stepped(*b, own_lo, b->last[w] + 1);
-                own = step_column(left, mid, right, out, own_lo, own_hi, b->rows);
+                // A neighbour none of whose edge bits touches this column
+                // is not read.
+                if ((b->bits[w + 1] & 1) == 0) {
+                    own = step_column_left(left, mid, out, own_lo, own_hi, b->rows);
+                } else if ((b->bits[w - 1] >> 63) == 0) {
+                    own = step_column_right(mid, right, out, own_lo, own_hi, b->rows);
+                } else {
+                    own = step_column(left, mid, right, out, own_lo, own_hi, b->rows);
+                }
             }
             if (lo < own_lo) {
                 above = step_column_edges(left, right, out, own_lo - ((own_lo - lo + 3) & ~3), own_lo - 1);
