@@ -662,15 +662,18 @@ bool board_recentre(BitBoard* b) {
     // old w and w + 1, so that the cells of the first column's lowest bits
     // go to the column before it; or, where the board keeps its two empty
     // columns on the right but would not on the left, by shift - 64, new
-    // column w + 1 made of the old w and w + 1. Either runs in place, a
-    // regrowth of the board saved.
+    // column w + 1 made of the old w and w + 1. Either runs in place.
     const int64_t middle = b->box.min_x + span / 2;
     const int64_t border = middle - 32 * least;
     const int shift = static_cast<int>(border - b->x0 - 64 * floor_div(border - b->x0, 64));
     if (shift == 0) return false;
     const int w0 = b->live_w0 - 1, w1 = b->live_w1;
-    const int lift = w0 < 2 && w1 + 1 <= b->words - 3 ? 1 : 0;
-    if (w0 + lift < 0) return false;
+    // The new columns of the cells, less `lift`; a board that would have to
+    // regrow for them is left as it is.
+    const int64_t first = floor_div(b->box.min_x - b->x0 - shift, 64), last = first + least - 1;
+    auto fits = [b, first, last](int lift) { return first + lift >= 2 && last + lift <= b->words - 3; };
+    if (!fits(0) && !fits(1)) return false;
+    const int lift = fits(0) ? 0 : 1;
     auto shift_column = [b, shift, w1, lift](int w) {
         uint64_t* into = column_of(b->cells, *b, w + lift);
         const uint64_t* own = column_of(b->cells, *b, w);

@@ -325,6 +325,8 @@ TEST(BitBoardRecentred, StepsFewerColumnsAndMatchesTheCellTable) {
                 ASSERT_EQ(board.live_w1 - board.live_w0 + 1, least) << c.name << ", generation " << g;
                 ASSERT_EQ(board.bits[board.live_w0] & 1, 0u) << c.name << ", generation " << g;
                 ASSERT_EQ(board.bits[board.live_w1] >> 63, 0u) << c.name << ", generation " << g;
+                // Within the board's two empty columns at each side: no regrowth.
+                ASSERT_TRUE(board.live_w0 >= 2 && board.live_w1 <= board.words - 3) << c.name << ", generation " << g;
                 ASSERT_FALSE(board_recentre(&board)) << c.name << ", generation " << g;
             }
             std::vector<LivePoint> points;
