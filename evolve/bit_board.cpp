@@ -650,7 +650,8 @@ void board_step(BitBoard* b) {
 }
 
 bool board_recentre(BitBoard* b) {
-    if (board_empty(*b)) return false;
+    // Column live_w0 - 1, empty, may take the lowest bits of the first.
+    if (board_empty(*b) || b->live_w0 < 1) return false;
     const int64_t span = b->box.max_x - b->box.min_x;
     // 64 least > span + 4: at least two empty cells at each side.
     const int64_t least = (span + 4) / 64 + 1;
@@ -668,8 +669,9 @@ bool board_recentre(BitBoard* b) {
     const int shift = static_cast<int>(border - b->x0 - 64 * floor_div(border - b->x0, 64));
     if (shift == 0) return false;
     const int w0 = b->live_w0 - 1, w1 = b->live_w1;
-    // The new columns of the cells, less `lift`; a board that would have to
-    // regrow for them is left as it is.
+    // first..last: the cells' columns once x0 has moved right by `shift`,
+    // before `lift`. A board that would have to regrow for them is left as
+    // it is.
     const int64_t first = floor_div(b->box.min_x - b->x0 - shift, 64), last = first + least - 1;
     auto fits = [b, first, last](int lift) { return first + lift >= 2 && last + lift <= b->words - 3; };
     if (!fits(0) && !fits(1)) return false;
