@@ -742,6 +742,8 @@ void board_clear(BitBoard* b) {
 }
 
 void board_snapshot(const BitBoard& b, BoardSnapshot* s) {
+    s->xphase = b.xphase;
+    s->box = b.box;
     if (board_empty(b)) {
         s->height = 0, s->width = 0;
         s->words.clear();

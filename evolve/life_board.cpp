@@ -807,7 +807,7 @@ inline __attribute__((always_inline)) int board_period(Part* part, int64_t t) {
     const CellBox box = board_box(part->board);
     if (part->snapshot_valid) {
         part->since = box_union(part->since, box);
-        if (board_same_bounds(part->board, part->snapshot) && board_matches(part->board, part->snapshot)) {
+        if (board_same_box(part->board, part->snapshot) && board_matches(part->board, part->snapshot)) {
             part->period = static_cast<int>(t - part->snapshot_t);
             part->cycle = part->since;
             return part->period;

@@ -318,8 +318,15 @@ TEST(BitBoardRecentred, StepsFewerColumnsAndMatchesTheCellTable) {
         int recentred = 0;
         for (int32_t g = 0; g <= c.generations; ++g) {
             if (g > 0) board_step(&board);
+            BoardSnapshot before;
+            board_snapshot(board, &before);
             if (g % 3 != 1 && board_recentre(&board)) {
                 ++recentred;
+                // The same cells in other columns: a snapshot is taken anew.
+                ASSERT_FALSE(board_matches(board, before)) << c.name << ", generation " << g;
+                BoardSnapshot after;
+                board_snapshot(board, &after);
+                ASSERT_TRUE(board_matches(board, after)) << c.name << ", generation " << g;
                 const CellBox box = board_box(board);
                 const int64_t least = (box.max_x - box.min_x + 4) / 64 + 1;
                 ASSERT_EQ(board.live_w1 - board.live_w0 + 1, least) << c.name << ", generation " << g;
