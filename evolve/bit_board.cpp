@@ -258,10 +258,12 @@ BOARD_INLINE uint64_t column_step(const uint64_t* left, const uint64_t* mid, con
     // rows r .. r + 3, the sums of the rows below and of the row itself taken
     // one and two words on across the pair. The last rows of the block of
     // sums ahead fall outside rows a - 1 .. b + 1 and go unused.
-    if (r + 3 <= b && r + 6 <= rows - 1) {
+    // The last row at which a block of four may start.
+    const int last = std::min(b - 3, rows - 7);
+    if (r <= last) {
         RowSums above;
         row_sums<S>(&above, left, mid, right, r - 1);
-        for (; r + 3 <= b && r + 6 <= rows - 1; r += 4) {
+        for (; r <= last; r += 4) {
             RowSums next;
             row_sums<S>(&next, left, mid, right, r + 3);
             const Words4 x = LANES_FROM(above.x, next.x, 1);
