@@ -475,7 +475,7 @@ BOARD_INLINE int last_row_stepped(const BitBoard& b, int lo, int hi) {
 // Zeroes what the generation before last left in rows first..last of a spare
 // column outside the rows lo..hi about to be written.
 BOARD_INLINE void clear_stale_rows(uint64_t* out, int first, int last, int lo, int hi) {
-    for (int r = first; r <= last && r < lo; ++r) out[r] = 0;
+    for (int r = first, end = std::min(last, lo - 1); r <= end; ++r) out[r] = 0;
     for (int r = std::max(first, hi + 1); r <= last; ++r) out[r] = 0;
 }
 
