@@ -751,8 +751,6 @@ void board_snapshot(const BitBoard& b, BoardSnapshot* s) {
         s->words.clear();
         return;
     }
-    s->row0 = b.y0 + b.live_r0;
-    s->column0 = column0(b) + b.live_w0;
     s->height = b.live_r1 - b.live_r0 + 1;
     s->width = b.live_w1 - b.live_w0 + 1;
     s->words.resize(static_cast<size_t>(s->height) * s->width);
@@ -764,7 +762,9 @@ void board_snapshot(const BitBoard& b, BoardSnapshot* s) {
 }
 
 bool board_matches(const BitBoard& b, const BoardSnapshot& s) {
-    if (!board_same_bounds(b, s)) return false;
+    // The same box in the same column phase: the same live rows, and the
+    // same plane columns in the snapshot's words as in the board's.
+    if (!board_same_box(b, s) || s.xphase != b.xphase) return false;
     if (board_empty(b)) return true;
     // A board still changing mostly changes the OR of some column's words
     // too: telling that costs a word a column, not a comparison of them all.

@@ -49,9 +49,10 @@ struct BitBoard {
 // A copy of a board's live cells, to tell later whether the board is back to
 // exactly this generation.
 struct BoardSnapshot {
-    int64_t row0 = 0, column0 = 0;  // plane row of live_r0 and plane column of live_w0 (one board's)
-    int64_t xphase = 0;             // the board's, which places its columns in the plane
-    CellBox box = EMPTY_BOX;        // the cells' bounding box
+    // The cells' bounding box and the board's column phase: with both, they
+    // fix the live rows and the plane columns that `words` holds.
+    CellBox box = EMPTY_BOX;
+    int64_t xphase = 0;
     int height = 0, width = 0;      // live rows and columns; empty: height 0
     std::vector<uint64_t> words;    // width columns of height rows each
     std::vector<uint64_t> bits;     // the OR of each column's words
@@ -116,15 +117,6 @@ void board_snapshot(const BitBoard& board, BoardSnapshot* snapshot);
 
 // Whether the board holds exactly the cells of `snapshot`, at the same places.
 bool board_matches(const BitBoard& board, const BoardSnapshot& snapshot);
-
-// Whether the board's live rows and columns are those of `snapshot`, in
-// the same columns of the plane.
-inline bool board_same_bounds(const BitBoard& b, const BoardSnapshot& s) {
-    if (board_empty(b)) return s.height == 0;
-    return s.height == b.live_r1 - b.live_r0 + 1 && s.width == b.live_w1 - b.live_w0 + 1 &&
-           s.row0 == b.y0 + b.live_r0 && s.column0 == ((b.x0 - b.xphase) >> 6) + b.live_w0 &&
-           s.xphase == b.xphase;
-}
 
 // Whether the cells' bounding box is that of `snapshot`: false rules out
 // board_matches at once, and a board still changing mostly moves its box
