@@ -1080,6 +1080,7 @@ int64_t quiet_end(const Run& run, int64_t t, int64_t generations, bool noting) {
     if (noting) {
         if (t < MEMO_EARLY) return t + 1;
         if (t < generations - MEMO_TAIL) end = generations - MEMO_TAIL;
+        end = std::min(end, memo_next_checkpoint(t));
     }
     if (run.flying > 0) {
         if (!run.watched.empty() || t >= run.next_check) return t;
@@ -1174,9 +1175,10 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
     bool kept = false;
     bool jumped = false;
     for (int64_t t = 0; t < generations;) {
-        if (memo != nullptr && !kept && (t <= MEMO_EARLY || t == generations - MEMO_TAIL)) {
+        const bool look = t <= MEMO_EARLY || memo_checkpoint(t);
+        if (memo != nullptr && !kept && (look || t == generations - MEMO_TAIL)) {
             MemoHit hit;
-            if (t <= MEMO_EARLY && memo_meet_run(memo, run, t, &hit) && t + hit.ahead <= generations) {
+            if (look && memo_meet_run(memo, run, t, &hit) && t + hit.ahead <= generations) {
                 if (restore_run(&run, *memo, hit, t + hit.ahead)) {
                     // What this run noted leads to the saved run too, but
                     // mirrored it is not as noted.

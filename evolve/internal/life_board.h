@@ -35,10 +35,10 @@
 // - A searcher runs the same reaction many times over, a few generations
 //   apart (a glider placed one cell on is the glider of the phase before, a
 //   generation later). Runs given one memo (run_memo.h) note their first
-//   generations, and a run that meets a noted state, or its mirror image in
-//   a diagonal, takes the state of the earlier run from further on, moved
-//   or mirrored, instead of stepping there: Life goes on from equal cells
-//   the same way.
+//   generations and a few later ones, and a run that meets a noted state,
+//   or its mirror image in a diagonal, takes the state of the earlier run
+//   from further on, moved or mirrored, instead of stepping there: Life
+//   goes on from equal cells the same way.
 #pragma once
 
 #include <cstdint>
@@ -74,9 +74,9 @@ inline constexpr int64_t BOARD_MAX_WINDOW = int64_t{1} << 14;
 // When reach is given, *reach is a box that holds every live cell of every
 // generation run, the first and the last included.
 //
-// With a memo (run_memo.h), the run notes its first generations there and
-// takes an earlier run's state where it meets one of that run's: the cells
-// are the same, the result's order may differ.
+// With a memo (run_memo.h), the run notes its first generations there (and
+// a few later ones) and takes an earlier run's state where it meets one of
+// that run's: the cells are the same, the result's order may differ.
 //
 // When period is given, *period is the least period of the result as a
 // pattern where the run knows it: one board found repeating in place, with

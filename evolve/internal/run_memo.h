@@ -6,7 +6,8 @@
 // generation. Life is deterministic: two runs that reach the same cells
 // (moved as a whole) go on the same way from there, and two runs that reach
 // mirror images of each other stay mirror images. So the first few
-// generations of each run are noted by their cells; a later run that meets
+// generations of each run, and a few later ones (memo_checkpoint), are
+// noted by their cells; a later run that meets
 // one of them, or its mirror image in a diagonal (x = y or x = -y), takes
 // the earlier run's state from further on (moved or mirrored, and in its
 // own generations) instead of stepping there again. A diagonal is a mirror
@@ -18,8 +19,9 @@
 // jumped to its end (every part repeating, nothing ever to come near), or,
 // for a run that never did, its state MEMO_TAIL generations before its end.
 // Either reaches past the end of any run of as many generations that meets
-// a noted state of it: those lie within MEMO_EARLY generations of the start
-// of both runs.
+// one of its first noted states: those lie within MEMO_EARLY generations of
+// the start of both runs. A run that meets a state later than it was noted
+// may find the saved state past its own end, and then steps on.
 //
 // Private to evolve/: the board engine (life_board.h) fills and reads it;
 // callers hold it through tiles_evolve.h.
@@ -37,6 +39,18 @@
 // another some generations later meets a noted state all the same.
 inline constexpr int64_t MEMO_EARLY = 8;
 inline constexpr int64_t MEMO_NOTE_EVERY = 2;
+// Runs of one unit that reach the same state mostly reach it in the same
+// generation (a glider that hits a pattern at the same place and time, from
+// another lane or phase of approach, and leaves the same debris), later
+// than MEMO_EARLY: the states of these generations are looked up and noted
+// too.
+inline bool memo_checkpoint(int64_t t) {
+    return t == 32 || t == 64;
+}
+// The first such generation after t, or INT64_MAX.
+inline int64_t memo_next_checkpoint(int64_t t) {
+    return t < 32 ? 32 : t < 64 ? 64 : INT64_MAX;
+}
 // States taller than this are not noted: large patterns meet their own
 // states again less often, and cost more to note and to keep.
 inline constexpr int64_t MEMO_MAX_ROWS = 32;

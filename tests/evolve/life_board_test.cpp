@@ -610,6 +610,22 @@ INSTANTIATE_TEST_SUITE_P(
         MemoCase{"RotatedNotMet", R_PENTOMINO, 0, 1500, 3, 1500, 0, Turn::rotate}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two runs that differ until generation 20, when a group apart from the
+// R-pentomino dies out in the second (at 12 in the first), and are the same
+// from then on: the second meets the first well after its first few
+// generations, and takes its state exactly.
+TEST(LifeBoardMemoLater, TakesAStateMetInTheSameLaterGeneration) {
+    const Cells dies_at_12 = drawn({"*..*", "**.*", "***.", "*.*."});
+    const Cells dies_at_20 = drawn({"..*.", ".***", "***.", "****"});
+    const Cells first = joined({R_PENTOMINO, moved(dies_at_12, 24, 0)});
+    const Cells second = joined({R_PENTOMINO, moved(dies_at_20, 24, 0)});
+    RunMemo* memo = run_memo_new();
+    EXPECT_EQ(evolved_with(first, 600, memo), evolved(first, 600));
+    EXPECT_EQ(evolved_with(second, 600, memo), evolved(second, 600));
+    EXPECT_EQ(run_memo_hits(*memo), 1);
+    run_memo_free(memo);
+}
+
 // --- The period a run reports ------------------------------------------------
 
 struct PeriodCase {
