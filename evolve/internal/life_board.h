@@ -49,8 +49,11 @@
 // The longest period of the board for which a run jumps to its end: short
 // periods at first, so that a board that settles is seen to repeat soon
 // after, and longer ones (the pentadecathlon's 15, the queen bee shuttle's
-// 30) once a run has gone on for LONG_RUN generations.
-inline constexpr int MAX_JUMP_PERIOD = 6;
+// 30) once a run has gone on for LONG_RUN generations. A board that does
+// not repeat takes a new snapshot every MAX_JUMP_PERIOD generations: at 12
+// rather than 6, it copies half as often and still sees most boards that
+// settle within a dozen generations.
+inline constexpr int MAX_JUMP_PERIOD = 12;
 inline constexpr int LONG_JUMP_PERIOD = 64;
 inline constexpr int64_t LONG_RUN = 1024;
 

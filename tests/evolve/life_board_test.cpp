@@ -227,6 +227,7 @@ const Cells PULSAR = drawn({"..***...***..",
                             ".............",
                             "..***...***.."});
 const Cells TEN_IN_A_ROW = drawn({"**********"});  // becomes a pentadecathlon, period 15
+const Cells FIGURE_EIGHT = drawn({"***", "***", "***", "...***", "...***", "...***"});  // period 8
 
 // --- The reference itself ---------------------------------------------------------
 
@@ -512,7 +513,9 @@ INSTANTIATE_TEST_SUITE_P(
         // boxes to tell them apart, though they never meet.
         JumpCase{"BlinkerAndGlidersInParallel", BLINKER, 2,
                  {{moved(GLIDER_SE, 4, 3), 1, 1}, {moved(GLIDER_SE, 10, 1), 1, 1}}, LONG_JUMP_ENDS},
-        // A period above the short ones looked for first.
+        // Periods above a blinker's and a pulsar's together: one looked for
+        // from the start, one only once the run has gone on for long.
+        JumpCase{"FigureEightAndGlider", FIGURE_EIGHT, 8, {{moved(GLIDER_SE, 9, 7), 1, 1}}, JUMP_ENDS},
         JumpCase{"PentadecathlonAndGlider", reference(TEN_IN_A_ROW, 45), 15, {{moved(GLIDER_SE, 12, 6), 1, 1}},
                  LONG_JUMP_ENDS}),
     [](const auto& info) { return std::string(info.param.name); });
