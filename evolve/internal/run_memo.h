@@ -7,13 +7,12 @@
 // (moved as a whole) go on the same way from there, and two runs that reach
 // mirror images of each other stay mirror images. So the first few
 // generations of each run, and a few later ones (memo_checkpoint), are
-// noted by their cells; a later run that meets
-// one of them, or its mirror image in a diagonal (x = y or x = -y), takes
-// the earlier run's state from further on (moved or mirrored, and in its
-// own generations) instead of stepping there again. A diagonal is a mirror
-// that keeps a glider flying along it flying along it, so that the
-// collisions of an object symmetric about it, with gliders from one
-// direction, come in such pairs.
+// noted by their cells; a later run that meets one of them, or its mirror
+// image in a diagonal (x = y or x = -y), takes the earlier run's state from
+// further on (moved or mirrored, and in its own generations) instead of
+// stepping there again. A diagonal is a mirror that keeps a glider flying
+// along it flying along it, so that the collisions of an object symmetric
+// about it, with gliders from one direction, come in such pairs.
 //
 // What is kept of a run, its saved state, is either the state in which it
 // jumped to its end (every part repeating, nothing ever to come near), or,
@@ -58,9 +57,9 @@ inline constexpr int64_t MEMO_MAX_ROWS = 32;
 // at least MEMO_EARLY, so that a run meeting it is never past the state.
 inline constexpr int64_t MEMO_TAIL = 8;
 // Runs are saved only from this generation on: a saved state is then at
-// least 16 generations on from every state that leads to it (those lie
-// within MEMO_EARLY of a run's start), and stepping fewer costs less than
-// keeping and taking a state.
+// least 16 generations on from the states of a run's start that lead to it
+// (those within MEMO_EARLY), and stepping fewer costs less than keeping and
+// taking a state.
 inline constexpr int64_t MEMO_MIN_TIME = MEMO_EARLY + 16;
 // The most memory (bytes, roughly) a memo holds; past it, it starts afresh.
 inline constexpr int64_t MEMO_MAX_BYTES = int64_t{2} << 20;
