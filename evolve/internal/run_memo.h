@@ -43,12 +43,17 @@ inline constexpr int64_t MEMO_NOTE_EVERY = 2;
 // another lane or phase of approach, and leaves the same debris), later
 // than MEMO_EARLY: the states of these generations are looked up and noted
 // too.
-inline bool memo_checkpoint(int64_t t) {
-    return t == 32 || t == 64;
-}
-// The first such generation after t, or INT64_MAX.
+inline constexpr int64_t MEMO_CHECKPOINTS[] = {32, 64};
+// The first of MEMO_CHECKPOINTS after t, or INT64_MAX.
 inline int64_t memo_next_checkpoint(int64_t t) {
-    return t < 32 ? 32 : t < 64 ? 64 : INT64_MAX;
+    for (const int64_t c : MEMO_CHECKPOINTS) {
+        if (c > t) return c;
+    }
+    return INT64_MAX;
+}
+// Whether t is one of MEMO_CHECKPOINTS.
+inline bool memo_checkpoint(int64_t t) {
+    return memo_next_checkpoint(t - 1) == t;
 }
 // States taller than this are not noted: large patterns meet their own
 // states again less often, and cost more to note and to keep.
