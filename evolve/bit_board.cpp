@@ -709,6 +709,15 @@ void board_points(const BitBoard& b, std::vector<LivePoint>* out) {
     }
 }
 
+int64_t board_population(const BitBoard& b) {
+    int64_t n = 0;
+    for (int w = b.live_w0; w <= b.live_w1; ++w) {
+        const uint64_t* column = column_of(b.cells, b, w);
+        for (int r = b.first[w]; r <= b.last[w]; ++r) n += __builtin_popcountll(column[r]);
+    }
+    return n;
+}
+
 int board_corner_rows(const BitBoard& b, uint64_t* rows, int max_rows) {
     if (board_empty(b) || b.box.max_x - b.box.min_x >= 64 || b.live_r1 - b.live_r0 >= max_rows) return -1;
     const int64_t left = b.box.min_x - b.x0;

@@ -1129,6 +1129,81 @@ int result_period(const Run& run, bool jumped) {
     return 0;
 }
 
+// The number of live cells of the run: its parts' and its flying ships'.
+int64_t run_population(const Run& run) {
+    int64_t n = 0;
+    for (const Part& part : run.parts) n += board_population(part.board);
+    for (const FlyingShip& s : run.ships) {
+        if (s.flying) n += static_cast<int64_t>(kind_of(run, s).cells[static_cast<size_t>(s.phase)].size());
+    }
+    return n;
+}
+
+// The box of every live cell of the run.
+CellBox run_box(const Run& run) {
+    CellBox box = EMPTY_BOX;
+    for (const Part& part : run.parts) box = box_union(box, board_box(part.board));
+    for (const FlyingShip& s : run.ships) {
+        if (s.flying) box = box_union(box, ship_box(kind_of(run, s), s));
+    }
+    return box;
+}
+
+// Whether the run's one part and its flying ships cannot come within reach
+// of each other in the next `generations` generations: each ship is either
+// not due to be compared before then, or far enough (a part's box grows by
+// at most a cell a side each generation, a ship's box moves by at most one).
+bool run_apart_for(const Run& run, int64_t t, int64_t generations) {
+    const CellBox part = board_box(run.parts[0].board);
+    const int64_t least_gap = APART + 2 * generations;
+    for (const FlyingShip& s : run.ships) {
+        if (!s.flying || s.check_at >= t + generations || box_empty(part)) continue;
+        if (box_gap(part, ship_box(kind_of(run, s), s)) < least_gap) return false;
+    }
+    for (const auto& [i, j] : run.watched) {
+        const FlyingShip &a = run.ships[i], &b = run.ships[j];
+        if (a.flying && b.flying && box_gap(ship_box(kind_of(run, a), a), ship_box(kind_of(run, b), b)) < least_gap) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// For a run ended at generation t whose result (`population` cells) has a
+// period it does not know: runs on for up to `ahead` generations and tells
+// whether the result comes back within them. The least period when it comes
+// back unmoved first; RESULT_NOT_WITHIN when it comes back neither moved nor
+// unmoved; 0 when that cannot be told here: the run has several parts or
+// ships that may meet, or some generation has the result's population in a
+// box of the same size elsewhere (it might be the result moved). A box of
+// another size, or another population, rules a generation out; so, without
+// ships, does the same box holding other cells.
+int period_ahead(Run* run, int64_t t, int ahead, int64_t population) {
+    if (ahead <= 0 || ahead > MAX_LOOK_AHEAD || run->parts.size() != 1 || !run_apart_for(*run, t, ahead)) {
+        return 0;
+    }
+    Part& part = run->parts[0];
+    const CellBox box = run_box(*run);
+    if (box_empty(box)) return 0;
+    const int64_t width = box.max_x - box.min_x, height = box.max_y - box.min_y;
+    // Without ships the same box can hold only the same cells unmoved.
+    const bool alone = run->flying == 0;
+    if (alone) board_snapshot(part.board, &part.snapshot);
+    for (int j = 1; j <= ahead; ++j) {
+        board_step(&part.board);
+        step_ships(run);
+        if (board_window(part.board) > BOARD_MAX_WINDOW) return 0;
+        const CellBox now = run_box(*run);
+        if (box_empty(now) || now.max_x - now.min_x != width || now.max_y - now.min_y != height) continue;
+        if (alone && now.min_x == box.min_x && now.min_y == box.min_y) {
+            if (board_matches(part.board, part.snapshot)) return j;
+            continue;
+        }
+        if (run_population(*run) == population) return 0;
+    }
+    return RESULT_NOT_WITHIN;
+}
+
 }  // namespace
 
 bool board_memo_knows(const std::vector<LivePoint>& cells, const RunMemo& memo) {
@@ -1140,7 +1215,8 @@ bool board_memo_knows(const std::vector<LivePoint>& cells, const RunMemo& memo) 
     return memo_find(memo, shape.rows.data(), static_cast<int64_t>(shape.rows.size()), &hit, &noted);
 }
 
-bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach, RunMemo* memo, int* period) {
+bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach, RunMemo* memo, int* period,
+                  int ahead) {
     if (period != nullptr) *period = 0;
     CellBox start = EMPTY_BOX;
     for (const LivePoint& p : *cells) start = box_union(start, point_box(p));
@@ -1273,7 +1349,12 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
         run.reach = box_union(run.reach, ship_hull(kind, s));
     }
     if (reach != nullptr) *reach = run.reach;
-    if (period != nullptr) *period = result_period(run, jumped);
+    if (period != nullptr) {
+        *period = result_period(run, jumped);
+        if (*period == 0 && !jumped) {
+            *period = period_ahead(&run, generations, ahead, static_cast<int64_t>(cells->size()));
+        }
+    }
     store_boards(&run);
     return true;
 }

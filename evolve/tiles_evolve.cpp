@@ -297,9 +297,11 @@ bool tiles_memo_knows(const std::vector<LivePoint>& cells, const RunMemo& memo) 
 }
 
 // The board engine's report is passed on as it is.
-static_assert(TILES_NEVER_BACK == RESULT_NEVER_BACK);
+static_assert(TILES_NEVER_BACK == RESULT_NEVER_BACK && TILES_NOT_WITHIN == RESULT_NOT_WITHIN &&
+              TILES_MAX_AHEAD == MAX_LOOK_AHEAD);
 
-bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations, RunMemo* memo, int* period) {
+bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations, RunMemo* memo, int* period,
+                         int ahead) {
     if (period != nullptr) *period = 0;
     if (cells->empty() || generations <= 0) return true;
     int64_t min_x = INT64_MAX, min_y = INT64_MAX, max_x = INT64_MIN, max_y = INT64_MIN;
@@ -312,5 +314,7 @@ bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations, Run
     if (far_reach(CellBox{min_x, min_y, max_x, max_y}, 0, 0)) return false;
     const int64_t ox = tile_centring_offset(static_cast<int32_t>(min_x), static_cast<int32_t>(max_x));
     const int64_t oy = tile_centring_offset(static_cast<int32_t>(min_y), static_cast<int32_t>(max_y));
-    return board_evolve(cells, generations, &reach, memo, period) && !far_reach(reach, ox, oy);
+    // The generations looked at past the result lie within TILES_MAX_AHEAD
+    // of it, well inside the range where the far reach ends.
+    return board_evolve(cells, generations, &reach, memo, period, ahead) && !far_reach(reach, ox, oy);
 }

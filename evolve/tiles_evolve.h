@@ -81,10 +81,20 @@ void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n);
 // not. It is TILES_NEVER_BACK where the run found that they never come
 // back, moved or not (cells repeating in place, ships flying away from them
 // for ever); 0 when it is not known.
+//
+// With `ahead` (1 to TILES_MAX_AHEAD) as well, a run that found no period
+// looks for one in up to `ahead` generations past the result, as a period
+// search would: *period is then the least period where the cells come back
+// unmoved within them (never moved before), TILES_NOT_WITHIN where they come
+// back neither moved nor unmoved within them, and 0 where the run cannot
+// tell, which is mostly where they might come back moved. The cells are the
+// same as without.
 inline constexpr int TILES_NEVER_BACK = -1;
+inline constexpr int TILES_NOT_WITHIN = -2;
+inline constexpr int TILES_MAX_AHEAD = 64;
 struct RunMemo;
 bool tiles_evolve_points(std::vector<LivePoint>* cells, int32_t generations, RunMemo* memo = nullptr,
-                         int* period = nullptr);
+                         int* period = nullptr, int ahead = 0);
 
 // Whether tiles_evolve_points on `cells` with `memo` would start from a state
 // an earlier run of the memo noted (moved as a whole): it then takes that

@@ -196,11 +196,16 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
     const int32_t bx = coord_sub(0, collision.ox);
     const int32_t by = coord_sub(0, collision.oy);
 
-    // The least period of *cells where the board engine found it.
+    // The least period of *cells where the board engine found it, or that
+    // it has none up to max_period. The board looks past its result only
+    // where the result is what the period search takes (it is not run on);
+    // it rarely needs to, and where removals change the result what it found
+    // goes unused.
     int known_period = 0;
+    const int ahead = job.max_period >= 1 && job.max_period <= TILES_MAX_AHEAD ? job.max_period : 0;
     if (gen - 1 > 0) {
         scratch->start = *cells;
-        if (!tiles_evolve_points(cells, gen - 1, job.memo, &known_period)) {
+        if (!tiles_evolve_points(cells, gen - 1, job.memo, &known_period, job.gen_after > 0 ? 0 : ahead)) {
             table_of(job, scratch->start, 1);
             return evaluate_collision(job, collision);
         }
@@ -254,12 +259,12 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
             tiles_memo_knows(scratch->start, *job.memo)) {
             scratch->again = scratch->start;
             ran_on = tiles_evolve_points(&scratch->again, static_cast<int32_t>(generations_on), job.memo,
-                                         &known_period);
+                                         &known_period, ahead);
             if (ran_on) cells->swap(scratch->again);
         }
         if (!ran_on) {
             scratch->start = *cells;
-            if (!tiles_evolve_points(cells, job.gen_after, job.memo, &known_period)) {
+            if (!tiles_evolve_points(cells, job.gen_after, job.memo, &known_period, ahead)) {
                 table_of(job, scratch->start, gen);
                 return finish_after_removals(job, outcome);
             }
@@ -271,7 +276,7 @@ CollisionOutcome evaluate_collision_points(const CollisionJob& job, const Evalua
     if (known_period != 0 && !cells->empty()) {
         // The search would find the same: no match moved, and unmoved first
         // at the period, if it looks that far; no match at all for cells that
-        // never come back.
+        // never come back, or not within max_period.
         const int32_t population = static_cast<int32_t>(cells->size());
         found = known_period > 0 && known_period <= job.max_period ? LayerPeriod{known_period, 0, 0, population}
                                                                    : LayerPeriod{0, 0, 0, population};

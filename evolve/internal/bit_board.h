@@ -98,6 +98,9 @@ void board_clear(BitBoard* board);
 // Appends every live cell to `out`, row by row, each row from the left.
 void board_points(const BitBoard& board, std::vector<LivePoint>* out);
 
+// The number of live cells.
+int64_t board_population(const BitBoard& board);
+
 // The exact bounding box of the live cells.
 inline CellBox board_box(const BitBoard& b) {
     return b.box;

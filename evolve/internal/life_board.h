@@ -88,10 +88,21 @@ inline constexpr int64_t BOARD_MAX_WINDOW = int64_t{1} << 14;
 // RESULT_NEVER_BACK when the result never comes back, moved or not: the run
 // jumped to its end with cells repeating in place and ships flying away
 // from them for ever. 0 when the run does not know.
+//
+// With `ahead` (1 to MAX_LOOK_AHEAD), a run that does not know the period
+// otherwise runs on for up to `ahead` generations past the result to look
+// for it (the cells and *reach stay those of the result): *period is then
+// the least period where the result comes back unmoved within them and
+// never moved before, RESULT_NOT_WITHIN where it comes back neither moved
+// nor unmoved within them, and still 0 where the run cannot tell (several
+// parts, ships that may meet what they fly from, or a generation that may
+// be the result moved).
 inline constexpr int RESULT_NEVER_BACK = -1;
+inline constexpr int RESULT_NOT_WITHIN = -2;
+inline constexpr int MAX_LOOK_AHEAD = 64;
 struct RunMemo;
 bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* reach = nullptr,
-                  RunMemo* memo = nullptr, int* period = nullptr);
+                  RunMemo* memo = nullptr, int* period = nullptr, int ahead = 0);
 
 // Whether a run given `memo` that starts from `cells` (any order, no
 // duplicates) meets an earlier run's noted state at once, and so takes that

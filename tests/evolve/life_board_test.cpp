@@ -636,6 +636,7 @@ struct PeriodCase {
     Cells start;
     int64_t generations;
     int period;  // what the run reports: 0 where it does not know
+    int ahead = 0;  // generations the run may look past its result
 };
 
 // The generations over which a result that never comes back is checked.
@@ -661,14 +662,15 @@ TEST_P(LifeBoardPeriod, IsTheLeastPeriodOfTheResult) {
     std::vector<LivePoint> board;
     for (const Pt& p : c.start) board.push_back({p.x, p.y});
     int period = -1;
-    ASSERT_TRUE(board_evolve(&board, c.generations, nullptr, nullptr, &period)) << c.name;
+    ASSERT_TRUE(board_evolve(&board, c.generations, nullptr, nullptr, &period, c.ahead)) << c.name;
     Cells result;
     for (const LivePoint& p : board) result.push_back({p.x, p.y});
     result = sorted_cells(result);
     EXPECT_EQ(result, reference(c.start, c.generations)) << c.name;
     EXPECT_EQ(period, c.period) << c.name;
-    if (period == RESULT_NEVER_BACK) {
-        for (int j = 1; j <= NEVER_BACK_CHECKED; ++j) {
+    if (period == RESULT_NEVER_BACK || period == RESULT_NOT_WITHIN) {
+        const int checked = period == RESULT_NEVER_BACK ? NEVER_BACK_CHECKED : c.ahead;
+        for (int j = 1; j <= checked; ++j) {
             EXPECT_NE(from_corner(reference(result, j)), from_corner(result)) << c.name << " comes back after " << j;
         }
         return;
@@ -695,7 +697,16 @@ INSTANTIATE_TEST_SUITE_P(
                     PeriodCase{"BlinkerAndGlider", joined({BLINKER, moved(GLIDER_SE, 4, 3)}), 300, RESULT_NEVER_BACK},
                     PeriodCase{"BlinkerAndGliderBeforeTheJump", joined({BLINKER, moved(GLIDER_SE, 4, 3)}), 5, 0},
                     PeriodCase{"RPentominoReacting", R_PENTOMINO, 50, 0},
-                    PeriodCase{"RPentominoSettled", R_PENTOMINO, 2000, RESULT_NEVER_BACK}),
+                    PeriodCase{"RPentominoSettled", R_PENTOMINO, 2000, RESULT_NEVER_BACK},
+                    // Looking past the result: a blinker made in the last
+                    // generation, once the look reaches its period; a
+                    // reaction, alone and with a glider flown off; a glider
+                    // still on the board, which comes back moved.
+                    PeriodCase{"BlinkerMadeLastLookedPast", drawn({"***.....*"}), 1, 2, 2},
+                    PeriodCase{"BlinkerMadeLastLookedPastTooLittle", drawn({"***.....*"}), 1, RESULT_NOT_WITHIN, 1},
+                    PeriodCase{"RPentominoReactingLookedPast", R_PENTOMINO, 50, RESULT_NOT_WITHIN, 4},
+                    PeriodCase{"RPentominoAndItsGliderLookedPast", R_PENTOMINO, 400, RESULT_NOT_WITHIN, 12},
+                    PeriodCase{"GliderOnTheBoardLookedPast", GLIDER_SE, 2, 0, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Small cases --------------------------------------------------------------------
