@@ -125,6 +125,7 @@ bool board_matches(const BitBoard& board, const BoardSnapshot& snapshot);
 // board_matches at once, and a board still changing mostly moves its box
 // too.
 inline bool board_same_box(const BitBoard& b, const BoardSnapshot& s) {
-    return b.box.min_x == s.box.min_x && b.box.max_x == s.box.max_x && b.box.min_y == s.box.min_y &&
-           b.box.max_y == s.box.max_y;
+    // One branch, not one per side: which side differs is hard to foresee.
+    return ((b.box.min_x ^ s.box.min_x) | (b.box.max_x ^ s.box.max_x) | (b.box.min_y ^ s.box.min_y) |
+            (b.box.max_y ^ s.box.max_y)) == 0;
 }
