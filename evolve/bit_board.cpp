@@ -1,6 +1,7 @@
 #include "bit_board.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "life_words.h"
@@ -651,6 +652,37 @@ void board_step(BitBoard* b) {
     set_live(b, next);
 }
 
+namespace {
+
+// Moves the cells right of x0 + shift (0 < shift < 64) to the columns that
+// x0 moved right by shift gives them, numbered as before (lift 0) or one
+// higher (lift 1), in place: new column w (or w + 1) is made of the old w
+// and w + 1, so that the cells of the first live column's lowest bits go to
+// the column before it, which must be empty and on the board, as must the
+// column after the last for lift 1.
+void shift_columns(BitBoard* b, int shift, int lift) {
+    const int w0 = b->live_w0 - 1, w1 = b->live_w1;
+    auto shift_column = [b, shift, w1, lift](int w) {
+        uint64_t* into = column_of(b->cells, *b, w + lift);
+        const uint64_t* own = column_of(b->cells, *b, w);
+        const uint64_t* next = w < w1 ? column_of(b->cells, *b, w + 1) : nullptr;
+        for (int r = b->live_r0; r <= b->live_r1; ++r) {
+            into[r] = (own[r] >> shift) | (next != nullptr ? next[r] << (64 - shift) : 0);
+        }
+    };
+    if (lift == 0) {
+        for (int w = w0; w <= w1; ++w) shift_column(w);
+    } else {
+        for (int w = w1; w >= w0; --w) shift_column(w);
+    }
+    for (int w = w0 + lift; w <= w1 + lift; ++w) rescan_column(b, w, b->live_r0, b->live_r1);
+    b->x0 += shift - 64 * lift;
+    b->xphase = (b->xphase + shift) % 64;
+    rebound(b, w0 + lift, w1 + lift);
+}
+
+}  // namespace
+
 bool board_recentre(BitBoard* b) {
     // Column live_w0 - 1, empty, may take the lowest bits of the first.
     if (board_empty(*b) || b->live_w0 < 1) return false;
@@ -670,32 +702,61 @@ bool board_recentre(BitBoard* b) {
     const int64_t border = middle - 32 * least;
     const int shift = static_cast<int>(border - b->x0 - 64 * floor_div(border - b->x0, 64));
     if (shift == 0) return false;
-    const int w0 = b->live_w0 - 1, w1 = b->live_w1;
     // first..last: the cells' columns once x0 has moved right by `shift`,
     // before `lift`. A board that would have to regrow for them is left as
     // it is.
     const int64_t first = floor_div(b->box.min_x - b->x0 - shift, 64), last = first + least - 1;
     auto fits = [b, first, last](int lift) { return first + lift >= 2 && last + lift <= b->words - 3; };
     if (!fits(0) && !fits(1)) return false;
-    const int lift = fits(0) ? 0 : 1;
-    auto shift_column = [b, shift, w1, lift](int w) {
-        uint64_t* into = column_of(b->cells, *b, w + lift);
-        const uint64_t* own = column_of(b->cells, *b, w);
-        const uint64_t* next = w < w1 ? column_of(b->cells, *b, w + 1) : nullptr;
-        for (int r = b->live_r0; r <= b->live_r1; ++r) {
-            into[r] = (own[r] >> shift) | (next != nullptr ? next[r] << (64 - shift) : 0);
-        }
-    };
-    if (lift == 0) {
-        for (int w = w0; w <= w1; ++w) shift_column(w);
-    } else {
-        for (int w = w1; w >= w0; --w) shift_column(w);
-    }
-    for (int w = w0 + lift; w <= w1 + lift; ++w) rescan_column(b, w, b->live_r0, b->live_r1);
-    b->x0 += shift - 64 * lift;
-    b->xphase = (b->xphase + shift) % 64;
-    rebound(b, w0 + lift, w1 + lift);
+    shift_columns(b, shift, fits(0) ? 0 : 1);
     return true;
+}
+
+bool board_rephase(BitBoard* b) {
+    if (board_empty(*b) || b->live_w0 < 1 || b->live_w0 == b->live_w1) return false;
+    const int cols = b->live_w1 - b->live_w0 + 1;
+    // Bit s of `good`: with x0 moved right by s cells, no column border has
+    // a live cell on either side of it, in any row. Bit i of word k of the
+    // borders next to a cell is the border left of x = x0 + 64 (live_w0 + k)
+    // + i, next to a cell when x or x - 1 holds one; past the last column
+    // only the cells of its last bit count.
+    uint64_t good = ~uint64_t{0};
+    for (int k = 0; k <= cols; ++k) {
+        const uint64_t at = k < cols ? b->bits[b->live_w0 + k] : 0;
+        const uint64_t before = k > 0 ? b->bits[b->live_w0 + k - 1] >> 63 : 0;
+        good &= ~(at | at << 1 | before);
+    }
+    // Bit 0 is the layout as it is.
+    if ((good & 1) != 0 || good == 0) return false;
+    // The borders go where the gaps are widest, which the cells take
+    // longest to cross: good bits left after the most erosions of their runs
+    // (borders s and s + 64 are the same, so the bits run round).
+    uint64_t levels[33];
+    int top = 0;
+    levels[0] = good;
+    while (top < 32) {
+        const uint64_t g = levels[top];
+        const uint64_t inner = g & std::rotl(g, 1) & std::rotr(g, 1);
+        if (inner == 0) break;
+        levels[++top] = inner;
+    }
+    // The first move that keeps the cells within as many columns and within
+    // the board's two empty columns at each side.
+    for (int level = top; level >= 0; --level) {
+        for (uint64_t left = levels[level]; left != 0; left &= left - 1) {
+            const int shift = __builtin_ctzll(left);
+            const int64_t first = floor_div(b->box.min_x - b->x0 - shift, 64),
+                          last = floor_div(b->box.max_x - b->x0 - shift, 64);
+            if (last - first + 1 > cols) continue;
+            for (int lift = 0; lift <= 1; ++lift) {
+                if (first + lift >= 2 && last + lift <= b->words - 3) {
+                    shift_columns(b, shift, lift);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 void board_points(const BitBoard& b, std::vector<LivePoint>* out) {

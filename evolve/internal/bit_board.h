@@ -115,6 +115,15 @@ inline CellBox board_box(const BitBoard& b) {
 // snapshot taken before no longer matches them.
 bool board_recentre(BitBoard* board);
 
+// Moves the columns of a board whose cells lie in several under them so
+// that no column border has a live cell beside it on either side, in any
+// row, when some layout does that in as many columns or fewer within the
+// board: every column then steps alone, reading none beside it, until cells
+// come next to a border again. Returns whether it did. As for
+// board_recentre, the cells stay where they are in the plane and a snapshot
+// taken before no longer matches them.
+bool board_rephase(BitBoard* board);
+
 // Records the board's live cells in `snapshot`, reusing its storage.
 void board_snapshot(const BitBoard& board, BoardSnapshot* snapshot);
 

@@ -346,4 +346,66 @@ TEST(BitBoardRecentred, StepsFewerColumnsAndMatchesTheCellTable) {
     }
 }
 
+// Boards of cells in several columns moved so that no column border has a
+// cell beside it, where some layout does that in as many columns: two soups
+// whose gap the first layout puts no border in, one that spreads into its
+// gap, a wide sparse one, and three whose gaps only three columns would
+// have borders in while two hold them. Each goes on matching the cell table.
+TEST(BitBoardRephased, StepsColumnsAloneAndMatchesTheCellTable) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> widths;  // soups side by side, 12 high, each a gap after the one before
+        int32_t gap;
+        unsigned density;
+        uint32_t seed;
+        int32_t generations;
+        bool moves;  // whether the board is ever moved
+    };
+    const Case cases[] = {{"two soups 20 apart", {30, 50}, 20, 35, 11, 30, true},
+                          {"two soups 4 apart, spreading into the gap", {40, 40}, 4, 45, 5, 40, true},
+                          {"one wide sparse soup", {160}, 0, 12, 3, 30, true},
+                          {"three soups whose gaps are 64 apart", {20, 58, 20}, 6, 50, 7, 0, false}};
+    for (const Case& c : cases) {
+        std::mt19937 rng(c.seed);
+        std::vector<Pos> start;
+        int32_t x = 0;
+        for (const int32_t width : c.widths) {
+            for (const Pos& p : soup(rng, width, 12, c.density, x, 0)) start.push_back(p);
+            x += width + c.gap;
+        }
+        start = sorted(start);
+        // Laid out in as few columns as the cells fit in, their middle at a
+        // column border.
+        BitBoard board;
+        board_add(&board, points_of(start));
+        board_recentre(&board);
+        Reference reference(start);
+        int rephased = 0;
+        for (int32_t g = 0; g <= c.generations; ++g) {
+            if (g > 0) board_step(&board);
+            BoardSnapshot before;
+            board_snapshot(board, &before);
+            const int columns = board.live_w1 - board.live_w0 + 1;
+            if (g % 3 != 1 && board_rephase(&board)) {
+                ++rephased;
+                ASSERT_FALSE(board_matches(board, before)) << c.name << ", generation " << g;
+                ASSERT_LE(board.live_w1 - board.live_w0 + 1, columns) << c.name << ", generation " << g;
+                // No cell beside any border, the outer ones included.
+                for (int w = board.live_w0; w <= board.live_w1; ++w) {
+                    ASSERT_EQ(board.bits[w] & 1, 0u) << c.name << ", generation " << g << ", column " << w;
+                    ASSERT_EQ(board.bits[w] >> 63, 0u) << c.name << ", generation " << g << ", column " << w;
+                }
+                ASSERT_TRUE(board.live_w0 >= 2 && board.live_w1 <= board.words - 3) << c.name << ", generation " << g;
+                ASSERT_FALSE(board_rephase(&board)) << c.name << ", generation " << g;
+            }
+            std::vector<LivePoint> points;
+            board_points(board, &points);
+            const std::vector<Pos> cells = reference.at(g);
+            ASSERT_EQ(sorted(cells_of(points)), cells) << c.name << ", " << shown(start) << ", generation " << g;
+            ASSERT_TRUE(same_box(board_box(board), box_of(cells))) << c.name << ", generation " << g;
+        }
+        EXPECT_EQ(rephased > 0, c.moves) << c.name;
+    }
+}
+
 }  // namespace
