@@ -816,7 +816,8 @@ inline __attribute__((always_inline)) int board_period(Part* part, int64_t t) {
     }
     // A new snapshot is where the board may take a better layout: one taken
     // before would not match it.
-    if (!board_recentre(&part->board)) board_rephase(&part->board);
+    board_recentre(&part->board);
+    board_rephase(&part->board);
     board_snapshot(part->board, &part->snapshot);
     part->snapshot_valid = true;
     part->snapshot_t = t;
