@@ -662,20 +662,30 @@ namespace {
 // column after the last for lift 1.
 void shift_columns(BitBoard* b, int shift, int lift) {
     const int w0 = b->live_w0 - 1, w1 = b->live_w1;
+    // Each new column's record as it is made: the OR of its words on the
+    // way, its first and last live rows from the ends after.
     auto shift_column = [b, shift, w1, lift](int w) {
         uint64_t* into = column_of(b->cells, *b, w + lift);
         const uint64_t* own = column_of(b->cells, *b, w);
         const uint64_t* next = w < w1 ? column_of(b->cells, *b, w + 1) : nullptr;
+        uint64_t bits = 0;
         for (int r = b->live_r0; r <= b->live_r1; ++r) {
             into[r] = (own[r] >> shift) | (next != nullptr ? next[r] << (64 - shift) : 0);
+            bits |= into[r];
         }
+        int first = 1, last = 0;
+        if (bits != 0) {
+            first = b->live_r0, last = b->live_r1;
+            while (into[first] == 0) ++first;
+            while (into[last] == 0) --last;
+        }
+        b->first[w + lift] = first, b->last[w + lift] = last, b->bits[w + lift] = bits;
     };
     if (lift == 0) {
         for (int w = w0; w <= w1; ++w) shift_column(w);
     } else {
         for (int w = w1; w >= w0; --w) shift_column(w);
     }
-    for (int w = w0 + lift; w <= w1 + lift; ++w) rescan_column(b, w, b->live_r0, b->live_r1);
     b->x0 += shift - 64 * lift;
     b->xphase = (b->xphase + shift) % 64;
     rebound(b, w0 + lift, w1 + lift);
