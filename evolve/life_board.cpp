@@ -272,6 +272,7 @@ struct Part {
     BoardSnapshot snapshot;
     bool snapshot_valid = false;
     int64_t snapshot_t = 0;
+    int64_t snapshot_until = 0;  // snapshot_t + jump_period_at(snapshot_t): a new one is taken from then
     CellBox since = EMPTY_BOX;
     // Once the board is found to repeat: its period, and the box of all its
     // generations over one period. 0 until then.
@@ -812,7 +813,7 @@ inline __attribute__((always_inline)) int board_period(Part* part, int64_t t) {
             part->cycle = part->since;
             return part->period;
         }
-        if (t - part->snapshot_t < jump_period_at(part->snapshot_t)) return 0;
+        if (t < part->snapshot_until) return 0;
     }
     // A new snapshot is where the board may take a better layout: one taken
     // before would not match it.
@@ -821,6 +822,7 @@ inline __attribute__((always_inline)) int board_period(Part* part, int64_t t) {
     board_snapshot(part->board, &part->snapshot);
     part->snapshot_valid = true;
     part->snapshot_t = t;
+    part->snapshot_until = t + jump_period_at(t);
     part->since = box;
     return 0;
 }
