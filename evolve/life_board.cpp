@@ -1152,39 +1152,57 @@ CellBox run_box(const Run& run) {
     return box;
 }
 
-// Whether the run's one part and its flying ships cannot come within reach
-// of each other in the next `generations` generations: each ship is either
-// not due to be compared before then, or far enough (a part's box grows by
-// at most a cell a side each generation, a ship's box moves by at most one).
-bool run_apart_for(const Run& run, int64_t t, int64_t generations) {
-    const CellBox part = board_box(run.parts[0].board);
+// Puts back on the run's one part every flying ship that could come within
+// reach of it, or of another ship, in the next `generations` generations:
+// each ship is either not due to be compared before then, or far enough (a
+// part's box grows by at most a cell a side each generation, a ship's box
+// moves by at most one). Ships put back make the part's box larger, so the
+// rest are looked at again until none is put back.
+void put_back_near(Run* run, int64_t t, int64_t generations) {
+    Part& part = run->parts[0];
     const int64_t least_gap = APART + 2 * generations;
-    for (const FlyingShip& s : run.ships) {
-        if (!s.flying || s.check_at >= t + generations || box_empty(part)) continue;
-        if (box_gap(part, ship_box(kind_of(run, s), s)) < least_gap) return false;
-    }
-    for (const auto& [i, j] : run.watched) {
-        const FlyingShip &a = run.ships[i], &b = run.ships[j];
-        if (a.flying && b.flying && box_gap(ship_box(kind_of(run, a), a), ship_box(kind_of(run, b), b)) < least_gap) {
-            return false;
+    std::vector<LivePoint> cells;
+    auto put_back = [run, &cells](FlyingShip& s) {
+        if (!s.flying) return;
+        ship_cells(kind_of(*run, s), s, &cells);
+        s.flying = false;
+        --run->flying;
+    };
+    for (const auto& [i, j] : run->watched) {
+        FlyingShip &a = run->ships[i], &b = run->ships[j];
+        if (a.flying && b.flying && box_gap(ship_box(kind_of(*run, a), a), ship_box(kind_of(*run, b), b)) < least_gap) {
+            put_back(a);
+            put_back(b);
         }
     }
-    return true;
+    // A ship not due to be compared knows that of the part as it is.
+    bool grown = !cells.empty();
+    for (;;) {
+        board_add(&part.board, cells);
+        cells.clear();
+        const CellBox box = board_box(part.board);
+        if (box_empty(box)) return;
+        for (FlyingShip& s : run->ships) {
+            if (!s.flying || (!grown && s.check_at >= t + generations)) continue;
+            if (box_gap(box, ship_box(kind_of(*run, s), s)) < least_gap) put_back(s);
+        }
+        if (cells.empty()) return;
+        grown = true;
+    }
 }
 
 // For a run ended at generation t whose result (`population` cells) has a
 // period it does not know: runs on for up to `ahead` generations and tells
 // whether the result comes back within them. The least period when it comes
 // back unmoved first; RESULT_NOT_WITHIN when it comes back neither moved nor
-// unmoved; 0 when that cannot be told here: the run has several parts or
-// ships that may meet, or some generation has the result's population in a
+// unmoved; 0 when that cannot be told here: the run has several parts, or
+// some generation has the result's population in a
 // box of the same size elsewhere (it might be the result moved). A box of
 // another size, or another population, rules a generation out; so, without
 // ships, does the same box holding other cells.
 int period_ahead(Run* run, int64_t t, int ahead, int64_t population) {
-    if (ahead <= 0 || ahead > MAX_LOOK_AHEAD || run->parts.size() != 1 || !run_apart_for(*run, t, ahead)) {
-        return 0;
-    }
+    if (ahead <= 0 || ahead > MAX_LOOK_AHEAD || run->parts.size() != 1) return 0;
+    put_back_near(run, t, ahead);
     Part& part = run->parts[0];
     const CellBox box = run_box(*run);
     if (box_empty(box)) return 0;

@@ -706,6 +706,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PeriodCase{"BlinkerMadeLastLookedPastTooLittle", drawn({"***.....*"}), 1, RESULT_NOT_WITHIN, 1},
                     PeriodCase{"RPentominoReactingLookedPast", R_PENTOMINO, 50, RESULT_NOT_WITHIN, 4},
                     PeriodCase{"RPentominoAndItsGliderLookedPast", R_PENTOMINO, 400, RESULT_NOT_WITHIN, 12},
+                    // Gliders just flown off, put back for the look.
+                    PeriodCase{"RPentominoAndNearGlidersLookedPast", R_PENTOMINO, 200, RESULT_NOT_WITHIN, 12},
                     PeriodCase{"GliderOnTheBoardLookedPast", GLIDER_SE, 2, 0, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
