@@ -669,9 +669,16 @@ void shift_columns(BitBoard* b, int shift, int lift) {
         const uint64_t* own = column_of(b->cells, *b, w);
         const uint64_t* next = w < w1 ? column_of(b->cells, *b, w + 1) : nullptr;
         uint64_t bits = 0;
-        for (int r = b->live_r0; r <= b->live_r1; ++r) {
-            into[r] = (own[r] >> shift) | (next != nullptr ? next[r] << (64 - shift) : 0);
-            bits |= into[r];
+        if (next != nullptr) {
+            for (int r = b->live_r0; r <= b->live_r1; ++r) {
+                into[r] = (own[r] >> shift) | (next[r] << (64 - shift));
+                bits |= into[r];
+            }
+        } else {
+            for (int r = b->live_r0; r <= b->live_r1; ++r) {
+                into[r] = own[r] >> shift;
+                bits |= into[r];
+            }
         }
         int first = 1, last = 0;
         if (bits != 0) {
