@@ -21,6 +21,10 @@ constexpr int64_t APART = 3;
 // off.
 constexpr int64_t EDGES_EVERY = 16;
 
+// How often a board of several columns that does not repeat is looked at
+// for a layout with no cell beside a column border, between snapshots.
+constexpr int64_t REPHASE_EVERY = 4;
+
 // Larger boards are not searched whole for gliders: the search costs more
 // than it can save there.
 constexpr size_t EXTRACT_MAX_CELLS = 4096;
@@ -278,6 +282,10 @@ struct Part {
     // generations over one period. 0 until then.
     int period = 0;
     CellBox cycle = EMPTY_BOX;
+    // When the board is next looked at for borders next to its cells between
+    // snapshots, and whether its snapshot was taken for such a move.
+    int64_t rephase_at = 0;
+    bool rephased = false;
 };
 
 struct Run {
@@ -813,12 +821,27 @@ inline __attribute__((always_inline)) int board_period(Part* part, int64_t t) {
             part->cycle = part->since;
             return part->period;
         }
-        if (t < part->snapshot_until) return 0;
+        if (t < part->snapshot_until) {
+            // A board of several columns whose cells came next to a border
+            // may have moved its borders into gaps again: looked at every
+            // few generations, once between two snapshots taken as due, so
+            // that a repeating board still meets its snapshot.
+            if (part->rephased || t < part->rephase_at || part->board.live_w0 == part->board.live_w1) return 0;
+            part->rephase_at = t + REPHASE_EVERY;
+            if (!board_rephase(&part->board)) return 0;
+            part->rephased = true;
+            board_snapshot(part->board, &part->snapshot);
+            part->snapshot_t = t;
+            part->snapshot_until = t + jump_period_at(t);
+            part->since = box;
+            return 0;
+        }
     }
     // A new snapshot is where the board may take a better layout: one taken
     // before would not match it.
     board_recentre(&part->board);
     board_rephase(&part->board);
+    part->rephased = false;
     board_snapshot(part->board, &part->snapshot);
     part->snapshot_valid = true;
     part->snapshot_t = t;
