@@ -286,6 +286,7 @@ struct Part {
     // snapshots, and whether its snapshot was taken for such a move.
     int64_t rephase_at = 0;
     bool rephased = false;
+    CellBox edges_looked = EMPTY_BOX;  // the box at the last look for gliders at its edges
 };
 
 struct Run {
@@ -727,8 +728,18 @@ bool take_off_edge_gliders(Run* run, Part* part) {
     const GliderPhase* phases = glider_phases();
     bool any = false;
     CellBox all = board_box(part->board);  // again after each glider taken off
+    // A glider flying out through an edge moves it out as it goes: an edge
+    // no further out than after the last look has none, and is looked at
+    // again next time.
+    const CellBox last = part->edges_looked;
     for (const Edge e : EDGES) {
         if (box_empty(all)) break;
+        if (!box_empty(last) && (e.sy > 0   ? all.max_y <= last.max_y
+                                 : e.sy < 0 ? all.min_y >= last.min_y
+                                 : e.sx > 0 ? all.max_x <= last.max_x
+                                            : all.min_x >= last.min_x)) {
+            continue;
+        }
         const CellBox band = edge_band(all, e, 5);
         // A glider fills three of the band's lines: the two further in are
         // empty across the whole box when it is alone there.
@@ -758,6 +769,7 @@ bool take_off_edge_gliders(Run* run, Part* part) {
         any = true;
         all = board_box(part->board);
     }
+    part->edges_looked = all;
     return any;
 }
 
