@@ -109,6 +109,23 @@ struct Reference {
     }
 };
 
+// Whether the board holds generation g of the reference's run: its cells
+// and their box.
+testing::AssertionResult holds_generation(const BitBoard& board, Reference* reference, int32_t g) {
+    std::vector<LivePoint> points;
+    board_points(board, &points);
+    const std::vector<Pos> cells = reference->at(g);
+    const std::vector<Pos> held = sorted(cells_of(points));
+    if (held != cells) {
+        return testing::AssertionFailure() << "the board holds " << held.size() << " cells, the cell table "
+                                           << cells.size() << (held.size() == cells.size() ? ", not the same" : "");
+    }
+    if (!same_box(board_box(board), box_of(cells))) {
+        return testing::AssertionFailure() << "the board's box is not its cells'";
+    }
+    return testing::AssertionSuccess();
+}
+
 class BitBoardSoup : public testing::TestWithParam<BoardSoup> {};
 
 TEST_P(BitBoardSoup, StepMatchesTheCellTableEveryGeneration) {
@@ -269,11 +286,8 @@ TEST(BitBoardCleared, TakesNewCellsAnywhere) {
         board_add(&board, points_of(start));
         for (int32_t g = 0; g <= 40; ++g) {
             if (g > 0) board_step(&board);
-            std::vector<LivePoint> points;
-            board_points(board, &points);
-            const std::vector<Pos> cells = reference.at(g);
-            ASSERT_EQ(sorted(cells_of(points)), cells) << next.name << ", " << shown(start) << ", generation " << g;
-            ASSERT_TRUE(same_box(board_box(board), box_of(cells))) << next.name << ", generation " << g;
+            ASSERT_TRUE(holds_generation(board, &reference, g))
+                << next.name << ", " << shown(start) << ", generation " << g;
         }
     }
 }
@@ -336,11 +350,8 @@ TEST(BitBoardRecentred, StepsFewerColumnsAndMatchesTheCellTable) {
                 ASSERT_TRUE(board.live_w0 >= 2 && board.live_w1 <= board.words - 3) << c.name << ", generation " << g;
                 ASSERT_FALSE(board_recentre(&board)) << c.name << ", generation " << g;
             }
-            std::vector<LivePoint> points;
-            board_points(board, &points);
-            const std::vector<Pos> cells = reference.at(g);
-            ASSERT_EQ(sorted(cells_of(points)), cells) << c.name << ", " << shown(start) << ", generation " << g;
-            ASSERT_TRUE(same_box(board_box(board), box_of(cells))) << c.name << ", generation " << g;
+            ASSERT_TRUE(holds_generation(board, &reference, g)) << c.name << ", " << shown(start) << ", generation "
+                                                                << g;
         }
         EXPECT_GT(recentred, 0) << c.name << " never fits in fewer columns";
     }
@@ -398,11 +409,8 @@ TEST(BitBoardRephased, StepsColumnsAloneAndMatchesTheCellTable) {
                 ASSERT_TRUE(board.live_w0 >= 2 && board.live_w1 <= board.words - 3) << c.name << ", generation " << g;
                 ASSERT_FALSE(board_rephase(&board)) << c.name << ", generation " << g;
             }
-            std::vector<LivePoint> points;
-            board_points(board, &points);
-            const std::vector<Pos> cells = reference.at(g);
-            ASSERT_EQ(sorted(cells_of(points)), cells) << c.name << ", " << shown(start) << ", generation " << g;
-            ASSERT_TRUE(same_box(board_box(board), box_of(cells))) << c.name << ", generation " << g;
+            ASSERT_TRUE(holds_generation(board, &reference, g)) << c.name << ", " << shown(start) << ", generation "
+                                                                << g;
         }
         EXPECT_EQ(rephased > 0, c.moves) << c.name;
     }
