@@ -1210,7 +1210,8 @@ void put_back_near(Run* run, int64_t t, int64_t generations) {
             put_back(b);
         }
     }
-    // A ship not due to be compared knows that of the part as it is.
+    // A ship not due to be compared before the look ends cannot reach the
+    // part as it is, but may reach the ships put back on it.
     bool grown = !cells.empty();
     for (;;) {
         board_add(&part.board, cells);
@@ -1231,10 +1232,10 @@ void put_back_near(Run* run, int64_t t, int64_t generations) {
 // whether the result comes back within them. The least period when it comes
 // back unmoved first; RESULT_NOT_WITHIN when it comes back neither moved nor
 // unmoved; 0 when that cannot be told here: the run has several parts, or
-// some generation has the result's population in a
-// box of the same size elsewhere (it might be the result moved). A box of
-// another size, or another population, rules a generation out; so, without
-// ships, does the same box holding other cells.
+// some generation has the result's population in a box of the same size
+// elsewhere (it might be the result moved). A box of another size, or
+// another population, rules a generation out; so, without ships, does the
+// same box holding other cells.
 int period_ahead(Run* run, int64_t t, int ahead, int64_t population) {
     if (ahead <= 0 || ahead > MAX_LOOK_AHEAD || run->parts.size() != 1) return 0;
     put_back_near(run, t, ahead);
