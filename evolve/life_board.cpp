@@ -819,6 +819,15 @@ bool all_clear(Run* run) {
     return prune_watched(run);
 }
 
+// Takes the part's snapshot of its board at generation t, whose box is `box`.
+inline void snapshot_part(Part* part, int64_t t, const CellBox& box) {
+    board_snapshot(part->board, &part->snapshot);
+    part->snapshot_valid = true;
+    part->snapshot_t = t;
+    part->snapshot_until = t + jump_period_at(t);
+    part->since = box;
+}
+
 // Looks at generation t of the part's board, reached with nothing taken off
 // or put back since the snapshot: finds the period once the board matches
 // its snapshot, and takes a new snapshot when it did not repeat within
@@ -842,10 +851,7 @@ inline __attribute__((always_inline)) int board_period(Part* part, int64_t t) {
             part->rephase_at = t + REPHASE_EVERY;
             if (!board_rephase(&part->board)) return 0;
             part->rephased = true;
-            board_snapshot(part->board, &part->snapshot);
-            part->snapshot_t = t;
-            part->snapshot_until = t + jump_period_at(t);
-            part->since = box;
+            snapshot_part(part, t, box);
             return 0;
         }
     }
@@ -854,11 +860,7 @@ inline __attribute__((always_inline)) int board_period(Part* part, int64_t t) {
     board_recentre(&part->board);
     board_rephase(&part->board);
     part->rephased = false;
-    board_snapshot(part->board, &part->snapshot);
-    part->snapshot_valid = true;
-    part->snapshot_t = t;
-    part->snapshot_until = t + jump_period_at(t);
-    part->since = box;
+    snapshot_part(part, t, box);
     return 0;
 }
 
