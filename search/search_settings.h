@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "option_table.h"
 #include "report_result.h"
 
 struct SearchSettings {
@@ -41,19 +42,15 @@ struct SearchSettings {
 
 // How a command line was refused. Either way quarrix prints the message as
 // one line on standard error and exits with status 2, before anything is
-// read.
-enum SettingsFailure {
-    SETTINGS_NO_FAILURE,
-    SETTINGS_UNKNOWN_OPTION,  // printed as it stands: "Unknown option: "<argument>""
-    SETTINGS_BAD_OPTION,      // printed after "<program>: ", as fail() prints
-};
-
+// read: an unknown argument (SETTINGS_UNKNOWN_OPTION) as the message stands,
+// a bad option (SETTINGS_BAD_OPTION) after "<program>: ", as fail() prints.
 // The message holds no line end of its own; an argument it quotes is quoted
 // as given, line breaks included.
-struct SettingsError {
-    SettingsFailure failure = SETTINGS_NO_FAILURE;
-    std::string message;  // without the program's name and the newline
-};
+using SettingsFailure = OptionFailure;
+inline constexpr SettingsFailure SETTINGS_NO_FAILURE = OPTION_NO_FAILURE;
+inline constexpr SettingsFailure SETTINGS_UNKNOWN_OPTION = OPTION_UNKNOWN;
+inline constexpr SettingsFailure SETTINGS_BAD_OPTION = OPTION_REFUSED;
+using SettingsError = OptionError;
 
 // Reads argv[1..argc-1] into settings; true when the whole command line is
 // good. False for a bad one, with *error saying why and settings partly
