@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "option_table.h"
 #include "split_objects.h"
 
 struct PlendorOptions {
@@ -25,18 +26,14 @@ struct PlendorOptions {
 
 // How a command line was refused: plendor prints the message after
 // "<program>: " as one line on standard error, as fail() prints, and exits
-// with status 2, before any file is read.
-enum PlendorFailure {
-    PLENDOR_NO_FAILURE,
-    PLENDOR_BAD_OPTION,
-};
-
-// The message holds no line end of its own; an argument it quotes is quoted
-// as given, line breaks included.
-struct PlendorOptionsError {
-    PlendorFailure failure = PLENDOR_NO_FAILURE;
-    std::string message;  // without the program's name and the newline
-};
+// with status 2, before any file is read. An argument that is no option
+// begins the file names, so PLENDOR_BAD_OPTION is the only failure. The
+// message holds no line end of its own; an argument it quotes is quoted as
+// given, line breaks included.
+using PlendorFailure = OptionFailure;
+inline constexpr PlendorFailure PLENDOR_NO_FAILURE = OPTION_NO_FAILURE;
+inline constexpr PlendorFailure PLENDOR_BAD_OPTION = OPTION_REFUSED;
+using PlendorOptionsError = OptionError;
 
 // Reads the options at the front of argv[1..argc-1] (argc at least 1, argv[0]
 // the program's name) into *options; true when
