@@ -13,6 +13,7 @@
 #include <string>
 
 #include "layout.h"
+#include "option_table.h"
 
 struct TessaryOptions {
     int32_t space = LAYOUT_DEFAULTS.space;    // -space: distance between neighbouring blocks
@@ -26,19 +27,16 @@ struct TessaryOptions {
 
 // How a command line was refused. Either way tessary prints the message as
 // one line on standard error and exits with status 2, before any input is
-// read.
-enum TessaryFailure {
-    TESSARY_NO_FAILURE,
-    TESSARY_UNKNOWN_OPTION,  // printed as it stands: "Unknown option: "<argument>"", as quarrix says it
-    TESSARY_BAD_OPTION,      // printed after "<program>: ", as fail() prints
-};
-
-// The message holds no line end of its own; an argument it quotes is quoted
-// as given, line breaks included.
-struct TessaryOptionsError {
-    TessaryFailure failure = TESSARY_NO_FAILURE;
-    std::string message;  // without the program's name and the newline
-};
+// read: an argument that is no option (TESSARY_UNKNOWN_OPTION) as the
+// message stands, "Unknown option: "<argument>"", as quarrix says it; a bad
+// option (TESSARY_BAD_OPTION) after "<program>: ", as fail() prints. The
+// message holds no line end of its own; an argument it quotes is quoted as
+// given, line breaks included.
+using TessaryFailure = OptionFailure;
+inline constexpr TessaryFailure TESSARY_NO_FAILURE = OPTION_NO_FAILURE;
+inline constexpr TessaryFailure TESSARY_UNKNOWN_OPTION = OPTION_UNKNOWN;
+inline constexpr TessaryFailure TESSARY_BAD_OPTION = OPTION_REFUSED;
+using TessaryOptionsError = OptionError;
 
 // Reads argv[1..argc-1] into *options; true when the whole command line is
 // good. False for a bad one, with *error saying why and *options partly
