@@ -97,7 +97,7 @@ bool option_table_parse(std::span<const OptionSpec> table, OptionStray stray, in
         // the option, before it the help wins.
         if (option->kind == OPTION_HELP || option->kind == OPTION_END) break;
     }
-    *next = i;
+    if (next != nullptr) *next = i;
     return true;
 }
 

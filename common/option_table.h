@@ -93,15 +93,16 @@ enum OptionStray {
 };
 
 // Reads argv[1..argc-1] against `table`; true when every argument read is
-// good. *next is then the index of the first argument not read: argc when
-// all were, the argument after an OPTION_HELP or OPTION_END option, or a
-// stray argument under OPTION_STRAY_ENDS. False, with *error saying why and
-// the targets partly written (not to be used), for: a stray argument under
-// OPTION_STRAY_REFUSED ("Unknown option: \"<argument>\""); an option missing
-// its arguments ("option \"-pat\" needs 2 arguments"); an integer that is not
-// wholly one ("option \"-gen\": not an integer: \"x\"") or is out of bounds,
-// as its OptionBounds says; an OPTION_LETTERS argument too long ("option
-// \"-filt\" takes at most 511 characters"); what an OptionReader refuses.
+// good. *next (unless next is null) is then the index of the first argument
+// not read: argc when all were, the one after an OPTION_HELP or OPTION_END
+// option, or a stray argument under OPTION_STRAY_ENDS. False, with *error
+// saying why and the targets partly written (not to be used), for: a stray
+// argument under OPTION_STRAY_REFUSED ("Unknown option: \"<argument>\"");
+// an option missing its arguments ("option \"-pat\" needs 2 arguments"); an
+// integer that is not wholly one ("option \"-gen\": not an integer: \"x\"")
+// or is out of bounds, as its OptionBounds says; an OPTION_LETTERS argument
+// too long ("option \"-filt\" takes at most 511 characters"); what an
+// OptionReader refuses.
 bool option_table_parse(std::span<const OptionSpec> table, OptionStray stray, int argc, char** argv,
                         int* next, OptionError* error);
 

@@ -159,8 +159,7 @@ bool search_settings_parse(int argc, char** argv, SearchSettings* settings, Sett
         {.name = "-h", .kind = OPTION_HELP, .arguments = 0, .flag = &s->help},
         {.name = "--help", .kind = OPTION_HELP, .arguments = 0, .flag = &s->help},
     };
-    int next = 0;
-    return option_table_parse(options, OPTION_STRAY_REFUSED, argc, argv, &next, error);
+    return option_table_parse(options, OPTION_STRAY_REFUSED, argc, argv, nullptr, error);
 }
 
 const char* search_usage() {

@@ -44,8 +44,7 @@ bool tessary_options_parse(int argc, char** argv, TessaryOptions* options, Tessa
     };
     // Input comes only from standard input, so a file name is as wrong here
     // as a misspelt option: both would otherwise go unnoticed.
-    int next = 0;
-    if (!option_table_parse(table, OPTION_STRAY_REFUSED, argc, argv, &next, error)) return false;
+    if (!option_table_parse(table, OPTION_STRAY_REFUSED, argc, argv, nullptr, error)) return false;
     // Arguments are taken in order, so "-h" after a bad argument still
     // reports the bad one, and "-h" after a clash of formats hides it.
     if (options->help) return true;
