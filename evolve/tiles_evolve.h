@@ -50,7 +50,7 @@
 #include <vector>
 
 #include "cell_table.h"
-#include "internal/plane_geometry.h"
+#include "plane_geometry.h"
 
 // Replaces layer `layer` of the table by layer `layer + generations`, which
 // holds, each with value 1 and in the order above, the live cells of the

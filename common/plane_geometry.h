@@ -1,7 +1,12 @@
-// Points and boxes of the plane in 64-bit coordinates, as the board engine
-// behind tiles_evolve (bit_board.h, life_board.h) passes them around. Private
-// to evolve/: the rest of the system works in the cell table's 32-bit
-// coordinates. As there, x grows to the right and y downwards.
+// Points and boxes of the plane, in 64-bit coordinates: the one point and box
+// type of the system, beside the cell table (cell_table.h), which stores its
+// cells at 32-bit positions. A LivePoint is one live cell wherever the cells
+// of a pattern travel without their table: the board engines behind
+// tiles_evolve, the census's boards and objects, the collision key, the
+// objects a collection is cut into. 64 bits, so that sums and differences of
+// table positions, and patterns that drift far over a long run, never
+// overflow; every 32-bit table position is one exactly. As in the table, x
+// grows to the right and y downwards.
 #pragma once
 
 #include <algorithm>
