@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "life_board.h"
+#include "live_cells.h"
 #include "position_index.h"
 #include "tile_step.h"
 #include "tile_table.h"
@@ -119,16 +120,6 @@ struct ResultBlock {
 struct BlockSpan {
     int64_t min_tx, min_ty, max_tx, max_ty;  // empty: min > max
 };
-
-// The layer's bounds, dead cells included, and its live cells, in one walk.
-void gather_layer(int32_t layer, Cell* const table[], int n, CellBounds* bounds,
-                  std::vector<LivePoint>* cells) {
-    cells->reserve(256);
-    layer_gather(layer, table, n, bounds, [&](const Cell& c) {
-        if (c.value != 0) cells->push_back({c.x, c.y});
-        return true;
-    });
-}
 
 // Whether a run whose cells went no further than `reach` could make the
 // block engine's arithmetic wrap in the frame (ox, oy), or leave the cell
@@ -264,7 +255,8 @@ bool write_back_indexed(const std::vector<LivePoint>& cells, int64_t ox, int64_t
 void tiles_evolve(int32_t layer, int32_t generations, Cell* table[], int n) {
     CellBounds bounds;
     std::vector<LivePoint> cells;
-    gather_layer(layer, table, n, &bounds, &cells);
+    cells.reserve(256);
+    live_cells_bounded(layer, table, n, &bounds, &cells);
     if (bounds.max_x < bounds.min_x) return;
     const int64_t ox = tile_centring_offset(bounds.min_x, bounds.max_x);
     const int64_t oy = tile_centring_offset(bounds.min_y, bounds.max_y);
