@@ -1,7 +1,7 @@
 // The collisions both benchmarks run: a block at the origin and a glider
 // heading for it down and to the right, in lanes from well left of the block
 // to well right of it and in two phases of approach: hits, near misses and
-// clean misses. Point is any record of int32_t x, y.
+// clean misses. Point is any record of x, y that takes int32_t values.
 #pragma once
 
 #include <cstdint>

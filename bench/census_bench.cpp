@@ -9,23 +9,21 @@
 #include "cell_table.h"
 #include "block_glider.h"
 #include "census.h"
+#include "live_cells.h"
 #include "tiles_evolve.h"
 
 namespace {
 
-using Pattern = std::vector<CensusPoint>;
+using Pattern = std::vector<LivePoint>;
 
 
 // The pattern `generations` on, by the tile engine.
 Pattern evolved(const Pattern& p, int32_t generations) {
     CellTable* table = new CellTable{};
-    for (CensusPoint c : p) cell_put(c.x, c.y, 1, 1, table->bucket, CELL_BUCKETS);
+    for (LivePoint c : p) cell_put(c.x, c.y, 1, 1, table->bucket, CELL_BUCKETS);
     tiles_evolve(1, generations, table->bucket, CELL_BUCKETS);
     Pattern out;
-    cells_each(table->bucket, CELL_BUCKETS, [&](const Cell& c) {
-        if (c.layer == 1 + generations && c.value != 0) out.push_back({c.x, c.y});
-        return true;
-    });
+    live_cells_append(1 + generations, table->bucket, CELL_BUCKETS, &out);
     cells_clear(LAYER_ALL, table->bucket, CELL_BUCKETS);
     delete table;
     return out;
@@ -40,13 +38,13 @@ void run_censuses(benchmark::State& state, const std::vector<Pattern>& patterns)
 }
 
 void BM_CensusCollision(benchmark::State& state) {
-    run_censuses(state, block_glider_collisions<CensusPoint>());
+    run_censuses(state, block_glider_collisions<LivePoint>());
 }
 BENCHMARK(BM_CensusCollision)->Unit(benchmark::kMillisecond);
 
 void BM_CensusSettledDebris(benchmark::State& state) {
     std::vector<Pattern> debris;
-    for (const Pattern& p : block_glider_collisions<CensusPoint>()) debris.push_back(evolved(p, 500));
+    for (const Pattern& p : block_glider_collisions<LivePoint>()) debris.push_back(evolved(p, 500));
     run_censuses(state, debris);
 }
 BENCHMARK(BM_CensusSettledDebris)->Unit(benchmark::kMillisecond);

@@ -39,7 +39,7 @@ void shape_clear(CellShape* shape) {
 
 }  // namespace
 
-void shape_blank(const GridBox& box, CellShape* shape) {
+void shape_blank(const CellBox& box, CellShape* shape) {
     shape->x = box.min_x;
     shape->y = box.min_y;
     shape->population = 0;
@@ -71,15 +71,15 @@ void shape_of_grid(const LifeGrid& grid, CellShape* shape) {
     }
 }
 
-void shape_of_points(const std::vector<GridPoint>& points, CellShape* shape) {
+void shape_of_points(const std::vector<LivePoint>& points, CellShape* shape) {
     if (points.empty()) {
         shape_clear(shape);
         return;
     }
-    GridBox box = GRID_BOX_EMPTY;
-    for (const GridPoint& p : points) box = box_join(box, {p.x, p.y, p.x, p.y});
+    CellBox box = EMPTY_BOX;
+    for (const LivePoint& p : points) box = box_union(box, {p.x, p.y, p.x, p.y});
     shape_blank(box, shape);
-    for (const GridPoint& p : points) {
+    for (const LivePoint& p : points) {
         const int64_t c = p.x - box.min_x;
         uint64_t& word = shape->bits[static_cast<size_t>(p.y - box.min_y) * static_cast<size_t>(shape->row_words) +
                                      static_cast<size_t>(c / 64)];
@@ -95,12 +95,12 @@ bool shape_live(const CellShape& shape, int64_t x, int64_t y) {
     return ((shape_row(shape, r)[c / 64] >> (c % 64)) & 1) != 0;
 }
 
-GridBox shape_box(const CellShape& shape, int64_t dx, int64_t dy) {
-    if (shape.population == 0) return GRID_BOX_EMPTY;
+CellBox shape_box(const CellShape& shape, int64_t dx, int64_t dy) {
+    if (shape.population == 0) return EMPTY_BOX;
     return {shape.x + dx, shape.y + dy, shape.x + dx + shape.width - 1, shape.y + dy + shape.height - 1};
 }
 
-void shape_points(const CellShape& shape, int64_t dx, int64_t dy, std::vector<GridPoint>* out) {
+void shape_points(const CellShape& shape, int64_t dx, int64_t dy, std::vector<LivePoint>* out) {
     for (int32_t r = 0; r < shape.height; ++r) {
         const uint64_t* row = shape_row(shape, r);
         for (int32_t w = 0; w < shape.row_words; ++w) {
@@ -117,8 +117,8 @@ bool shapes_same_form(const CellShape& a, const CellShape& b) {
 
 bool shapes_within_reach(const CellShape& a, int64_t adx, int64_t ady, const CellShape& b, int64_t bdx,
                          int64_t bdy) {
-    const GridBox abox = shape_box(a, adx, ady);
-    const GridBox bbox = shape_box(b, bdx, bdy);
+    const CellBox abox = shape_box(a, adx, ady);
+    const CellBox bbox = shape_box(b, bdx, bdy);
     if (boxes_apart(abox, bbox, 2)) return false;
     // Every live cell of b near a's box looks for a live cell of a in the
     // 5 x 5 square around it.

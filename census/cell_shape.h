@@ -27,16 +27,16 @@ struct CellShape {
 void shape_of_grid(const LifeGrid& grid, CellShape* shape);
 
 // The shape of `points` (duplicates allowed).
-void shape_of_points(const std::vector<GridPoint>& points, CellShape* shape);
+void shape_of_points(const std::vector<LivePoint>& points, CellShape* shape);
 
 // Whether cell (x, y) of the plane is live in the shape moved by (dx, dy).
 bool shape_live(const CellShape& shape, int64_t x, int64_t y);
 
 // The shape's box in the plane, moved by (dx, dy).
-GridBox shape_box(const CellShape& shape, int64_t dx, int64_t dy);
+CellBox shape_box(const CellShape& shape, int64_t dx, int64_t dy);
 
 // Appends the shape's live cells, moved by (dx, dy), row by row.
-void shape_points(const CellShape& shape, int64_t dx, int64_t dy, std::vector<GridPoint>* out);
+void shape_points(const CellShape& shape, int64_t dx, int64_t dy, std::vector<LivePoint>* out);
 
 // Whether a and b are the same picture, wherever they stand.
 bool shapes_same_form(const CellShape& a, const CellShape& b);
@@ -52,4 +52,4 @@ bool shapes_within_reach(const CellShape& a, int64_t adx, int64_t ady, const Cel
 void shape_or(CellShape* dst, const CellShape& src, int64_t dx, int64_t dy);
 
 // An empty shape over `box` (not empty), to be filled with shape_or.
-void shape_blank(const GridBox& box, CellShape* shape);
+void shape_blank(const CellBox& box, CellShape* shape);

@@ -38,7 +38,7 @@ void name_object(const ObjectTrack& object, int32_t horizon, std::vector<std::st
 // another: boards that come within two cells of each other are merged
 // before the next generation.
 void boards_run(std::vector<LifeGrid>* boards, int64_t generations) {
-    std::vector<GridPoint> points;
+    std::vector<LivePoint> points;
     for (int64_t g = 0; g < generations; ++g) {
         for (size_t i = 0; i < boards->size(); ++i) {
             for (size_t j = i + 1; j < boards->size();) {
@@ -59,20 +59,13 @@ void boards_run(std::vector<LifeGrid>* boards, int64_t generations) {
     std::erase_if(*boards, [](const LifeGrid& b) { return b.population == 0; });
 }
 
-std::vector<GridPoint> grid_points_of(const std::vector<CensusPoint>& cells) {
-    std::vector<GridPoint> points;
-    points.reserve(cells.size());
-    for (const CensusPoint& c : cells) points.push_back({c.x, c.y});
-    return points;
-}
-
 }  // namespace
 
-std::vector<CensusCount> census_take(const std::vector<CensusPoint>& cells, const CensusSettings& settings) {
+std::vector<CensusCount> census_take(const std::vector<LivePoint>& cells, const CensusSettings& settings) {
     const int64_t limit = std::clamp(settings.settle_limit, 0, CENSUS_MAX_LIMIT);
     const int32_t horizon = std::clamp(settings.max_period, 1, CENSUS_MAX_PERIOD);
     std::vector<std::string> names;
-    std::vector<GridPoint> points = grid_points_of(cells);
+    std::vector<LivePoint> points = cells;
     std::vector<LifeGrid> boards;
     Separation separation;
     // At most log2(limit / FIRST_JUDGEMENT) + 2 judgements.
@@ -133,19 +126,18 @@ std::string census_format(const std::vector<CensusCount>& counts) {
     return text;
 }
 
-std::string census_text(const std::vector<CensusPoint>& cells, const CensusSettings& settings) {
+std::string census_text(const std::vector<LivePoint>& cells, const CensusSettings& settings) {
     return census_format(census_take(cells, settings));
 }
 
-std::string apgcode_of(const std::vector<CensusPoint>& cells, int32_t max_period) {
-    const std::vector<GridPoint> points = grid_points_of(cells);
-    GridBox box = GRID_BOX_EMPTY;
-    for (const GridPoint& p : points) box = box_join(box, {p.x, p.y, p.x, p.y});
+std::string apgcode_of(const std::vector<LivePoint>& cells, int32_t max_period) {
+    CellBox box = EMPTY_BOX;
+    for (const LivePoint& p : cells) box = box_union(box, {p.x, p.y, p.x, p.y});
     if (!box_empty(box) &&
         (box.max_x - box.min_x >= CENSUS_MAX_SPREAD || box.max_y - box.min_y >= CENSUS_MAX_SPREAD)) {
         // Not one object, and too wide for a board: named without running.
         std::vector<std::pair<int64_t, int64_t>> distinct;
-        for (const GridPoint& p : points) distinct.emplace_back(p.x, p.y);
+        for (const LivePoint& p : cells) distinct.emplace_back(p.x, p.y);
         std::sort(distinct.begin(), distinct.end());
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         std::string name = CENSUS_UNSETTLED;
@@ -153,6 +145,6 @@ std::string apgcode_of(const std::vector<CensusPoint>& cells, int32_t max_period
         return name;
     }
     ObjectTrack track;
-    track_follow(points, std::clamp(max_period, 1, CENSUS_MAX_PERIOD), &track);
+    track_follow(cells, std::clamp(max_period, 1, CENSUS_MAX_PERIOD), &track);
     return track_periodic(track) ? apgcode_of_track(track) : unsettled_name(track);
 }

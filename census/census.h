@@ -25,10 +25,7 @@
 #include <string>
 #include <vector>
 
-// A live cell; x grows to the right, y downwards.
-struct CensusPoint {
-    int32_t x, y;
-};
+#include "plane_geometry.h"
 
 inline constexpr int32_t CENSUS_MAX_LIMIT = 1 << 24;   // settle_limit is cut to this
 inline constexpr int32_t CENSUS_MAX_PERIOD = 1 << 16;  // max_period is cut to this
@@ -53,15 +50,15 @@ struct CensusCount {
 };
 
 // The census of the pattern of live cells `cells` (any order, duplicates
-// allowed): one entry per name, in ASCII order of the names; none for an
-// empty result.
-std::vector<CensusCount> census_take(const std::vector<CensusPoint>& cells, const CensusSettings& settings);
+// allowed; at 32-bit positions, as a cell table holds them): one entry per
+// name, in ASCII order of the names; none for an empty result.
+std::vector<CensusCount> census_take(const std::vector<LivePoint>& cells, const CensusSettings& settings);
 
 // The census text of counts in the order given (see above).
 std::string census_format(const std::vector<CensusCount>& counts);
 
 // census_format(census_take(cells, settings)).
-std::string census_text(const std::vector<CensusPoint>& cells, const CensusSettings& settings);
+std::string census_text(const std::vector<LivePoint>& cells, const CensusSettings& settings);
 
 // Cells spread over this many columns or rows are no one object.
 inline constexpr int64_t CENSUS_MAX_SPREAD = 1 << 16;
@@ -71,4 +68,4 @@ inline constexpr int64_t CENSUS_MAX_SPREAD = 1 << 16;
 // max_period generations, else "unsettled_<population>" (at once when they
 // spread over CENSUS_MAX_SPREAD columns or rows).
 // "xs0_0" when there are no cells.
-std::string apgcode_of(const std::vector<CensusPoint>& cells, int32_t max_period);
+std::string apgcode_of(const std::vector<LivePoint>& cells, int32_t max_period);

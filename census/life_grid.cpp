@@ -11,7 +11,7 @@ namespace {
 constexpr int64_t GRID_MARGIN = 16;
 
 // Re-lays the board over `box` plus the margin and sets the cells of points.
-void grid_layout(LifeGrid* grid, const GridBox& box, const std::vector<GridPoint>& points) {
+void grid_layout(LifeGrid* grid, const CellBox& box, const std::vector<LivePoint>& points) {
     grid->x0 = box.min_x - GRID_MARGIN;
     grid->y0 = box.min_y - GRID_MARGIN;
     const int64_t width = box.max_x - box.min_x + 1 + 2 * GRID_MARGIN;
@@ -20,7 +20,7 @@ void grid_layout(LifeGrid* grid, const GridBox& box, const std::vector<GridPoint
     const size_t size = static_cast<size_t>(grid->words) * static_cast<size_t>(grid->rows);
     grid->cells.assign(size, 0);
     grid->spare.assign(size, 0);
-    for (const GridPoint& p : points) {
+    for (const LivePoint& p : points) {
         const int64_t cx = p.x - grid->x0;
         const size_t at = static_cast<size_t>(p.y - grid->y0) * static_cast<size_t>(grid->words) +
                           static_cast<size_t>(cx / 64);
@@ -49,7 +49,7 @@ void grid_measure(LifeGrid* grid, int32_t r0, int32_t r1, int32_t w0, int32_t w1
     }
     grid->population = population;
     if (population == 0) {
-        grid->live = GRID_BOX_EMPTY;
+        grid->live = EMPTY_BOX;
         return;
     }
     grid->live = {grid->x0 + 64 * int64_t{first_w} + std::countr_zero(first_bits), grid->y0 + first_r,
@@ -58,22 +58,15 @@ void grid_measure(LifeGrid* grid, int32_t r0, int32_t r1, int32_t w0, int32_t w1
 
 }  // namespace
 
-GridBox box_join(const GridBox& a, const GridBox& b) {
-    if (box_empty(a)) return b;
-    if (box_empty(b)) return a;
-    return {std::min(a.min_x, b.min_x), std::min(a.min_y, b.min_y), std::max(a.max_x, b.max_x),
-            std::max(a.max_y, b.max_y)};
-}
-
-void grid_fill(LifeGrid* grid, const std::vector<GridPoint>& points) {
-    GridBox box = GRID_BOX_EMPTY;
-    for (const GridPoint& p : points) box = box_join(box, {p.x, p.y, p.x, p.y});
+void grid_fill(LifeGrid* grid, const std::vector<LivePoint>& points) {
+    CellBox box = EMPTY_BOX;
+    for (const LivePoint& p : points) box = box_union(box, {p.x, p.y, p.x, p.y});
     if (box_empty(box)) box = {0, 0, 0, 0};
     grid_layout(grid, box, points);
     grid_measure(grid, 0, grid->rows - 1, 0, grid->words - 1);
 }
 
-void grid_points(const LifeGrid& grid, std::vector<GridPoint>* out) {
+void grid_points(const LifeGrid& grid, std::vector<LivePoint>* out) {
     if (grid.population == 0) return;
     const int32_t r0 = static_cast<int32_t>(grid.live.min_y - grid.y0);
     const int32_t r1 = static_cast<int32_t>(grid.live.max_y - grid.y0);
@@ -92,10 +85,10 @@ void grid_points(const LifeGrid& grid, std::vector<GridPoint>* out) {
 void grid_step(LifeGrid* grid) {
     if (grid->population == 0) return;
     // Births reach one cell beyond the live box; the board must hold that ring.
-    const GridBox& live = grid->live;
+    const CellBox& live = grid->live;
     if (live.min_x - 1 < grid->x0 || live.min_y - 1 < grid->y0 ||
         live.max_x + 1 >= grid->x0 + 64 * int64_t{grid->words} || live.max_y + 1 >= grid->y0 + grid->rows) {
-        std::vector<GridPoint> points;
+        std::vector<LivePoint> points;
         grid_points(*grid, &points);
         grid_layout(grid, live, points);
     }

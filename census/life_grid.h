@@ -20,47 +20,22 @@
 #include <cstdint>
 #include <vector>
 
-// A cell of the plane. 64-bit so that objects may drift far from 32-bit
-// input positions over a long run without overflow.
-struct GridPoint {
-    int64_t x, y;
-};
-
-// An axis-aligned box of cells, corners included; empty when min > max.
-struct GridBox {
-    int64_t min_x, min_y, max_x, max_y;
-};
-
-inline constexpr GridBox GRID_BOX_EMPTY{1, 1, 0, 0};
+#include "plane_geometry.h"
 
 struct LifeGrid {
     int64_t x0 = 0, y0 = 0;       // plane position of row 0, word 0, bit 0
     int32_t words = 0, rows = 0;  // words per row, rows
     std::vector<uint64_t> cells;  // rows * words, row after row
     std::vector<uint64_t> spare;  // the next generation is built here; all zero between steps
-    GridBox live = GRID_BOX_EMPTY;
+    CellBox live = EMPTY_BOX;
     int64_t population = 0;
 };
 
-inline bool box_empty(const GridBox& b) {
-    return b.min_x > b.max_x;
-}
-
-// Whether no cell of a is within Chebyshev distance `reach` of a cell of b.
-// Boxes further apart than two cells cannot affect each other's next generation.
-inline bool boxes_apart(const GridBox& a, const GridBox& b, int64_t reach) {
-    return box_empty(a) || box_empty(b) || a.max_x + reach < b.min_x || b.max_x + reach < a.min_x ||
-           a.max_y + reach < b.min_y || b.max_y + reach < a.min_y;
-}
-
-// The smallest box holding a and b.
-GridBox box_join(const GridBox& a, const GridBox& b);
-
 // Makes the board hold exactly `points` (duplicates allowed).
-void grid_fill(LifeGrid* grid, const std::vector<GridPoint>& points);
+void grid_fill(LifeGrid* grid, const std::vector<LivePoint>& points);
 
 // One generation of B3/S23.
 void grid_step(LifeGrid* grid);
 
 // Appends the live cells to out, row by row, each row from the left.
-void grid_points(const LifeGrid& grid, std::vector<GridPoint>* out);
+void grid_points(const LifeGrid& grid, std::vector<LivePoint>* out);

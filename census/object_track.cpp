@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstddef>
 
-void track_follow(const std::vector<GridPoint>& cells, int32_t horizon, ObjectTrack* track) {
+void track_follow(const std::vector<LivePoint>& cells, int32_t horizon, ObjectTrack* track) {
     track->phases.clear();
     track->period = 0;
     track->dx = track->dy = 0;
@@ -17,7 +17,7 @@ void track_follow(const std::vector<GridPoint>& cells, int32_t horizon, ObjectTr
     for (int32_t t = 1; t <= horizon; ++t) {
         grid_step(&grid);
         shape_of_grid(grid, &next);
-        track->reach = box_join(track->reach, shape_box(next, 0, 0));
+        track->reach = box_union(track->reach, shape_box(next, 0, 0));
         if (shapes_same_form(next, track->phases[0])) {
             track->period = t;
             track->dx = next.x - track->phases[0].x;
@@ -27,7 +27,7 @@ void track_follow(const std::vector<GridPoint>& cells, int32_t horizon, ObjectTr
         track->phases.push_back(next);
     }
     if (track_periodic(*track) && !track_moves(*track)) {
-        shape_blank(box_empty(track->reach) ? GridBox{0, 0, 0, 0} : track->reach, &track->envelope);
+        shape_blank(box_empty(track->reach) ? CellBox{0, 0, 0, 0} : track->reach, &track->envelope);
         for (const CellShape& phase : track->phases) shape_or(&track->envelope, phase, 0, 0);
     }
 }

@@ -28,12 +28,12 @@ struct ObjectTrack {
     CellShape envelope;
     // The box of every stored phase, and of generation `period` too for a
     // periodic object: everything the object covers in one period.
-    GridBox reach = GRID_BOX_EMPTY;
+    CellBox reach = EMPTY_BOX;
 };
 
 // Follows the object `cells` (duplicates allowed) alone for at most
 // `horizon` (>= 1) generations. An empty object is a still life of period 1.
-void track_follow(const std::vector<GridPoint>& cells, int32_t horizon, ObjectTrack* track);
+void track_follow(const std::vector<LivePoint>& cells, int32_t horizon, ObjectTrack* track);
 
 inline bool track_periodic(const ObjectTrack& track) {
     return track.period > 0;

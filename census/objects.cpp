@@ -28,7 +28,7 @@ void join(std::vector<int>* parent, int a, int b) {
     if (a != b) (*parent)[std::max(a, b)] = std::min(a, b);
 }
 
-bool point_before(const GridPoint& a, const GridPoint& b) {
+bool point_before(const LivePoint& a, const LivePoint& b) {
     return a.y != b.y ? a.y < b.y : a.x < b.x;
 }
 
@@ -51,10 +51,10 @@ std::vector<std::vector<int>> sets_of(std::vector<int>* parent) {
 
 // Groups of the points linked by chains of points at most `reach` apart
 // (Chebyshev distance). Cost: points * (2 reach + 1)^2 / 2 binary searches.
-std::vector<std::vector<GridPoint>> clusters_of(std::vector<GridPoint> points, int64_t reach) {
+std::vector<std::vector<LivePoint>> clusters_of(std::vector<LivePoint> points, int64_t reach) {
     std::sort(points.begin(), points.end(), point_before);
     points.erase(std::unique(points.begin(), points.end(),
-                             [](const GridPoint& a, const GridPoint& b) { return a.x == b.x && a.y == b.y; }),
+                             [](const LivePoint& a, const LivePoint& b) { return a.x == b.x && a.y == b.y; }),
                  points.end());
     const int n = static_cast<int>(points.size());
     std::vector<int> parent(n);
@@ -64,7 +64,7 @@ std::vector<std::vector<GridPoint>> clusters_of(std::vector<GridPoint> points, i
         for (int64_t dy = 0; dy <= reach; ++dy) {
             for (int64_t dx = -reach; dx <= reach; ++dx) {
                 if (dy == 0 && dx <= 0) continue;
-                const GridPoint q{points[i].x + dx, points[i].y + dy};
+                const LivePoint q{points[i].x + dx, points[i].y + dy};
                 const auto at = std::lower_bound(points.begin(), points.end(), q, point_before);
                 if (at != points.end() && at->x == q.x && at->y == q.y) {
                     join(&parent, i, static_cast<int>(at - points.begin()));
@@ -72,7 +72,7 @@ std::vector<std::vector<GridPoint>> clusters_of(std::vector<GridPoint> points, i
             }
         }
     }
-    std::vector<std::vector<GridPoint>> clusters;
+    std::vector<std::vector<LivePoint>> clusters;
     for (const std::vector<int>& set : sets_of(&parent)) {
         clusters.emplace_back();
         for (int i : set) clusters.back().push_back(points[i]);
@@ -84,8 +84,8 @@ std::vector<std::vector<GridPoint>> clusters_of(std::vector<GridPoint> points, i
 // (t / period) * (dx, dy) in whole periods. Widened by one period's
 // displacement, the box holds it when moved steadily instead, by t * (dx, dy)
 // / period: that is the box that boxes_part follows.
-GridBox drift_box(const ObjectTrack& track) {
-    GridBox b = track.reach;
+CellBox drift_box(const ObjectTrack& track) {
+    CellBox b = track.reach;
     const int64_t wx = track.dx < 0 ? -track.dx : track.dx;
     const int64_t wy = track.dy < 0 ? -track.dy : track.dy;
     return {b.min_x - wx, b.min_y - wy, b.max_x + wx, b.max_y + wy};
@@ -94,7 +94,7 @@ GridBox drift_box(const ObjectTrack& track) {
 // Whether box a moving steadily by (adx, ady) every ap generations and box b
 // by (bdx, bdy) every bp generations stay at least three cells apart for
 // good: they are so now along an axis on which they do not come closer.
-bool boxes_part(const GridBox& a, int64_t adx, int64_t ady, int64_t ap, const GridBox& b, int64_t bdx, int64_t bdy,
+bool boxes_part(const CellBox& a, int64_t adx, int64_t ady, int64_t ap, const CellBox& b, int64_t bdx, int64_t bdy,
                 int64_t bp) {
     if (box_empty(a) || box_empty(b)) return true;
     // Velocity of a relative to b, times ap * bp.
@@ -141,14 +141,14 @@ PairFate pair_fate(const ObjectTrack& a, const ObjectTrack& b, int32_t horizon) 
 
 struct Group {
     int id;  // unique within one separation: pair fates are kept by id
-    std::vector<GridPoint> cells;
+    std::vector<LivePoint> cells;
     ObjectTrack track;
 };
 
 // Where each live cell of one generation of an object belongs: the part that
 // has it, over the box of that generation.
 struct OwnerMap {
-    GridBox box = GRID_BOX_EMPTY;
+    CellBox box = EMPTY_BOX;
     std::vector<int32_t> owner;  // row after row over box; -1: no part has the cell
 
     int32_t* at(int64_t x, int64_t y) {
@@ -156,7 +156,7 @@ struct OwnerMap {
         return &owner[static_cast<size_t>(y - box.min_y) * static_cast<size_t>(box.max_x - box.min_x + 1) +
                       static_cast<size_t>(x - box.min_x)];
     }
-    void reset(const GridBox& b) {
+    void reset(const CellBox& b) {
         box = b;
         const size_t width = box_empty(b) ? 0 : static_cast<size_t>(b.max_x - b.min_x + 1);
         const size_t height = box_empty(b) ? 0 : static_cast<size_t>(b.max_y - b.min_y + 1);
@@ -169,7 +169,7 @@ struct OwnerMap {
 // one part and the parts have no other live cell. Otherwise sets *joined to
 // the parts whose cells stand next to the first cell where that fails, one
 // generation before: the parts that met there.
-bool parts_agree(const ObjectTrack& whole, const std::vector<std::vector<GridPoint>>& parts,
+bool parts_agree(const ObjectTrack& whole, const std::vector<std::vector<LivePoint>>& parts,
                  std::vector<int>* joined) {
     const int n = static_cast<int>(parts.size());
     std::vector<LifeGrid> grids(n);
@@ -177,21 +177,21 @@ bool parts_agree(const ObjectTrack& whole, const std::vector<std::vector<GridPoi
     previous.reset(shape_box(whole.phases[0], 0, 0));
     for (int k = 0; k < n; ++k) {
         grid_fill(&grids[k], parts[k]);
-        for (const GridPoint& p : parts[k]) *previous.at(p.x, p.y) = k;
+        for (const LivePoint& p : parts[k]) *previous.at(p.x, p.y) = k;
     }
-    std::vector<GridPoint> points;
+    std::vector<LivePoint> points;
     for (int64_t t = 1; t <= whole.period; ++t) {
         int64_t dx, dy;
         const CellShape& shape = track_at(whole, t, &dx, &dy);
         current.reset(shape_box(shape, dx, dy));
         bool wrong = false;
-        GridPoint where{0, 0};
+        LivePoint where{0, 0};
         int64_t owned = 0;
         for (int k = 0; k < n && !wrong; ++k) {
             grid_step(&grids[k]);
             points.clear();
             grid_points(grids[k], &points);
-            for (const GridPoint& p : points) {
+            for (const LivePoint& p : points) {
                 int32_t* slot = current.at(p.x, p.y);
                 if (slot == nullptr || *slot >= 0 || !shape_live(shape, p.x - dx, p.y - dy)) {
                     wrong = true;
@@ -205,7 +205,7 @@ bool parts_agree(const ObjectTrack& whole, const std::vector<std::vector<GridPoi
         if (!wrong && owned != shape.population) {
             points.clear();
             shape_points(shape, dx, dy, &points);
-            for (const GridPoint& p : points) {
+            for (const LivePoint& p : points) {
                 if (*current.at(p.x, p.y) < 0) {
                     wrong = true;
                     where = p;
@@ -232,9 +232,9 @@ bool parts_agree(const ObjectTrack& whole, const std::vector<std::vector<GridPoi
 
 }  // namespace
 
-void objects_separate(const std::vector<GridPoint>& cells, int32_t horizon, Separation* out) {
+void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Separation* out) {
     std::vector<Group> groups;
-    for (std::vector<GridPoint>& cluster : clusters_of(cells, 2)) {
+    for (std::vector<LivePoint>& cluster : clusters_of(cells, 2)) {
         groups.push_back({static_cast<int>(groups.size()), std::move(cluster), {}});
         track_follow(groups.back().cells, horizon, &groups.back().track);
     }
@@ -303,9 +303,9 @@ void objects_separate(const std::vector<GridPoint>& cells, int32_t horizon, Sepa
 
 void object_parts(const ObjectTrack& object, int32_t horizon, std::vector<ObjectTrack>* parts) {
     parts->clear();
-    std::vector<GridPoint> cells;
+    std::vector<LivePoint> cells;
     shape_points(object.phases[0], 0, 0, &cells);
-    std::vector<std::vector<GridPoint>> islands = clusters_of(cells, 1);
+    std::vector<std::vector<LivePoint>> islands = clusters_of(cells, 1);
     if (!track_periodic(object) || islands.size() <= 1) {
         parts->push_back(object);
         return;
@@ -314,7 +314,7 @@ void object_parts(const ObjectTrack& object, int32_t horizon, std::vector<Object
     std::vector<int> parent(n);
     std::iota(parent.begin(), parent.end(), 0);
     // Every failed round joins at least two parts, so at most n rounds.
-    std::vector<std::vector<GridPoint>> groups;
+    std::vector<std::vector<LivePoint>> groups;
     for (;;) {
         const std::vector<std::vector<int>> sets = sets_of(&parent);
         if (sets.size() == 1) {
@@ -340,7 +340,7 @@ void object_parts(const ObjectTrack& object, int32_t horizon, std::vector<Object
     }
     // Agreeing for one period makes the parts periodic together; each must
     // also repeat within the object's period and move with it.
-    for (const std::vector<GridPoint>& group : groups) {
+    for (const std::vector<LivePoint>& group : groups) {
         ObjectTrack part;
         track_follow(group, horizon, &part);
         if (!track_periodic(part) || object.period % part.period != 0 ||

@@ -47,7 +47,7 @@ struct Separation {
 // particular order. Cost: the clusters and every merge of them are followed
 // for up to `horizon` generations; pairs are compared generation by
 // generation up to `horizon`.
-void objects_separate(const std::vector<GridPoint>& cells, int32_t horizon, Separation* out);
+void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Separation* out);
 
 // The parts of a periodic object that evolve alone as they do together: its
 // 8-connected islands, grouped as finely as its evolution over one period

@@ -48,3 +48,11 @@ inline __attribute__((always_inline)) CellBox box_union(const CellBox& a, const 
 inline int64_t box_gap(const CellBox& a, const CellBox& b) {
     return std::max({a.min_x - b.max_x, b.min_x - a.max_x, a.min_y - b.max_y, b.min_y - a.max_y});
 }
+
+// Whether no cell of a is within Chebyshev distance `reach` of a cell of b;
+// true when either is empty. Boxes further apart than two cells cannot
+// affect each other's next generation.
+inline bool boxes_apart(const CellBox& a, const CellBox& b, int64_t reach) {
+    return box_empty(a) || box_empty(b) || a.max_x + reach < b.min_x || b.max_x + reach < a.min_x ||
+           a.max_y + reach < b.min_y || b.max_y + reach < a.min_y;
+}

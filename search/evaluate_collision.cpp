@@ -38,7 +38,7 @@ LayerPeriod period_by_steps(int32_t base, int32_t max_period, Cell* table[], int
 
 // The census of the live cells of `layer`.
 std::string census_of(int32_t layer, int32_t limit, Cell* const table[], int n) {
-    std::vector<CensusPoint> cells;
+    std::vector<LivePoint> cells;
     CellBounds box;
     layer_gather(layer, table, n, &box, [&](const Cell& c) {
         if (c.value != 0) cells.push_back({c.x, c.y});
@@ -111,7 +111,7 @@ void note_cells(const CollisionJob& job, const std::vector<LivePoint>& cells, Co
         outcome->left_y = box.min_y;
     }
     if (job.format->census) {
-        std::vector<CensusPoint> points;
+        std::vector<LivePoint> points;
         points.reserve(cells.size());
         for (const LivePoint& p : cells) points.push_back({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
         CensusSettings settings;

@@ -22,6 +22,7 @@
 #include "cell_table.h"
 #include "census.h"
 #include "fatal.h"
+#include "live_cells.h"
 #include "pattern_read.h"
 #include "pattern_text.h"
 #include "plendor_options.h"
@@ -47,11 +48,8 @@ bool print_pattern(Cell* table[]) {
 
 // Prints the census of layer 1; never cut.
 bool print_census(Cell* table[], int32_t limit) {
-    std::vector<CensusPoint> cells;
-    cells_each(table, CELL_BUCKETS, [&](const Cell& c) {
-        if (c.layer == 1 && c.value != 0) cells.push_back({c.x, c.y});
-        return true;
-    });
+    std::vector<LivePoint> cells;
+    live_cells_append(1, table, CELL_BUCKETS, &cells);
     CensusSettings settings;
     settings.settle_limit = limit;
     printf("%s\n", census_text(cells, settings).c_str());

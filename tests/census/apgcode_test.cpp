@@ -90,10 +90,8 @@ class Wechsler : public testing::TestWithParam<WechslerCase> {};
 
 TEST_P(Wechsler, Text) {
     const WechslerCase& c = GetParam();
-    std::vector<GridPoint> points;
-    for (const CensusPoint& p : picture(c.picture)) points.push_back({p.x, p.y});
     CellShape shape;
-    shape_of_points(points, &shape);
+    shape_of_points(picture(c.picture), &shape);
     EXPECT_EQ(wechsler_text(shape), c.text);
 }
 

@@ -10,9 +10,10 @@
 
 #include "cell_table.h"
 #include "census.h"
+#include "live_cells.h"
 #include "tiles_evolve.h"
 
-using Points = std::vector<CensusPoint>;
+using Points = std::vector<LivePoint>;
 
 // The live cells of a picture: rows of '*' (live) and '.' separated by '/',
 // the top-left character at (0, 0).
@@ -32,7 +33,7 @@ inline Points picture(const std::string& rows) {
 }
 
 inline Points moved(Points cells, int32_t dx, int32_t dy) {
-    for (CensusPoint& c : cells) c.x += dx, c.y += dy;
+    for (LivePoint& c : cells) c.x += dx, c.y += dy;
     return cells;
 }
 
@@ -44,7 +45,7 @@ inline Points joined(Points a, const Points& b) {
 // Orientation o (0..7) of the cells: bit 2 swaps the axes, then bit 0
 // mirrors x and bit 1 mirrors y, about the origin.
 inline Points oriented(Points cells, int o) {
-    for (CensusPoint& c : cells) {
+    for (LivePoint& c : cells) {
         if (o & 4) std::swap(c.x, c.y);
         if (o & 1) c.x = -c.x;
         if (o & 2) c.y = -c.y;
@@ -55,16 +56,13 @@ inline Points oriented(Points cells, int o) {
 // The cells `generations` generations on, by tiles_evolve.
 inline Points evolved(const Points& cells, int32_t generations) {
     CellTable* table = new CellTable{};
-    for (const CensusPoint& c : cells) cell_put(c.x, c.y, 1, 1, table->bucket, CELL_BUCKETS);
+    for (const LivePoint& c : cells) cell_put(c.x, c.y, 1, 1, table->bucket, CELL_BUCKETS);
     tiles_evolve(1, generations, table->bucket, CELL_BUCKETS);
     Points out;
-    cells_each(table->bucket, CELL_BUCKETS, [&](const Cell& c) {
-        if (c.layer == 1 + generations && c.value != 0) out.push_back({c.x, c.y});
-        return true;
-    });
+    live_cells_append(1 + generations, table->bucket, CELL_BUCKETS, &out);
     cells_clear(LAYER_ALL, table->bucket, CELL_BUCKETS);
     delete table;
-    std::sort(out.begin(), out.end(), [](const CensusPoint& a, const CensusPoint& b) {
+    std::sort(out.begin(), out.end(), [](const LivePoint& a, const LivePoint& b) {
         return a.y != b.y ? a.y < b.y : a.x < b.x;
     });
     return out;
@@ -73,16 +71,16 @@ inline Points evolved(const Points& cells, int32_t generations) {
 // The pattern as a picture text, for failure messages.
 inline std::string picture_text(const Points& cells) {
     if (cells.empty()) return "(empty)";
-    int32_t x0 = cells[0].x, y0 = cells[0].y, x1 = x0, y1 = y0;
-    for (const CensusPoint& c : cells) {
+    int64_t x0 = cells[0].x, y0 = cells[0].y, x1 = x0, y1 = y0;
+    for (const LivePoint& c : cells) {
         x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
     }
     std::string text;
-    for (int32_t y = y0; y <= y1; ++y) {
+    for (int64_t y = y0; y <= y1; ++y) {
         if (y > y0) text += '/';
-        for (int32_t x = x0; x <= x1; ++x) {
+        for (int64_t x = x0; x <= x1; ++x) {
             const bool live = std::any_of(cells.begin(), cells.end(),
-                                          [&](const CensusPoint& c) { return c.x == x && c.y == y; });
+                                          [&](const LivePoint& c) { return c.x == x && c.y == y; });
             text += live ? '*' : '.';
         }
     }

@@ -11,17 +11,9 @@
 namespace {
 
 Points grid_cells(const LifeGrid& grid) {
-    std::vector<GridPoint> points;
-    grid_points(grid, &points);
     Points out;
-    for (const GridPoint& p : points) out.push_back({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
+    grid_points(grid, &out);
     return out;
-}
-
-std::vector<GridPoint> grid_input(const Points& cells) {
-    std::vector<GridPoint> points;
-    for (const CensusPoint& c : cells) points.push_back({c.x, c.y});
-    return points;
 }
 
 struct SoupCase {
@@ -45,7 +37,7 @@ TEST_P(GridStep, MatchesTheTileEngine) {
         }
     }
     LifeGrid grid;
-    grid_fill(&grid, grid_input(soup));
+    grid_fill(&grid, soup);
     int32_t done = 0;
     for (int32_t g : {0, 1, 2, 10, 100, 400}) {
         for (; done < g; ++done) grid_step(&grid);
@@ -72,7 +64,7 @@ TEST(GridStep, EmptyStaysEmpty) {
 
 CellShape shape_from(const Points& cells) {
     CellShape shape;
-    shape_of_points(grid_input(cells), &shape);
+    shape_of_points(cells, &shape);
     return shape;
 }
 
