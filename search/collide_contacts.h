@@ -70,9 +70,9 @@ struct CollisionJob {
     int64_t* built;                 // counts the collisions built
     // With keys wanted: A's and B's cells at the contact generation, each
     // evolved alone (B unshifted), and scratch for the key; else null.
-    const std::vector<KeyPoint>* contact_a_cells;
-    const std::vector<KeyPoint>* contact_b_cells;
-    std::vector<KeyPoint>* key_scratch;
+    const std::vector<LivePoint>* contact_a_cells;
+    const std::vector<LivePoint>* contact_b_cells;
+    std::vector<LivePoint>* key_scratch;
     int scratch_buckets;  // bucket count of result, work_a, work_b, test1 and test2
     int64_t work_a_live;  // eval_gen != 0: the live cells of work_a's layer eval_gen
     int64_t work_b_live;  // eval_gen != 0: the same for work_b

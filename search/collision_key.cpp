@@ -6,28 +6,24 @@
 namespace {
 
 // (x, y) under the t-th of the 8 symmetries of the square: bit 0 mirrors x,
-// bit 1 mirrors y, bit 2 swaps the axes. 64 bits: -INT32_MIN must fit.
-struct Wide {
-    int64_t x, y;
-};
-
-Wide transform(const KeyPoint& p, int t) {
+// bit 1 mirrors y, bit 2 swaps the axes. A point has 64 bits: -INT32_MIN fits.
+LivePoint transform(const LivePoint& p, int t) {
     int64_t x = p.x, y = p.y;
     if (t & 4) std::swap(x, y);
     if (t & 1) x = -x;
     if (t & 2) y = -y;
-    return Wide{x, y};
+    return LivePoint{x, y};
 }
 
-bool before(const Wide& a, const Wide& b) {
+bool before(const LivePoint& a, const LivePoint& b) {
     return a.x != b.x ? a.x < b.x : a.y < b.y;
 }
 
 // Moves the cells to their top left corner and sorts them.
-void normalise(std::vector<Wide>* cells) {
+void normalise(std::vector<LivePoint>* cells) {
     int64_t min_x = INT64_MAX, min_y = INT64_MAX;
-    for (const Wide& c : *cells) min_x = std::min(min_x, c.x), min_y = std::min(min_y, c.y);
-    for (Wide& c : *cells) c = Wide{c.x - min_x, c.y - min_y};
+    for (const LivePoint& c : *cells) min_x = std::min(min_x, c.x), min_y = std::min(min_y, c.y);
+    for (LivePoint& c : *cells) c = LivePoint{c.x - min_x, c.y - min_y};
     std::sort(cells->begin(), cells->end(), before);
 }
 
@@ -40,23 +36,23 @@ uint64_t mix(uint64_t z) {
 
 }  // namespace
 
-CollisionKey collision_key(const std::vector<KeyPoint>& a, const std::vector<KeyPoint>& b,
-                           int32_t bx, int32_t by, std::vector<KeyPoint>* scratch) {
-    std::vector<KeyPoint>& cells = *scratch;
+CollisionKey collision_key(const std::vector<LivePoint>& a, const std::vector<LivePoint>& b,
+                           int32_t bx, int32_t by, std::vector<LivePoint>* scratch) {
+    std::vector<LivePoint>& cells = *scratch;
     cells.assign(a.begin(), a.end());
-    for (const KeyPoint& p : b) {
-        cells.push_back(KeyPoint{static_cast<int32_t>(static_cast<int64_t>(p.x) + bx),
-                                 static_cast<int32_t>(static_cast<int64_t>(p.y) + by)});
+    for (const LivePoint& p : b) {
+        // Wrapped to 32 bits, as a table would place the moved cell.
+        cells.push_back(LivePoint{static_cast<int32_t>(p.x + bx), static_cast<int32_t>(p.y + by)});
     }
     std::sort(cells.begin(), cells.end(),
-              [](const KeyPoint& p, const KeyPoint& q) { return p.x != q.x ? p.x < q.x : p.y < q.y; });
+              [](const LivePoint& p, const LivePoint& q) { return p.x != q.x ? p.x < q.x : p.y < q.y; });
     cells.erase(std::unique(cells.begin(), cells.end(),
-                            [](const KeyPoint& p, const KeyPoint& q) { return p.x == q.x && p.y == q.y; }),
+                            [](const LivePoint& p, const LivePoint& q) { return p.x == q.x && p.y == q.y; }),
                 cells.end());
-    std::vector<Wide> best, candidate;
+    std::vector<LivePoint> best, candidate;
     for (int t = 0; t < 8; ++t) {
         candidate.clear();
-        for (const KeyPoint& p : cells) candidate.push_back(transform(p, t));
+        for (const LivePoint& p : cells) candidate.push_back(transform(p, t));
         normalise(&candidate);
         if (t == 0 || std::lexicographical_compare(candidate.begin(), candidate.end(), best.begin(),
                                                    best.end(), before)) {
@@ -66,7 +62,7 @@ CollisionKey collision_key(const std::vector<KeyPoint>& a, const std::vector<Key
     // Two independent chains over the count and every coordinate.
     uint64_t high = mix(0x243f6a8885a308d3ULL ^ best.size());
     uint64_t low = mix(0x13198a2e03707344ULL + best.size());
-    for (const Wide& c : best) {
+    for (const LivePoint& c : best) {
         const uint64_t word = static_cast<uint64_t>(c.x) << 32 ^ static_cast<uint64_t>(c.y);
         high = mix(high ^ word) + 0x9e3779b97f4a7c15ULL;
         low = mix(low + word * 0xd6e8feb86659fd93ULL) ^ (low >> 17);

@@ -15,19 +15,18 @@
 #include <string>
 #include <vector>
 
-struct KeyPoint {
-    int32_t x, y;
-};
+#include "plane_geometry.h"
 
 struct CollisionKey {
     uint64_t high, low;
     friend bool operator==(const CollisionKey&, const CollisionKey&) = default;
 };
 
-// The key of A's cells together with B's cells moved by (bx, by). Cells
-// named twice count once. `scratch` is reused between calls.
-CollisionKey collision_key(const std::vector<KeyPoint>& a, const std::vector<KeyPoint>& b,
-                           int32_t bx, int32_t by, std::vector<KeyPoint>* scratch);
+// The key of A's cells together with B's cells moved by (bx, by), all at
+// 32-bit positions as a cell table holds them. Cells named twice count once.
+// `scratch` is reused between calls.
+CollisionKey collision_key(const std::vector<LivePoint>& a, const std::vector<LivePoint>& b,
+                           int32_t bx, int32_t by, std::vector<LivePoint>* scratch);
 
 // The key as 32 lower-case hexadecimal digits.
 std::string collision_key_text(const CollisionKey& key);

@@ -44,8 +44,8 @@ struct UnitTables {
     CollisionTexts texts;
     // With keys wanted: A's and B's cells at each contact generation of the
     // window, first_contact first.
-    std::vector<std::vector<KeyPoint>> window_a, window_b;
-    std::vector<KeyPoint> key_scratch;
+    std::vector<std::vector<LivePoint>> window_a, window_b;
+    std::vector<LivePoint> key_scratch;
     // The collisions of a unit meet one another's runs (the same reaction
     // from another phase or contact generation); what one run learns serves
     // the others of its unit, and no other.
@@ -107,7 +107,7 @@ bool search_phase(const SearchSettings& s, const PhasePlace& place, UnitTables& 
         if (!keys || g < s.contact_first || g > s.contact_last) return;
         const size_t i = static_cast<size_t>(static_cast<int64_t>(g) - s.contact_first);
         for (const auto& side : {std::pair{contact_a, &t.window_a[i]}, std::pair{contact_b, &t.window_b[i]}}) {
-            std::vector<KeyPoint>* cells = side.second;
+            std::vector<LivePoint>* cells = side.second;
             cells_each(side.first, N, [&](const Cell& c) {
                 if (c.layer == g && c.value != 0) cells->push_back({c.x, c.y});
                 return true;

@@ -7,26 +7,26 @@
 
 namespace {
 
-using Cells = std::vector<KeyPoint>;
+using Cells = std::vector<LivePoint>;
 
 // A block at the origin and a glider heading for it from the upper left.
 const Cells BLOCK = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 const Cells GLIDER = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 
 CollisionKey key(const Cells& a, const Cells& b, int32_t bx, int32_t by) {
-    std::vector<KeyPoint> scratch;
+    std::vector<LivePoint> scratch;
     return collision_key(a, b, bx, by, &scratch);
 }
 
 Cells moved(Cells cells, int32_t dx, int32_t dy) {
-    for (KeyPoint& p : cells) p = {p.x + dx, p.y + dy};
+    for (LivePoint& p : cells) p = {p.x + dx, p.y + dy};
     return cells;
 }
 
 // The 8 symmetries, as collision_key's canonical form must see them.
 Cells mapped(Cells cells, int t) {
-    for (KeyPoint& p : cells) {
-        int32_t x = p.x, y = p.y;
+    for (LivePoint& p : cells) {
+        int64_t x = p.x, y = p.y;
         if (t & 4) std::swap(x, y);
         if (t & 1) x = -x;
         if (t & 2) y = -y;
