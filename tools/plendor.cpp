@@ -66,8 +66,8 @@ bool print_one(Cell* table[], const PlendorOptions& options) {
 // cut any of them. `scratch` is empty before and after.
 bool print_objects(Cell* table[], Cell* scratch[], const PlendorOptions& options) {
     bool cut = false;
-    for (const std::vector<SplitCell>& object : split_objects(table, CELL_BUCKETS, 1, options.gap)) {
-        for (const SplitCell& c : object) cell_put(c.x, c.y, 1, 1, scratch, CELL_BUCKETS);
+    for (const std::vector<LivePoint>& object : split_objects(table, CELL_BUCKETS, 1, options.gap)) {
+        for (const LivePoint& c : object) cell_put(c.x, c.y, 1, 1, scratch, CELL_BUCKETS);
         cut = print_one(scratch, options) || cut;
         cells_clear(LAYER_ALL, scratch, CELL_BUCKETS);
     }

@@ -4,6 +4,8 @@
 #include <numeric>
 #include <utility>
 
+#include "live_cells.h"
+
 namespace {
 
 // A cell as (row, column), in 64 bits so that the reach of a gap past the
@@ -29,13 +31,13 @@ void join(std::vector<int64_t>& parent, int64_t a, int64_t b) {
 
 }  // namespace
 
-std::vector<std::vector<SplitCell>> split_objects(Cell* const table[], int n, int32_t layer,
+std::vector<std::vector<LivePoint>> split_objects(Cell* const table[], int n, int32_t layer,
                                                   int32_t gap) {
+    std::vector<LivePoint> live;
+    live_cells_append(layer, table, n, &live);
     std::vector<Key> cells;
-    cells_each(table, n, [&](const Cell& c) {
-        if (c.layer == layer && c.value != 0) cells.emplace_back(c.y, c.x);
-        return true;
-    });
+    cells.reserve(live.size());
+    for (const LivePoint& p : live) cells.emplace_back(p.y, p.x);
     std::sort(cells.begin(), cells.end());
     const int64_t count = static_cast<int64_t>(cells.size());
     std::vector<int64_t> parent(cells.size());
@@ -55,15 +57,14 @@ std::vector<std::vector<SplitCell>> split_objects(Cell* const table[], int n, in
     }
     // Each object's number is given at its first cell in reading order.
     std::vector<int64_t> object_of_root(cells.size(), -1);
-    std::vector<std::vector<SplitCell>> objects;
+    std::vector<std::vector<LivePoint>> objects;
     for (int64_t i = 0; i < count; ++i) {
         const int64_t root = root_of(parent, i);
         if (object_of_root[root] < 0) {
             object_of_root[root] = static_cast<int64_t>(objects.size());
             objects.emplace_back();
         }
-        objects[object_of_root[root]].push_back(
-            {static_cast<int32_t>(cells[i].second), static_cast<int32_t>(cells[i].first)});
+        objects[object_of_root[root]].push_back({cells[i].second, cells[i].first});
     }
     return objects;
 }

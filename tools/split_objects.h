@@ -19,17 +19,14 @@
 #include <vector>
 
 #include "cell_table.h"
+#include "plane_geometry.h"
 
 inline constexpr int32_t SPLIT_GAP_DEFAULT = 2;
 // The largest gap taken: each cell looks at the (gap + 1) rows up to its own,
 // so the work grows with the square of the gap.
 inline constexpr int32_t SPLIT_GAP_MAX = 16;
 
-struct SplitCell {
-    int32_t x, y;
-};
-
 // The objects of the live cells (value not 0) of `layer`, for a gap of
 // 1..SPLIT_GAP_MAX; none for an empty layer. The table is not changed.
-std::vector<std::vector<SplitCell>> split_objects(Cell* const table[], int n, int32_t layer,
+std::vector<std::vector<LivePoint>> split_objects(Cell* const table[], int n, int32_t layer,
                                                   int32_t gap);

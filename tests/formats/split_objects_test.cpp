@@ -31,10 +31,10 @@ TEST_P(SplitObjects, GroupsNearCellsInReadingOrder) {
     cell_put(1000, 1000, 1, 0, table.bucket, CELL_BUCKETS);
     cell_put(-1000, -1000, 2, 1, table.bucket, CELL_BUCKETS);
     std::vector<Points> got;
-    for (const std::vector<SplitCell>& object :
+    for (const std::vector<LivePoint>& object :
          split_objects(table.bucket, CELL_BUCKETS, 1, c.gap)) {
         got.emplace_back();
-        for (const SplitCell& cell : object) got.back().emplace_back(cell.x, cell.y);
+        for (const LivePoint& cell : object) got.back().emplace_back(cell.x, cell.y);
     }
     EXPECT_EQ(got, c.objects);
     cells_clear(LAYER_ALL, table.bucket, CELL_BUCKETS);
