@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <bit>
 
+#include "life_words.h"
+
 namespace {
 
 // Empty cells kept around the live part when the board is laid out again: a
@@ -99,40 +101,21 @@ void grid_step(LifeGrid* grid) {
     const size_t words = static_cast<size_t>(grid->words);
     const uint64_t* cells = grid->cells.data();
     uint64_t* next = grid->spare.data();
-    // The cell of word w at bit i has its left neighbour at bit i - 1 of the
-    // row shifted left by one (bit 63 of word w - 1 coming in at bit 0), and
-    // its right neighbour likewise. Words outside w0..w1 hold no live cell.
+    // The rule is the board engine's word kernel. The cell of word w at bit i
+    // has its left neighbour at bit i of the row shifted left by one (bit 63
+    // of word w - 1 coming in at bit 0): the west word life_next takes; the
+    // east word likewise. Words outside w0..w1 hold no live cell.
     auto word_at = [&](int32_t r, int32_t w) -> uint64_t {
         if (r < r0 + 1 || r > r1 - 1 || w < w0 || w > w1) return 0;
         return cells[static_cast<size_t>(r) * words + static_cast<size_t>(w)];
     };
     for (int32_t r = r0; r <= r1; ++r) {
         for (int32_t w = w0; w <= w1; ++w) {
-            // Each row's three cells around bit i, as a two-bit count (s1 s0),
-            // for the rows above and below; the middle row without its centre.
-            uint64_t s0[2], s1[2];
-            for (int k = 0; k < 2; ++k) {
-                const int32_t rr = k == 0 ? r - 1 : r + 1;
-                const uint64_t c = word_at(rr, w);
-                const uint64_t a = (c << 1) | (word_at(rr, w - 1) >> 63);
-                const uint64_t b = (c >> 1) | (word_at(rr, w + 1) << 63);
-                s0[k] = a ^ b ^ c;
-                s1[k] = (a & b) | (c & (a ^ b));
-            }
-            const uint64_t centre = word_at(r, w);
-            const uint64_t left = (centre << 1) | (word_at(r, w - 1) >> 63);
-            const uint64_t right = (centre >> 1) | (word_at(r, w + 1) << 63);
-            const uint64_t m0 = left ^ right, m1 = left & right;
-            // Above + below: a three-bit count (t2 t1 t0), then + middle (u3 u2 u1 u0).
-            const uint64_t t0 = s0[0] ^ s0[1], c0 = s0[0] & s0[1];
-            const uint64_t t1 = s1[0] ^ s1[1] ^ c0;
-            const uint64_t t2 = (s1[0] & s1[1]) | (c0 & (s1[0] ^ s1[1]));
-            const uint64_t u0 = t0 ^ m0, k0 = t0 & m0;
-            const uint64_t u1 = t1 ^ m1 ^ k0;
-            const uint64_t k1 = (t1 & m1) | (k0 & (t1 ^ m1));
-            const uint64_t u2 = t2 ^ k1, u3 = t2 & k1;
-            // Live next on a count of 3, or of 2 for a live cell.
-            next[static_cast<size_t>(r) * words + static_cast<size_t>(w)] = ~u3 & ~u2 & u1 & (u0 | centre);
+            const uint64_t a = word_at(r - 1, w), b = word_at(r, w), c = word_at(r + 1, w);
+            life_next(&next[static_cast<size_t>(r) * words + static_cast<size_t>(w)],
+                      (a << 1) | (word_at(r - 1, w - 1) >> 63), a, (a >> 1) | (word_at(r - 1, w + 1) << 63),
+                      (b << 1) | (word_at(r, w - 1) >> 63), b, (b >> 1) | (word_at(r, w + 1) << 63),
+                      (c << 1) | (word_at(r + 1, w - 1) >> 63), c, (c >> 1) | (word_at(r + 1, w + 1) << 63));
         }
     }
     // The old generation lay inside the window just computed: clearing the
