@@ -38,13 +38,13 @@ void run_censuses(benchmark::State& state, const std::vector<Pattern>& patterns)
 }
 
 void BM_CensusCollision(benchmark::State& state) {
-    run_censuses(state, block_glider_collisions<LivePoint>());
+    run_censuses(state, block_glider_collisions());
 }
 BENCHMARK(BM_CensusCollision)->Unit(benchmark::kMillisecond);
 
 void BM_CensusSettledDebris(benchmark::State& state) {
     std::vector<Pattern> debris;
-    for (const Pattern& p : block_glider_collisions<LivePoint>()) debris.push_back(evolved(p, 500));
+    for (const Pattern& p : block_glider_collisions()) debris.push_back(evolved(p, 500));
     run_censuses(state, debris);
 }
 BENCHMARK(BM_CensusSettledDebris)->Unit(benchmark::kMillisecond);

@@ -27,13 +27,9 @@
 
 namespace {
 
-struct Pos {
-    int32_t x, y;
-};
-
 // Two gliders flying up and to the left within two cells of each other, and
 // a block they leave behind.
-const Pos PAIR_AND_BLOCK[] = {{2, 0},  {3, 5},  {0, 1},  {0, 0},   {4, 6},   {4, 5},  {1, 2},
+const LivePoint PAIR_AND_BLOCK[] = {{2, 0},  {3, 5},  {0, 1},  {0, 0},   {4, 6},   {4, 5},  {1, 2},
                               {1, 1},  {5, 6},  {5, 4},  {12, -10}, {13, -10}, {12, -9}, {13, -9}};
 
 // The Gosper glider gun, one glider every 30 generations.
@@ -80,9 +76,8 @@ int read_column(int64_t cells) {
 }
 
 // The same through tiles_evolve_points: no write-back into a table.
-int evolve_points(const std::vector<Pos>& cells, int32_t generations) {
-    std::vector<LivePoint> points;
-    for (Pos p : cells) points.push_back({p.x, p.y});
+int evolve_points(const std::vector<LivePoint>& cells, int32_t generations) {
+    std::vector<LivePoint> points = cells;
     const auto start = std::chrono::steady_clock::now();
     const bool ok = tiles_evolve_points(&points, generations);
     const double s = seconds_since(start);
@@ -90,9 +85,9 @@ int evolve_points(const std::vector<Pos>& cells, int32_t generations) {
     return ok ? 0 : 1;
 }
 
-int evolve(const std::vector<Pos>& cells, int32_t generations) {
+int evolve(const std::vector<LivePoint>& cells, int32_t generations) {
     CellTable* table = new CellTable{};
-    for (Pos p : cells) cell_put(p.x, p.y, 1, 1, table->bucket, CELL_BUCKETS);
+    for (LivePoint p : cells) cell_put(p.x, p.y, 1, 1, table->bucket, CELL_BUCKETS);
     const auto start = std::chrono::steady_clock::now();
     tiles_evolve(1, generations, table->bucket, CELL_BUCKETS);
     const double s = seconds_since(start);
@@ -112,7 +107,7 @@ int main(int argc, char** argv) {
     }
     const long long count = atoll(argv[2]);
     if (strcmp(argv[1], "read") == 0) return read_column(count);
-    std::vector<Pos> cells;
+    std::vector<LivePoint> cells;
     const bool points = strstr(argv[1], "-points") != nullptr;
     if (strncmp(argv[1], "pair", 4) == 0) {
         cells.assign(std::begin(PAIR_AND_BLOCK), std::end(PAIR_AND_BLOCK));

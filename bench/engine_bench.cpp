@@ -16,11 +16,7 @@
 
 namespace {
 
-struct Pos {
-    int32_t x, y;
-};
-
-using Pattern = std::vector<Pos>;
+using Pattern = std::vector<LivePoint>;
 
 
 std::vector<Pattern> random_soup_64() {
@@ -35,7 +31,7 @@ std::vector<Pattern> random_soup_64() {
 }
 
 void put_layer_1(const Pattern& p, Cell* table[]) {
-    for (Pos c : p) cell_put(c.x, c.y, 1, 1, table, CELL_BUCKETS);
+    for (LivePoint c : p) cell_put(c.x, c.y, 1, 1, table, CELL_BUCKETS);
 }
 
 // Live cells summed over generations 0 to n - 1 of every pattern: the work
@@ -87,10 +83,10 @@ void run_engine(benchmark::State& state, const std::vector<Pattern>& patterns, E
 }
 
 void BM_LifeStep_BlockGlider(benchmark::State& state) {
-    run_engine(state, block_glider_collisions<Pos>(), by_life_step);
+    run_engine(state, block_glider_collisions(), by_life_step);
 }
 void BM_TilesEvolve_BlockGlider(benchmark::State& state) {
-    run_engine(state, block_glider_collisions<Pos>(), by_tiles_evolve);
+    run_engine(state, block_glider_collisions(), by_tiles_evolve);
 }
 void BM_LifeStep_Soup64(benchmark::State& state) {
     run_engine(state, random_soup_64(), by_life_step);
