@@ -15,9 +15,11 @@ LivePoint transform(const LivePoint& p, int t) {
     return LivePoint{x, y};
 }
 
-bool before(const LivePoint& a, const LivePoint& b) {
+// Order by x, then y. A closure, not a function: sort and compare then
+// inline it.
+constexpr auto before = [](const LivePoint& a, const LivePoint& b) {
     return a.x != b.x ? a.x < b.x : a.y < b.y;
-}
+};
 
 // Moves the cells to their top left corner and sorts them.
 void normalise(std::vector<LivePoint>* cells) {
@@ -44,8 +46,7 @@ CollisionKey collision_key(const std::vector<LivePoint>& a, const std::vector<Li
         // Wrapped to 32 bits, as a table would place the moved cell.
         cells.push_back(LivePoint{static_cast<int32_t>(p.x + bx), static_cast<int32_t>(p.y + by)});
     }
-    std::sort(cells.begin(), cells.end(),
-              [](const LivePoint& p, const LivePoint& q) { return p.x != q.x ? p.x < q.x : p.y < q.y; });
+    std::sort(cells.begin(), cells.end(), before);
     cells.erase(std::unique(cells.begin(), cells.end(),
                             [](const LivePoint& p, const LivePoint& q) { return p.x == q.x && p.y == q.y; }),
                 cells.end());
