@@ -45,7 +45,6 @@ struct BitBoard {
     CellBox box = EMPTY_BOX;  // the live cells' exact bounding box in the plane, kept up to date
 };
 
-
 // A copy of a board's live cells, to tell later whether the board is back to
 // exactly this generation.
 struct BoardSnapshot {

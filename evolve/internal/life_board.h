@@ -39,6 +39,12 @@
 //   or its mirror image in a diagonal, takes the state of the earlier run
 //   from further on, moved or mirrored, instead of stepping there: Life
 //   goes on from equal cells the same way.
+//
+// Each of these is a file of its own (evolve/README.md maps them): the run's
+// record (board_run.h), ships (flying_ships.h, leaving_ships.h), far parts
+// (far_parts.h), quiet stretches (quiet_stretch.h), the memo (board_memo.h)
+// and the period reported (result_period.h); the board itself is
+// bit_board.h.
 #pragma once
 
 #include <cstdint>
