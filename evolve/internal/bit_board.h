@@ -12,6 +12,10 @@
 // For every column the board keeps its first and last live row and the OR of
 // its words; the live bounds (rows live_r0..live_r1, columns live_w0..live_w1)
 // are exact. Every word outside a column's first..last rows is zero.
+//
+// Filling and reading a board is bit_board.cpp, its generation board_step.cpp
+// (the column kernels), moving its columns under the cells board_layout.cpp;
+// the helpers they share are bit_board_columns.h.
 #pragma once
 
 #include <cstdint>
