@@ -71,7 +71,7 @@ void memo_keep_run(RunMemo* memo, const BoardRun& run, int64_t t, bool jumped) {
         p.cell0 = memo->cells.size();
         board_points(part.board, &memo->cells);
         p.cells = memo->cells.size() - p.cell0;
-        if (jumped) p.period = part.period, p.cycle = part.cycle;
+        if (jumped) p.period = part.period, p.cycle_box = part.cycle_box;
         p.of_ships = part.of_ships;
         memo->parts.push_back(p);
     }
@@ -161,7 +161,7 @@ bool restore_run(BoardRun* run, const RunMemo& memo, const MemoHit& hit, int64_t
         board_add(&part.board, cells);
         part.of_ships = p.of_ships;
         part.period = p.period;
-        part.cycle = hit_box(hit, p.cycle);
+        part.cycle_box = hit_box(hit, p.cycle_box);
     }
     for (BoardPart& part : run->parts) {
         if (part.period == 0) part_forget(&part, t);

@@ -31,7 +31,7 @@ void add_part(BoardRun* run, const std::vector<LivePoint>& cells, int64_t t) {
 void part_forget(BoardPart* part, int64_t t) {
     part->period = 0;
     part->snapshot_valid = false;
-    board_period(part, t);
+    part_period(part, t);
 }
 
 int64_t run_population(const BoardRun& run) {

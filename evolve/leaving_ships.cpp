@@ -333,9 +333,9 @@ bool take_off_whole_part(BoardRun* run, BoardPart* part, int64_t t) {
 
 bool all_clear(BoardRun* run) {
     for (size_t k = 0; k < run->parts.size(); ++k) {
-        const CellBox& cycle = run->parts[k].cycle;
+        const CellBox& cycle = run->parts[k].cycle_box;
         for (size_t j = k + 1; j < run->parts.size(); ++j) {
-            const CellBox& other = run->parts[j].cycle;
+            const CellBox& other = run->parts[j].cycle_box;
             if (!box_empty(cycle) && !box_empty(other) && box_gap(cycle, other) < APART) return false;
         }
         for (const FlyingShip& s : run->ships) {

@@ -124,7 +124,7 @@ bool fit_parts(BoardRun* run, int64_t t) {
 // each generation must be for its period to be found.
 bool every_part_repeats(BoardRun* run, int64_t t) {
     bool periodic = true;
-    for (BoardPart& part : run->parts) periodic = board_period(&part, t) > 0 && periodic;
+    for (BoardPart& part : run->parts) periodic = part_period(&part, t) > 0 && periodic;
     return periodic;
 }
 

@@ -59,7 +59,7 @@ struct BoardPart {
     // Once the board is found to repeat: its period, and the box of all its
     // generations over one period. 0 until then.
     int period = 0;
-    CellBox cycle = EMPTY_BOX;
+    CellBox cycle_box = EMPTY_BOX;
     // When the board is next looked at for borders next to its cells between
     // snapshots, and whether its snapshot was taken for such a move.
     int64_t rephase_at = 0;
@@ -128,14 +128,14 @@ inline void snapshot_part(BoardPart* part, int64_t t, const CellBox& box) {
 // or put back since the snapshot: finds the period once the board matches
 // its snapshot, and takes a new snapshot when it did not repeat within
 // jump_period_at(t) generations. Returns the period, 0 while none is known.
-inline __attribute__((always_inline)) int board_period(BoardPart* part, int64_t t) {
+inline __attribute__((always_inline)) int part_period(BoardPart* part, int64_t t) {
     if (part->period > 0) return part->period;
     const CellBox box = board_box(part->board);
     if (part->snapshot_valid) {
         part->since = box_union(part->since, box);
         if (board_same_box(part->board, part->snapshot) && board_matches(part->board, part->snapshot)) {
             part->period = static_cast<int>(t - part->snapshot_t);
-            part->cycle = part->since;
+            part->cycle_box = part->since;
             return part->period;
         }
         if (t < part->snapshot_until) {

@@ -44,7 +44,7 @@ inline int64_t quiet_stretch(BoardRun* run, int64_t t, int64_t end) {
         board_step(&part.board);
         ++t;
         if (t >= end || t % EDGES_EVERY == 0 || board_window(part.board) > BOARD_MAX_WINDOW) break;
-        if (board_period(&part, t) > 0) break;
+        if (part_period(&part, t) > 0) break;
     }
     // Nothing looks at the ships on the way: they fly the whole stretch at
     // once.

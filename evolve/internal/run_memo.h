@@ -74,7 +74,7 @@ inline constexpr int64_t MEMO_MAX_BYTES = int64_t{2} << 20;
 struct SavedPart {
     size_t cell0 = 0, cells = 0;
     int period = 0;
-    CellBox cycle = EMPTY_BOX;
+    CellBox cycle_box = EMPTY_BOX;
     bool of_ships = false;
 };
 
