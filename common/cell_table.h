@@ -8,8 +8,10 @@
 // searcher reports collisions in walk order, so this order is a contract, not
 // an accident of the implementation.
 //
-// Tables are passed as their bucket array together with the bucket count n;
-// every table of the system has n = CELL_BUCKETS.
+// Tables are passed as their bucket array together with the bucket count n.
+// A table whose walk order decides output has n = CELL_BUCKETS; the
+// searcher's scratch tables, whose order nothing printed depends on, have
+// fewer (scratch_buckets, search/collide_contacts.h). Both are powers of two.
 #pragma once
 
 #include <climits>

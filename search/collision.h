@@ -26,7 +26,7 @@ struct CollisionOutcome {
     int32_t period;           // PERIOD_NONE, 1 to the longest looked for, or PERIOD_OTHER
     int32_t dx, dy;           // displacement over one period; meaningful for a period
     // The top left corner of the bounding box of what is left (the layer the
-    // outcome speaks of); found only when asked for (CollisionJob::corners),
+    // outcome speaks of); found only when asked for (ReportFormat::where),
     // and meaningful only then and when population is not 0.
     int32_t left_x, left_y;
     bool result_cut;  // result_text was cut at the writer's limit
