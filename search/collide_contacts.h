@@ -1,10 +1,12 @@
 // The collisions of one contact generation, from placement to report line.
 //
 // For every offset of the contact table whose first contact generation is the
-// job's, in the table's walk order, one Collision goes through four steps:
-// assembly (A and B placed together in `result`, A unshifted, B shifted by
-// minus the offset, and the placement rendered as its pattern line),
-// evaluation (when eval_gen is not 0), the filter, and the write to the sink.
+// job's, in the table's walk order, one Collision goes down one path:
+// placement (A unshifted, B shifted by minus the offset, as a list of live
+// cells), its pattern line, evaluation (when eval_gen is not 0: evolution,
+// the no-interaction check, the removals, the period search, the remainder's
+// text), the filter, and the write to the sink. The cells reach a table
+// only where a step has no form off the table; each such place says why.
 #pragma once
 
 #include <atomic>
@@ -39,43 +41,38 @@ struct CollisionTexts {
 
 struct EvaluationScratch;
 
-// One contact generation's work, filled by the run loop and passed by value.
-// The callee owns none of it; it changes only `result` and `texts`.
-// pattern_a, pattern_b and contacts have CELL_BUCKETS buckets, the others
-// scratch_buckets.
-struct CollisionJob {
-    int64_t a_index;      // A's place in its file, from 1
-    int64_t b_index;      // B's place in its file, from 1
-    int32_t phase;        // B's phase, from 1
-    int32_t contact_gen;  // only offsets first met at this generation are built
-    int32_t eval_gen;     // 0: print collision lines only; else evaluate at this layer
-    bool delete_a;        // remove A (placed unshifted) before classifying
-    bool delete_b;        // remove B (placed at minus the offset) before classifying
-    bool synch;           // removals use work_a/work_b (true) or pattern_a/pattern_b
-    int32_t gen_after;    // generations run after the removals
-    int32_t max_period;   // the longest period the classification looks for
-    Cell** pattern_a;     // A as read, layer 1
-    Cell** pattern_b;     // B at the phase searched, in one layer
-    Cell** contacts;      // offsets of A and B at this phase, LAYER_MARK cells
-    Cell** result;        // scratch table, emptied for every collision
-    Cell** work_a;        // eval_gen != 0: A advanced to layer eval_gen only
-    Cell** work_b;        // eval_gen != 0: B advanced to layer eval_gen only, unshifted
-    Cell** test1;         // extra pattern removed, placed like A; null when not asked for
-    Cell** test2;         // extra pattern removed, placed like B; null when not asked for
-    CollisionTexts* texts;
-    const ReportFilter* filter;
-    const ReportFormat* format;  // format->where: corners are found for the report
-    CutNote* cuts;               // notes the first line written with a cut pattern line
-    const std::atomic<bool>* stop;  // set: no further collision is begun
-    int64_t* built;                 // counts the collisions built
+// What the run asks of every collision: made once from the command line,
+// shared by every job of the run and never changed.
+struct CollisionSettings {
+    int32_t eval_gen = 0;      // 0: print collision lines only; else evaluate at this layer
+    bool delete_a = false;     // remove A (placed unshifted) before classifying
+    bool delete_b = false;     // remove B (placed at minus the offset) before classifying
+    bool synch = true;         // removals use work_a/work_b (true) or pattern_a/pattern_b
+    int32_t gen_after = 0;     // generations run after the removals
+    int32_t max_period = 0;    // the longest period the classification looks for
+    const ReportFilter* filter = nullptr;
+    const ReportFormat* format = nullptr;  // format->where: corners are found for the report
+};
+
+// The tables and scratch of one worker, lent to a job. pattern_a, pattern_b
+// and contacts have CELL_BUCKETS buckets, the others scratch_buckets. The job
+// reads the tables and changes only result, texts and the scratch.
+struct CollisionTables {
+    Cell** pattern_a = nullptr;  // A as read, layer 1
+    Cell** pattern_b = nullptr;  // B at the phase searched, in one layer
+    Cell** contacts = nullptr;   // offsets of A and B at this phase, LAYER_MARK cells
+    Cell** result = nullptr;     // scratch table; what it holds on entry does not matter
+    Cell** work_a = nullptr;     // eval_gen != 0: A advanced to layer eval_gen only
+    Cell** work_b = nullptr;     // eval_gen != 0: B advanced to layer eval_gen only, unshifted
+    Cell** test1 = nullptr;      // extra pattern removed, placed like A; null when not asked for
+    Cell** test2 = nullptr;      // extra pattern removed, placed like B; null when not asked for
+    int scratch_buckets = CELL_BUCKETS;  // bucket count of result, work_a, work_b, test1 and test2
+    CollisionTexts* texts = nullptr;
     // With keys wanted: A's and B's cells at the contact generation, each
     // evolved alone (B unshifted), and scratch for the key; else null.
-    const std::vector<LivePoint>* contact_a_cells;
-    const std::vector<LivePoint>* contact_b_cells;
-    std::vector<LivePoint>* key_scratch;
-    int scratch_buckets;  // bucket count of result, work_a, work_b, test1 and test2
-    int64_t work_a_live;  // eval_gen != 0: the live cells of work_a's layer eval_gen
-    int64_t work_b_live;  // eval_gen != 0: the same for work_b
+    const std::vector<LivePoint>* contact_a_cells = nullptr;
+    const std::vector<LivePoint>* contact_b_cells = nullptr;
+    std::vector<LivePoint>* key_scratch = nullptr;
     // What the unit's evaluations so far learnt of their runs (tiles_evolve.h);
     // null: none is kept.
     RunMemo* memo = nullptr;
@@ -84,8 +81,28 @@ struct CollisionJob {
     EvaluationScratch* evaluation = nullptr;
 };
 
-// Builds, evaluates when asked, filters and writes every collision of
-// job.contact_gen, in the contact table's order. Bare collision lines
-// (eval_gen 0) are not flushed one by one; report lines are. Stops at the
-// first write that fails (sink_failed), or once *job.stop is set.
-void collide_contacts(const CollisionJob& job, OutputSink* sink);
+// Where a job's lines and counts go, and what tells it to stop.
+struct CollisionOutput {
+    OutputSink* sink = nullptr;
+    CutNote* cuts = nullptr;               // notes the first line written with a cut pattern line
+    int64_t* built = nullptr;              // counts the collisions built
+    const std::atomic<bool>* stop = nullptr;  // set: no further collision is begun
+};
+
+// One contact generation's work, filled by the run loop and passed by value.
+// The callee owns none of it.
+struct CollisionJob {
+    int64_t a_index = 0;      // A's place in its file, from 1
+    int64_t b_index = 0;      // B's place in its file, from 1
+    int32_t phase = 0;        // B's phase, from 1
+    int32_t contact_gen = 0;  // only offsets first met at this generation are built
+    const CollisionSettings* settings = nullptr;
+    CollisionTables tables;
+    CollisionOutput output;
+};
+
+// Builds, evaluates when asked, filters and writes to job.output.sink every
+// collision of job.contact_gen, in the contact table's order. Bare collision
+// lines (eval_gen 0) are not flushed one by one; report lines are. Stops at
+// the first write that fails (sink_failed), or once *job.output.stop is set.
+void collide_contacts(const CollisionJob& job);

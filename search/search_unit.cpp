@@ -25,6 +25,20 @@ void advance_copy(const CellTable& pattern, int32_t eval_gen, CellTable& work, i
     tiles_evolve(1, coord_sub(eval_gen, 1), work.bucket, buckets);
 }
 
+// What the run's settings ask of every collision.
+CollisionSettings collision_settings(const SearchSettings& s) {
+    CollisionSettings run;
+    run.eval_gen = s.eval_gen;
+    run.delete_a = s.delete_a;
+    run.delete_b = s.delete_b;
+    run.synch = s.synch;
+    run.gen_after = s.gen_after;
+    run.max_period = s.max_period;
+    run.filter = &s.filter;
+    run.format = &s.format;
+    return run;
+}
+
 // Which A, B and phase a phase search is for; numbered from 1.
 struct PhasePlace {
     int64_t a_index, b_index;
@@ -86,8 +100,8 @@ namespace {
 // One phase of one A and B: the contact run, then every contact generation
 // of the window. work_a_ready says whether work_a already holds A at eval_gen.
 // False when it stopped early: a write to the sink failed or *stop was set.
-bool search_phase(const SearchSettings& s, const PhasePlace& place, UnitTables& t,
-                  bool* work_a_ready, int scratch, OutputSink* sink, CutNote* cuts,
+bool search_phase(const SearchSettings& s, const CollisionSettings& run, const PhasePlace& place,
+                  UnitTables& t, bool* work_a_ready, int scratch, OutputSink* sink, CutNote* cuts,
                   const std::atomic<bool>* stop, int64_t* built) {
     Cell** contact_a = t.contact_a.bucket;
     Cell** contact_b = t.contact_b.bucket;
@@ -134,49 +148,38 @@ bool search_phase(const SearchSettings& s, const PhasePlace& place, UnitTables& 
         *work_a_ready = true;
         advance_copy(t.pattern_b, s.eval_gen, t.work_b, scratch);
     }
-    // The copies stay as they are for the whole window.
-    int64_t live_a = 0, live_b = 0;
-    if (s.eval_gen != 0 && s.contact_first <= s.contact_last) {
-        live_a = cells_count(t.work_a.bucket, scratch, s.eval_gen);
-        live_b = cells_count(t.work_b.bucket, scratch, s.eval_gen);
-    }
+    // Every job of the window works in the same tables; the copies stay as
+    // they are for the whole window.
+    CollisionTables tables;
+    tables.pattern_a = t.pattern_a.bucket;
+    tables.pattern_b = t.pattern_b.bucket;
+    tables.contacts = t.contacts.bucket;
+    tables.result = t.result.bucket;
+    tables.work_a = t.work_a.bucket;
+    tables.work_b = t.work_b.bucket;
+    tables.test1 = s.test1_file != nullptr ? t.test1.bucket : nullptr;
+    tables.test2 = s.test2_file != nullptr ? t.test2.bucket : nullptr;
+    tables.scratch_buckets = scratch;
+    tables.texts = &t.texts;
+    tables.key_scratch = &t.key_scratch;
+    tables.memo = t.memo;
+    tables.evaluation = &t.evaluation;
     for (int64_t tc = s.contact_first; tc <= s.contact_last; ++tc) {
         if (sink_failed(*sink) || stop->load(std::memory_order_relaxed)) return false;
-        const size_t window = static_cast<size_t>(tc - s.contact_first);
-        const bool keyed = keys;
-        CollisionJob job{place.a_index,
-                         place.b_index,
-                         place.phase,
-                         static_cast<int32_t>(tc),
-                         s.eval_gen,
-                         s.delete_a,
-                         s.delete_b,
-                         s.synch,
-                         s.gen_after,
-                         s.max_period,
-                         t.pattern_a.bucket,
-                         t.pattern_b.bucket,
-                         t.contacts.bucket,
-                         t.result.bucket,
-                         t.work_a.bucket,
-                         t.work_b.bucket,
-                         s.test1_file != nullptr ? t.test1.bucket : nullptr,
-                         s.test2_file != nullptr ? t.test2.bucket : nullptr,
-                         &t.texts,
-                         &s.filter,
-                         &s.format,
-                         cuts,
-                         stop,
-                         built,
-                         keyed ? &t.window_a[window] : nullptr,
-                         keyed ? &t.window_b[window] : nullptr,
-                         &t.key_scratch,
-                         scratch,
-                         live_a,
-                         live_b,
-                         t.memo,
-                         &t.evaluation};
-        collide_contacts(job, sink);
+        if (keys) {
+            const size_t window = static_cast<size_t>(tc - s.contact_first);
+            tables.contact_a_cells = &t.window_a[window];
+            tables.contact_b_cells = &t.window_b[window];
+        }
+        CollisionJob job;
+        job.a_index = place.a_index;
+        job.b_index = place.b_index;
+        job.phase = place.phase;
+        job.contact_gen = static_cast<int32_t>(tc);
+        job.settings = &run;
+        job.tables = tables;
+        job.output = CollisionOutput{.sink = sink, .cuts = cuts, .built = built, .stop = stop};
+        collide_contacts(job);
     }
     return !sink_failed(*sink) && !stop->load(std::memory_order_relaxed);
 }
@@ -199,10 +202,11 @@ bool unit_run(const SearchSettings& s, const SearchUnit& unit, UnitTables* table
     if (unit.test1 != nullptr) pattern_cells_put(*unit.test1, t.test1.bucket, scratch);
     if (unit.test2 != nullptr) pattern_cells_put(*unit.test2, t.test2.bucket, scratch);
     run_memo_clear(t.memo);
+    const CollisionSettings run = collision_settings(s);
     bool work_a_ready = false;
     for (int64_t k = 1; k <= s.phases; ++k) {
         const PhasePlace place{unit.a_index, unit.b_index, static_cast<int32_t>(k)};
-        if (!search_phase(s, place, t, &work_a_ready, scratch, sink, cuts, stop, built)) return false;
+        if (!search_phase(s, run, place, t, &work_a_ready, scratch, sink, cuts, stop, built)) return false;
         int32_t layer = static_cast<int32_t>(k);
         advance(layer, t.pattern_b.bucket, N);
         if (unit.test2 != nullptr) advance(layer, t.test2.bucket, scratch);
