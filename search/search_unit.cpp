@@ -27,16 +27,14 @@ void advance_copy(const CellTable& pattern, int32_t eval_gen, CellTable& work, i
 
 // What the run's settings ask of every collision.
 CollisionSettings collision_settings(const SearchSettings& s) {
-    CollisionSettings run;
-    run.eval_gen = s.eval_gen;
-    run.delete_a = s.delete_a;
-    run.delete_b = s.delete_b;
-    run.synch = s.synch;
-    run.gen_after = s.gen_after;
-    run.max_period = s.max_period;
-    run.filter = &s.filter;
-    run.format = &s.format;
-    return run;
+    return CollisionSettings{.eval_gen = s.eval_gen,
+                             .delete_a = s.delete_a,
+                             .delete_b = s.delete_b,
+                             .synch = s.synch,
+                             .gen_after = s.gen_after,
+                             .max_period = s.max_period,
+                             .filter = &s.filter,
+                             .format = &s.format};
 }
 
 // Which A, B and phase a phase search is for; numbered from 1.

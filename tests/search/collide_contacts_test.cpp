@@ -167,15 +167,9 @@ TEST_P(CollideContacts, WritesWhatThePlainLoopWrites) {
         ReportFormat format;
         format.where = k.where;
         format.census = k.census;
-        CollisionSettings settings;
-        settings.eval_gen = k.eval_gen;
-        settings.delete_a = k.delete_a;
-        settings.delete_b = k.delete_b;
-        settings.synch = k.synch;
-        settings.gen_after = k.gen_after;
-        settings.max_period = k.max_period;
-        settings.filter = &filter;
-        settings.format = &format;
+        const CollisionSettings settings{.eval_gen = k.eval_gen, .delete_a = k.delete_a, .delete_b = k.delete_b,
+                                         .synch = k.synch, .gen_after = k.gen_after, .max_period = k.max_period,
+                                         .filter = &filter, .format = &format};
         CollisionTexts texts;
         RunMemo* memo = run_memo_new();
         EvaluationScratch scratch;
