@@ -7,6 +7,13 @@ void live_cells_append(int32_t layer, Cell* const table[], int n, std::vector<Li
     });
 }
 
+void layer_cells_append(int32_t layer, Cell* const table[], int n, std::vector<LivePoint>* out) {
+    cells_each(table, n, [&](const Cell& c) {
+        if (layer == LAYER_ALL || c.layer == layer) out->push_back({c.x, c.y});
+        return true;
+    });
+}
+
 void live_cells_bounded(int32_t layer, Cell* const table[], int n, CellBounds* bounds,
                         std::vector<LivePoint>* out) {
     auto take = [&](const Cell& c) {

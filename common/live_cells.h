@@ -19,6 +19,12 @@
 // layer for LAYER_ALL. The table is not changed.
 void live_cells_append(int32_t layer, Cell* const table[], int n, std::vector<LivePoint>* out);
 
+// Appends to *out, in walk order, every cell of `layer` (of every layer for
+// LAYER_ALL), dead ones too: for a caller that must see a pattern exactly as
+// its table holds it, a removal's cells or a copy about to be compared. The
+// table is not changed.
+void layer_cells_append(int32_t layer, Cell* const table[], int n, std::vector<LivePoint>* out);
+
 // live_cells_append, and in the same walk the bounding box of every cell of
 // the layer (every cell for LAYER_ALL), dead ones too, to *bounds;
 // BOUNDS_EMPTY when there is none.

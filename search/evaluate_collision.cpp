@@ -8,6 +8,7 @@
 #include "census.h"
 #include "layer_period.h"
 #include "life_step.h"
+#include "live_cells.h"
 #include "shifted_cells.h"
 #include "tiles_evolve.h"
 
@@ -18,10 +19,11 @@ namespace {
 void points_of(Cell* const table[], int n, int32_t layer, bool live_only, std::vector<LivePoint>* out) {
     out->clear();
     if (table == nullptr) return;
-    cells_each(table, n, [&](const Cell& c) {
-        if ((layer == LAYER_ALL || c.layer == layer) && (!live_only || c.value != 0)) out->push_back({c.x, c.y});
-        return true;
-    });
+    if (live_only) {
+        live_cells_append(layer, table, n, out);
+    } else {
+        layer_cells_append(layer, table, n, out);
+    }
 }
 
 // Makes `cells` the only cells of the result table, in layer `layer`.

@@ -6,6 +6,7 @@
 #include "contacts.h"
 #include "evaluate_collision.h"
 #include "life_step.h"
+#include "live_cells.h"
 #include "tiles_evolve.h"
 
 namespace {
@@ -119,11 +120,7 @@ bool search_phase(const SearchSettings& s, const CollisionSettings& run, const P
         if (!keys || g < s.contact_first || g > s.contact_last) return;
         const size_t i = static_cast<size_t>(static_cast<int64_t>(g) - s.contact_first);
         for (const auto& side : {std::pair{contact_a, &t.window_a[i]}, std::pair{contact_b, &t.window_b[i]}}) {
-            std::vector<LivePoint>* cells = side.second;
-            cells_each(side.first, N, [&](const Cell& c) {
-                if (c.layer == g && c.value != 0) cells->push_back({c.x, c.y});
-                return true;
-            });
+            live_cells_append(g, side.first, N, side.second);
         }
     };
 

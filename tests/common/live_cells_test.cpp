@@ -41,6 +41,7 @@ struct GatherCase {
     int32_t layer;
     std::vector<Point> live;
     CellBounds bounds;
+    std::vector<Point> every;  // dead cells too
 };
 
 class LiveCells : public testing::TestWithParam<GatherCase> {};
@@ -70,14 +71,26 @@ TEST_P(LiveCells, BoundsTakeInDeadCellsToo) {
     EXPECT_EQ(bounds.max_y, c.bounds.max_y);
 }
 
+TEST_P(LiveCells, LayerCellsKeepTheDeadOnes) {
+    const GatherCase& c = GetParam();
+    MixedTable table;
+    std::vector<LivePoint> got{{100, 200}};
+    layer_cells_append(c.layer, table.b(), 1, &got);
+    std::vector<Point> want{{100, 200}};
+    want.insert(want.end(), c.every.begin(), c.every.end());
+    EXPECT_EQ(plain(got), want);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layers, LiveCells,
     testing::Values(GatherCase{"layer_1", 1, {{5, 1}, {INT32_MIN, INT32_MAX}, {9, -4}},
-                               {INT32_MIN, -4, 9, INT32_MAX}},
-                    GatherCase{"layer_2", 2, {{2, 2}}, {0, 0, 40, 40}},
+                               {INT32_MIN, -4, 9, INT32_MAX},
+                               {{5, 1}, {-3, 7}, {INT32_MIN, INT32_MAX}, {9, -4}}},
+                    GatherCase{"layer_2", 2, {{2, 2}}, {0, 0, 40, 40}, {{2, 2}, {0, 0}, {40, 40}}},
                     GatherCase{"every_layer", LAYER_ALL, {{5, 1}, {2, 2}, {INT32_MIN, INT32_MAX}, {9, -4}},
-                               {INT32_MIN, -4, 40, INT32_MAX}},
-                    GatherCase{"absent_layer", 3, {}, BOUNDS_EMPTY}),
+                               {INT32_MIN, -4, 40, INT32_MAX},
+                               {{5, 1}, {2, 2}, {-3, 7}, {INT32_MIN, INT32_MAX}, {0, 0}, {9, -4}, {40, 40}}},
+                    GatherCase{"absent_layer", 3, {}, BOUNDS_EMPTY, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // In a table of many buckets the walk goes by bucket, not by creation: (1, 0)

@@ -114,7 +114,7 @@ std::string plain_lines(const CollisionJob& job) {
             const CellBounds left = cells_bounds(r, CELL_BUCKETS, layer);
             if (s.format->where) o.left_x = left.min_x, o.left_y = left.min_y;
             if (s.format->census) {
-                std::vector<CensusPoint> cells;
+                std::vector<LivePoint> cells;
                 cells_each(r, CELL_BUCKETS, [&](const Cell& cell) {
                     if (cell.layer == layer) cells.push_back({cell.x, cell.y});
                     return true;
