@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "distinct_stage.h"
+
 namespace {
 
 void note_stream_error(OutputSink* sink) {
@@ -18,10 +20,9 @@ void spill_lines(OutputSink* sink) {
     if (end == std::string::npos) return;
     {
         std::lock_guard<std::mutex> hold(*spill.lock);
-        if (spill.filter != nullptr) {
-            std::string lines(buffer, 0, end + 1);
-            spill.filter(spill.filter_context, &lines);
-            sink_write(spill.next, lines.data(), lines.size());
+        if (spill.distinct != nullptr) {
+            distinct_write(spill.distinct, spill.next, buffer.data(), end + 1, sink->keys->data(),
+                           sink->keys->size());
         } else {
             sink_write(spill.next, buffer.data(), end + 1);
         }
@@ -30,6 +31,9 @@ void spill_lines(OutputSink* sink) {
     }
     for (size_t i = 0; i <= end; ++i) spill.lines += buffer[i] == '\n';
     buffer.erase(0, end + 1);
+    // A line's key is kept before its newline is written: every key so far
+    // is of a line that went.
+    if (sink->keys != nullptr) sink->keys->clear();
 }
 
 }  // namespace
@@ -62,6 +66,13 @@ void sink_int(OutputSink* sink, int64_t value) {
     char digits[24];
     const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
     sink_write(sink, digits, static_cast<size_t>(end.ptr - digits));
+}
+
+void sink_end_line(OutputSink* sink, const LineKey& key) {
+    if (sink->error != 0) return;
+    // Before the newline: the newline may pass the line on at once.
+    if (sink->keys != nullptr) sink->keys->push_back(key);
+    sink_putc(sink, '\n');
 }
 
 void sink_flush(OutputSink* sink) {

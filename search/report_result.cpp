@@ -63,10 +63,18 @@ void write_where(OutputSink* sink, const Collision& c) {
     write_field(sink, "ly", static_cast<int64_t>(c.outcome.left_y) - c.corner_y);
 }
 
-void write_key(OutputSink* sink, const Collision& c) {
-    if (!c.keyed) return;
-    sink_puts(sink, " key=");
-    sink_puts(sink, collision_key_text(c.key).c_str());
+// The key field when -key asks for it, and the line's end, which carries the
+// key for a stage that keeps one line of each.
+void end_line(OutputSink* sink, const Collision& c, const ReportFormat& format) {
+    if (!c.keyed) {
+        sink_putc(sink, '\n');
+        return;
+    }
+    if (format.key) {
+        sink_puts(sink, " key=");
+        sink_puts(sink, collision_key_text(c.key).c_str());
+    }
+    sink_end_line(sink, LineKey{c.key.high, c.key.low});
 }
 
 }  // namespace
@@ -75,9 +83,8 @@ void report_write(OutputSink* sink, const Collision& collision, const ReportForm
     sink_puts(sink, collision.collision_text);
     if (!collision.evaluated) {
         if (format.where) write_where(sink, collision);
-        write_key(sink, collision);
         // Bare listings can be long; they are not handed on line by line.
-        sink_putc(sink, '\n');
+        end_line(sink, collision, format);
         return;
     }
     const CollisionOutcome& outcome = collision.outcome;
@@ -105,7 +112,6 @@ void report_write(OutputSink* sink, const Collision& collision, const ReportForm
         sink_puts(sink, outcome.census.c_str());
     }
     if (format.where) write_where(sink, collision);
-    write_key(sink, collision);
-    sink_putc(sink, '\n');
+    end_line(sink, collision, format);
     sink_flush(sink);
 }

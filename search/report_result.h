@@ -58,7 +58,8 @@ bool report_shows(const Collision& collision, const ReportFilter& filter);
 // the contact generation, (bx, by) where B's own origin stands with A's at
 // (0, 0), and (lx, ly) the corner of what is left less the collision's
 // corner (each the top left of its bounding box), "-" for both when nothing
-// is left. A keyed collision's line ends in "key=" and its 32 hexadecimal
-// digits (collision_key.h), with -key or -distinct alike: the writer that
-// folds by key takes the field off again when -key was not asked for.
+// is left. With format.key a keyed collision's line ends in "key=" and its
+// 32 hexadecimal digits (collision_key.h). A keyed collision's line is ended
+// with its key (sink_end_line), for the stage of -distinct, with or without
+// the field.
 void report_write(OutputSink* sink, const Collision& collision, const ReportFormat& format);

@@ -11,9 +11,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
+#include "distinct_stage.h"
 #include "search_unit.h"
 #include "thread_priority.h"
 
@@ -34,58 +34,19 @@ struct Job {
 // one long unit does not hold the whole output.
 constexpr size_t UNIT_SPILL_BYTES = size_t{1} << 20;
 
-// -distinct: of the lines put out, in order, only the first of each key is
-// kept; the key field goes too unless -key asked for it. Used under the
-// output's lock only.
-struct Fold {
-    bool keep_key = false;
-    std::unordered_set<CollisionKey, CollisionKeyHash> seen;
-};
-
-// Every keyed line ends in " key=" and 32 hexadecimal digits.
-constexpr size_t KEY_FIELD = 5 + 32;
-
-CollisionKey key_of(const char* digits) {
-    uint64_t half[2] = {0, 0};
-    for (int i = 0; i < 32; ++i) {
-        const char c = digits[i];
-        const uint64_t v = c >= 'a' ? static_cast<uint64_t>(c - 'a' + 10) : static_cast<uint64_t>(c - '0');
-        half[i / 16] = half[i / 16] << 4 | v;
-    }
-    return CollisionKey{half[0], half[1]};
-}
-
-// Folds whole lines in place.
-void fold_lines(void* context, std::string* lines) {
-    Fold& fold = *static_cast<Fold*>(context);
-    std::string kept;
-    size_t start = 0;
-    while (start < lines->size()) {
-        size_t end = lines->find('\n', start);
-        if (end == std::string::npos) end = lines->size();
-        const size_t length = end - start;
-        // Every line written under -distinct carries its key.
-        if (length >= KEY_FIELD && fold.seen.insert(key_of(lines->data() + end - 32)).second) {
-            kept.append(*lines, start, fold.keep_key ? length : length - KEY_FIELD);
-            kept.push_back('\n');
-        }
-        start = end + 1;
-    }
-    lines->swap(kept);
-}
-
 // Where the units' lines go, and whose turn it is.
 struct Output {
     OutputSink* sink = nullptr;
-    std::mutex lock;                // held while writing to sink
-    std::atomic<int64_t> turn{0};  // the unit whose lines may go out now
-    Fold* fold = nullptr;           // -distinct; null without
+    std::mutex lock;                    // held while writing to sink
+    std::atomic<int64_t> turn{0};       // the unit whose lines may go out now
+    DistinctStage* distinct = nullptr;  // -distinct: the lines go through it; null without
 };
 
 // What running a unit gave.
 struct UnitDone {
-    std::string lines;      // what was not passed on early
-    int64_t lines_out = 0;  // lines already passed on
+    std::string lines;          // what was not passed on early
+    std::vector<LineKey> keys;  // with -distinct, the key of each of those lines
+    int64_t lines_out = 0;      // lines already passed on
     CutNote cuts;
     int64_t built = 0;
     bool complete = false;  // false: stopped part way; lines not passed on are dropped
@@ -96,11 +57,9 @@ UnitDone run_to_buffer(const SearchSettings& s, const Job& job, UnitTables* tabl
                        const std::atomic<bool>* stop, Output* output) {
     UnitDone done;
     SinkSpill spill{output->sink, &output->lock, &output->turn, job.unit.number, UNIT_SPILL_BYTES};
-    if (output->fold != nullptr) {
-        spill.filter = fold_lines;
-        spill.filter_context = output->fold;
-    }
+    spill.distinct = output->distinct;
     OutputSink buffer = sink_to_buffer(&done.lines);
+    if (output->distinct != nullptr) buffer.keys = &done.keys;
     buffer.spill = &spill;
     done.complete = unit_run(s, job.unit, tables, &buffer, &done.cuts, stop, &done.built);
     done.lines_out = spill.lines;
@@ -136,8 +95,12 @@ struct Writer {
         }
         {
             std::lock_guard<std::mutex> hold(output->lock);
-            if (output->fold != nullptr) fold_lines(output->fold, &done.lines);
-            sink_write(sink, done.lines.data(), done.lines.size());
+            if (output->distinct != nullptr) {
+                distinct_write(output->distinct, sink, done.lines.data(), done.lines.size(),
+                               done.keys.data(), done.keys.size());
+            } else {
+                sink_write(sink, done.lines.data(), done.lines.size());
+            }
             sink_flush(sink);
         }
         if (sink_failed(*sink)) return false;
@@ -376,9 +339,8 @@ SearchEnd search_run(const SearchSettings& s, OutputSink* sink, const std::atomi
     }
     Output output;
     output.sink = sink;
-    Fold fold;
-    fold.keep_key = s.format.key;
-    if (s.format.distinct) output.fold = &fold;
+    DistinctStage distinct;
+    if (s.format.distinct) output.distinct = &distinct;
     output.turn = first;
     report->last_unit = last != INT64_MAX ? last : total;
     const int64_t asked = last != INT64_MAX ? last - first + 1 : (total > 0 ? total - first + 1 : 0);

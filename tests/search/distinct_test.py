@@ -12,6 +12,8 @@
   mirror pairs to 7.
 - -key with a plain text fold (first line of each key, in order) over the
   shards of a run equals -distinct.
+- So does it for units whose lines pass the megabyte at which a unit passes
+  them on before it ends, on one thread and on four.
 """
 
 import os
@@ -20,6 +22,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 EX = os.path.join(ROOT, "examples")
+SOUPS = os.path.join(ROOT, "bench", "data", "soups16.txt")
 BLOCK = os.path.join(EX, "still_lifes", "block.txt")
 GLIDER = os.path.join(EX, "lists", "glider.txt")
 GLIDERS = os.path.join(EX, "lists", "gliders.txt")
@@ -35,6 +38,14 @@ def expect(got, want, what):
     if got != want:
         failures.append(what)
         print(f"FAIL: {what}: {got}, expected {want}")
+
+
+def first_of_each_key(keyed):
+    """awk '!seen[$NF]++': the first line of each key, in order."""
+    first = {}
+    for line in keyed:
+        first.setdefault(line.rsplit(" ", 1)[1], line)
+    return list(first.values())
 
 
 def main():
@@ -57,15 +68,21 @@ def main():
     search = ["-pat", GLIDERS, GLIDERS, "-nph", "4", "-tc", "5", "8", "-gen", "300"]
     distinct = lines(q, *search, "-distinct")
     keyed = [line for k in range(1, 4) for line in lines(q, *search, "-key", "-shard", f"{k}/3")]
-    # awk '!seen[$NF]++': the first line of each key, in order.
-    first = {}
-    for line in keyed:
-        first.setdefault(line.rsplit(" ", 1)[1], line)
-    kept = list(first.values())
+    kept = first_of_each_key(keyed)
     expect([line.rsplit(" ", 1)[0] for line in kept], distinct,
            "shards with -key folded by text differ from -distinct")
     expect(lines(q, *search, "-distinct", "-key"), kept,
            "-distinct -key keeps the first line of each key, with its key")
+
+    # Each of these units lists more than a megabyte of collisions.
+    long_units = ["-pat", SOUPS, GLIDERS, "-nph", "4", "-tc", "1", "60", "-units", "1", "3"]
+    kept = first_of_each_key(lines(q, *long_units, "-key"))
+    for threads in ("1", "4"):
+        expect([line.rsplit(" ", 1)[0] for line in kept],
+               lines(q, *long_units, "-distinct", "-threads", threads),
+               f"units past a megabyte, -threads {threads}: -key folded by text differs from -distinct")
+        expect(lines(q, *long_units, "-distinct", "-key", "-threads", threads), kept,
+               f"units past a megabyte, -threads {threads}: -distinct -key differs from the fold")
     if failures:
         sys.exit(1)
     print("ok")

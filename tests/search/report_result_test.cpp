@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,58 @@ TEST(ReportResult, BareCollisionIsShownWhateverTheFilter) {
     OutputSink sink = sink_to_buffer(&written);
     report_write(&sink, bare, ReportFormat{});
     EXPECT_EQ(written, ".*!*!\n");
+}
+
+// The key field is text for -key only; the key itself goes beside the line
+// for -distinct's stage, with the field or without it.
+struct KeyCase {
+    const char* name;
+    bool key, distinct;  // the format's -key and -distinct
+    bool evaluated;
+    const char* line;
+};
+
+class ReportKey : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(ReportKey, FieldOnlyWithKeyAndKeyBesideTheLine) {
+    const KeyCase& c = GetParam();
+    ReportFormat format;
+    format.key = c.key;
+    format.distinct = c.distinct;
+    Collision collision = evaluated(NONE);
+    collision.evaluated = c.evaluated;
+    collision.keyed = true;
+    collision.key = CollisionKey{0x0123456789abcdefULL, 0xfedcba9876543210ULL};
+    std::string written;
+    std::vector<LineKey> keys;
+    OutputSink sink = sink_to_buffer(&written);
+    sink.keys = &keys;
+    report_write(&sink, collision, format);
+    EXPECT_EQ(written, c.line);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0], (LineKey{0x0123456789abcdefULL, 0xfedcba9876543210ULL}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ReportKey,
+    testing::Values(
+        KeyCase{"key", true, false, true, "*! not_shown 9 none key=0123456789abcdeffedcba9876543210\n"},
+        KeyCase{"distinct", false, true, true, "*! not_shown 9 none\n"},
+        KeyCase{"distinct_key", true, true, true, "*! not_shown 9 none key=0123456789abcdeffedcba9876543210\n"},
+        KeyCase{"bare_key", true, false, false, "*! key=0123456789abcdeffedcba9876543210\n"},
+        KeyCase{"bare_distinct", false, true, false, "*!\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReportResult, UnkeyedLineLeavesNoKey) {
+    std::string written;
+    std::vector<LineKey> keys;
+    OutputSink sink = sink_to_buffer(&written);
+    sink.keys = &keys;
+    ReportFormat format;
+    format.key = true;
+    report_write(&sink, evaluated(NONE), format);
+    EXPECT_EQ(written, "*! not_shown 9 none\n");
+    EXPECT_TRUE(keys.empty());
 }
 
 TEST(ReportResult, StreamFailureIsNotedNotRaised) {
