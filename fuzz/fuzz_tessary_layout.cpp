@@ -23,22 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (in != nullptr) fclose(in);
         return 0;
     }
-    char* printed = nullptr;
-    size_t printed_size = 0;
-    FILE* out = open_memstream(&printed, &printed_size);
-    if (out == nullptr) abort();
+    std::string printed;
+    OutputSink sink = sink_to_buffer(&printed);
     std::string line;
     LayoutPosition at{0, 0};
     bool room = true;
     while (room && layout_read_line(in, &line)) {
         if (line.find('\n') != std::string::npos) abort();
-        layout_print_block(out, line, at);
+        layout_write_block(&sink, line, at);
         LayoutPosition next{0, 0};
         room = layout_advance(at, settings, &next);
         if (room) at = next;
     }
     fclose(in);
-    fclose(out);
-    free(printed);
     return 0;
 }

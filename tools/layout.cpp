@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include <algorithm>
+
 namespace {
 
 bool fits_int32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
@@ -28,18 +30,24 @@ bool layout_read_line(FILE* in, std::string* line) {
     return !ferror(in);
 }
 
-void layout_print_block(FILE* out, const std::string& line, LayoutPosition at) {
-    fprintf(out, "#P %d %d\n", at.x, at.y);
-    // Over the string's whole size, not up to a NUL: a NUL is one more character.
-    for (char c : line) {
-        if (c == ' ') break;
-        if (c == '!') {
-            fputs(".\n", out);
-        } else {
-            putc(c, out);
-        }
+void layout_write_block(OutputSink* sink, const std::string& line, LayoutPosition at) {
+    sink_puts(sink, "#P ");
+    sink_int(sink, at.x);
+    sink_putc(sink, ' ');
+    sink_int(sink, at.y);
+    sink_putc(sink, '\n');
+    // Over the string's whole size, not up to a NUL: a NUL is one more
+    // character. The characters between two "!" go out in one write.
+    const size_t end = std::min(line.find(' '), line.size());
+    size_t run = 0;
+    for (size_t i = 0; i < end; ++i) {
+        if (line[i] != '!') continue;
+        sink_write(sink, line.data() + run, i - run);
+        sink_puts(sink, ".\n");
+        run = i + 1;
     }
-    putc('\n', out);
+    sink_write(sink, line.data() + run, end - run);
+    sink_putc(sink, '\n');
 }
 
 bool layout_advance(LayoutPosition at, LayoutSettings settings, LayoutPosition* next) {

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <string>
 
+#include "output_sink.h"
+
 struct LayoutSettings {
     int32_t space;   // distance between neighbouring block positions, across and down
     int32_t maxcol;  // a row of blocks wraps once x reaches this
@@ -34,8 +36,8 @@ struct LayoutPosition {
 // short by a read error is not returned.
 bool layout_read_line(FILE* in, std::string* line);
 
-// Prints the block of `line` at position `at`, its closing empty line included.
-void layout_print_block(FILE* out, const std::string& line, LayoutPosition at);
+// Writes the block of `line` at position `at`, its closing empty line included.
+void layout_write_block(OutputSink* sink, const std::string& line, LayoutPosition at);
 
 // Finds the position after `at`: `space` further across, or the start of the
 // next row of blocks (x = 0, y + space) when at.x + space reaches `maxcol`,

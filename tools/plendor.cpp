@@ -23,6 +23,7 @@
 #include "census.h"
 #include "fatal.h"
 #include "live_cells.h"
+#include "output_sink.h"
 #include "pattern_read.h"
 #include "pattern_text.h"
 #include "plendor_options.h"
@@ -37,38 +38,45 @@ namespace {
     fail(2, "%s", error.message.c_str());
 }
 
-// Prints layer 1 of the table as one pattern line; true when the writer cut it.
-bool print_pattern(Cell* table[]) {
+// Stops the program when a write to standard output has failed.
+void check_output(const OutputSink& out) {
+    if (sink_failed(out)) output_fail(out.error);
+}
+
+// Writes layer 1 of the table as one pattern line; true when the writer cut it.
+bool print_pattern(OutputSink* out, Cell* table[]) {
     char text[PATTERN_TEXT_SIZE];
     bool cut = false;
-    printf("%s\n", pattern_format(1, text, table, CELL_BUCKETS, &cut));
-    output_check();
+    sink_puts(out, pattern_format(1, text, table, CELL_BUCKETS, &cut));
+    sink_putc(out, '\n');
+    check_output(*out);
     return cut;
 }
 
-// Prints the census of layer 1; never cut.
-bool print_census(Cell* table[], int32_t limit) {
+// Writes the census of layer 1; never cut.
+bool print_census(OutputSink* out, Cell* table[], int32_t limit) {
     std::vector<LivePoint> cells;
     live_cells_append(1, table, CELL_BUCKETS, &cells);
     CensusSettings settings;
     settings.settle_limit = limit;
-    printf("%s\n", census_text(cells, settings).c_str());
-    output_check();
+    sink_puts(out, census_text(cells, settings).c_str());
+    sink_putc(out, '\n');
+    check_output(*out);
     return false;
 }
 
-// Prints layer 1 as the options say: its line or its census.
-bool print_one(Cell* table[], const PlendorOptions& options) {
-    return options.census ? print_census(table, options.census_limit) : print_pattern(table);
+// Writes layer 1 as the options say: its line or its census.
+bool print_one(OutputSink* out, Cell* table[], const PlendorOptions& options) {
+    return options.census ? print_census(out, table, options.census_limit) : print_pattern(out, table);
 }
 
-// Prints every object of layer 1 on a line of its own; true when the writer
+// Writes every object of layer 1 on a line of its own; true when the writer
 // cut any of them. `scratch` is empty before and after.
-bool print_objects(Cell* table[], Cell* scratch[], const PlendorOptions& options) {
+bool print_objects(OutputSink* out, Cell* table[], Cell* scratch[], const PlendorOptions& options) {
     bool cut = false;
     for (const std::vector<LivePoint>& object : split_objects(table, CELL_BUCKETS, 1, options.gap)) {
         for (const LivePoint& c : object) cell_put(c.x, c.y, 1, 1, scratch, CELL_BUCKETS);
-        cut = print_one(scratch, options) || cut;
+        cut = print_one(out, scratch, options) || cut;
         cells_clear(LAYER_ALL, scratch, CELL_BUCKETS);
     }
     return cut;
@@ -92,6 +100,7 @@ int main(int argc, char** argv) {
     // One table for all files: the reader empties it before every pattern.
     CellTable table{};
     CellTable scratch{};  // the object being printed, with -split
+    OutputSink out = sink_to_file(stdout);
     bool cut_said = false;
     for (int i = options.first_file; i < argc; ++i) {
         // Only the first pattern is wanted; the rest of the file is not read.
@@ -100,10 +109,10 @@ int main(int argc, char** argv) {
             // The lines of the earlier files are already out, and stay.
             pattern_error_exit(read_error);
         }
-        const bool cut = options.split ? print_objects(table.bucket, scratch.bucket, options)
-                                       : print_one(table.bucket, options);
+        const bool cut = options.split ? print_objects(&out, table.bucket, scratch.bucket, options)
+                                       : print_one(&out, table.bucket, options);
         if (cut && !cut_said) {
-            fflush(stdout);
+            sink_flush(&out);
             fprintf(stderr,
                     "plendor: %s: pattern line cut at the limit of %d characters; later cuts are "
                     "not reported\n",
@@ -112,6 +121,8 @@ int main(int argc, char** argv) {
         }
     }
     cells_clear(LAYER_ALL, table.bucket, CELL_BUCKETS);
+    sink_flush(&out);
+    check_output(out);
     output_finish();
     return 0;
 }

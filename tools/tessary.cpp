@@ -82,8 +82,8 @@ void check_input() {
 
 // The "#P" blocks go out as each line is read: the program needs no more
 // memory than the longest line.
-void print_blocks(LayoutSettings settings, bool header) {
-    if (header) fputs("#Life 1.05\n", stdout);
+void print_blocks(OutputSink* out, LayoutSettings settings, bool header) {
+    if (header) sink_puts(out, "#Life 1.05\n");
     LayoutPosition at{0, 0};
     bool at_fits = true;  // false once the position after the last block left the 32-bit range
     uint64_t line_number = 0;
@@ -93,9 +93,9 @@ void print_blocks(LayoutSettings settings, bool header) {
         // The position is found right after the block before, but refused only
         // here, when a line needs it: input that ends first is laid out whole.
         if (!at_fits) fail_position(line_number);
-        layout_print_block(stdout, line, at);
+        layout_write_block(out, line, at);
         at_fits = layout_advance(at, settings, &at);
-        output_check();
+        if (sink_failed(*out)) output_fail(out->error);
     }
     check_input();
 }
@@ -148,18 +148,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     const LayoutSettings settings{options.space, options.maxcol};
-    if (!options.svg && !options.rle) {
-        print_blocks(settings, options.header);
-        output_finish();
-        return 0;
-    }
-    const std::vector<GridBlock> blocks = read_grid(settings);
     OutputSink sink = sink_to_file(stdout);
-    if (options.svg) {
-        int32_t cell = options.cell != 0 ? options.cell : SVG_CELL_DEFAULT;
-        svg_write_grid(&sink, blocks, SvgSettings{cell, options.space});
+    if (!options.svg && !options.rle) {
+        print_blocks(&sink, settings, options.header);
     } else {
-        rle_write_grid(&sink, blocks);
+        const std::vector<GridBlock> blocks = read_grid(settings);
+        if (options.svg) {
+            int32_t cell = options.cell != 0 ? options.cell : SVG_CELL_DEFAULT;
+            svg_write_grid(&sink, blocks, SvgSettings{cell, options.space});
+        } else {
+            rle_write_grid(&sink, blocks);
+        }
     }
     sink_flush(&sink);
     if (sink_failed(sink)) output_fail(sink.error);

@@ -86,15 +86,10 @@ TEST(LayoutReadError, IsNoLineAndShowsInFerror) {
 // ---- blocks ----
 
 std::string block(const std::string& line, LayoutPosition at) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&buffer, &size);
-    EXPECT_NE(out, nullptr);
-    if (out == nullptr) return "";
-    layout_print_block(out, line, at);
-    fclose(out);
-    std::string printed(buffer, size);
-    free(buffer);
+    std::string printed;
+    OutputSink sink = sink_to_buffer(&printed);
+    layout_write_block(&sink, line, at);
+    EXPECT_FALSE(sink_failed(sink));
     return printed;
 }
 
