@@ -30,8 +30,3 @@ CollisionKey collision_key(const std::vector<LivePoint>& a, const std::vector<Li
 
 // The key as 32 lower-case hexadecimal digits.
 std::string collision_key_text(const CollisionKey& key);
-
-// Hash for sets of keys.
-struct CollisionKeyHash {
-    size_t operator()(const CollisionKey& key) const { return static_cast<size_t>(key.low ^ key.high); }
-};

@@ -6,6 +6,8 @@
 // unit runs on its own (search_unit.h), so the output of any number of
 // threads, and of any split of the units into contiguous slices run one
 // after the other, is byte for byte that of one thread running all units.
+// With -distinct the units' lines pass, in that order, one DistinctStage
+// (distinct_stage.h): the first line of each key within the run is kept.
 #pragma once
 
 #include <atomic>
