@@ -41,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.eval_gen = (end[3] & 3) == 0 ? 0 : end[3] % 120;
     s.delete_a = (end[3] & 4) != 0;
     s.delete_b = (end[3] & 8) != 0;
+    s.format.key = (end[1] & 4) != 0;
+    s.format.distinct = (end[1] & 8) != 0;
     s.priority = 0;
     if (searched(s, 1) != searched(s, 2)) abort();
     return 0;
