@@ -1,5 +1,6 @@
 #include "output_sink.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -13,7 +14,9 @@ void note_stream_error(OutputSink* sink) {
 }
 
 // Passes the buffer's whole lines on; a failure there is this sink's too.
-void spill_lines(OutputSink* sink) {
+// Kept out of line: it runs once a megabyte, and sink_write, on the path of
+// every write, stays small enough for its callers to take in.
+[[gnu::noinline]] void spill_lines(OutputSink* sink) {
     SinkSpill& spill = *sink->spill;
     std::string& buffer = *sink->buffer;
     const size_t end = buffer.rfind('\n');
@@ -29,7 +32,7 @@ void spill_lines(OutputSink* sink) {
         sink_flush(spill.next);
         sink->error = spill.next->error;
     }
-    for (size_t i = 0; i <= end; ++i) spill.lines += buffer[i] == '\n';
+    spill.lines += std::count(buffer.data(), buffer.data() + end + 1, '\n');
     buffer.erase(0, end + 1);
     // A line's key is kept before its newline is written: every key so far
     // is of a line that went.
