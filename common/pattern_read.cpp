@@ -99,11 +99,13 @@ bool read_picture_row(const char* text, int32_t* row, const PatternStream* s, Ce
 
 // The reader of FORMAT_LINES, into a table already empty.
 PatternRead read_lines(PatternStream* s, Cell* table[], int n, PatternError* error) {
+    int32_t row = 0;     // picture rows read so far in this pattern
+    int64_t lines = 0;   // lines of this pattern, comments aside
     LineRead line = stream_line_next(s, error);
-    if (line == LINE_END) return PATTERN_END;
-    int32_t row = 0;  // picture rows read so far in this pattern
     for (; line == LINE_READ; line = stream_line_next(s, error)) {
         const char* piece = s->text;
+        if (piece[0] == '#') continue;
+        ++lines;
         const Piece p = classify_piece(piece);
         bool ok = true;
         switch (p.kind) {
@@ -120,6 +122,8 @@ PatternRead read_lines(PatternStream* s, Cell* table[], int n, PatternError* err
         if (!ok) return PATTERN_FAILED;
     }
     if (line == LINE_FAILED) return PATTERN_FAILED;
+    // Comments alone make no pattern.
+    if (lines == 0) return PATTERN_END;
     // End of file after at least one line: this was the last pattern, and
     // the next call meets the end at once.
     return PATTERN_GOT;

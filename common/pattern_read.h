@@ -11,14 +11,17 @@
 //      the pattern;
 //   2. a coordinate line, when it starts with two integers as "%d %d" reads
 //      them (x, then y): that one cell is live;
-//   3. a picture row, anything else (headings and empty lines included): every
-//      "*" at character position j is the live cell (j, r), where r counts the
+//   3. a picture row, anything else (empty lines included): every "*" at
+//      character position j is the live cell (j, r), where r counts the
 //      picture rows read before it in the same pattern.
+// Before all three, a line that starts with "#" is a comment, as in every
+// Life format: it adds no cell and no row ("#N Block" headings, "#C" notes).
 // Lines are read whole, however long; a line's text ends at its newline (a
 // carriage return before it is a dead picture column like any other
 // character) or at a NUL byte in it, whatever follows the NUL on that line
 // being ignored. Cells named twice are simply live. The lines after the last
-// pattern line form one more pattern if there is at least one.
+// pattern line form one more pattern if there is at least one that is not a
+// comment.
 //
 // The community's formats, each a reader of its own: RLE (read_rle.h),
 // plaintext (read_plaintext.h), Life 1.05 and Life 1.06 (read_life.h). A

@@ -24,6 +24,7 @@ printf '99999999999999999999 0\n' > huge.txt
 printf '5 -\n-\n' > malformed.txt
 awk 'BEGIN { for (i = 0; i < 20000; ++i) print substr("*******", 1, i % 7 + 1) "!" }' > many.txt
 awk 'BEGIN { for (i = 0; i < 1000000; ++i) print 0, i }' > column.txt
+printf '#N Block\n#C rated ***\n**\n**\n' > headed_block.txt
 
 # name ~ command (run by bash in the work folder, $Q $P $T the programs) ~
 # statuses allowed ~ stream ~ pattern ~ whole
@@ -39,6 +40,8 @@ t_empty_input~"$T" < empty.txt~0~stdout~^$~
 p_nul_bytes~"$P" nul.txt~0~stdout~^\*\*!$~
 q_nul_bytes~"$Q" -pat nul.txt glider.txt -tc 1 6~0~stderr~^$~
 p_binary_junk~"$P" junk.bin~0~stderr~^$~
+p_hash_comment~"$P" headed_block.txt~0~stdout~^\*\*!\*\*!$~
+q_hash_rows~"$Q" -pat headed_block.txt glider.txt -tc 5 5 -where~0~stdout~^\.\*!\.\.\*!\*\*\*!!!\.\.\.\.\.\*\*!\.\.\.\.\.\*\*! a=1 b=1 phase=1 tc=5 bx=-5 by=-5$~
 t_binary_junk~"$T" < junk.bin~0~stdout~^#P 0 0$~
 p_crlf~"$P" crlf.txt~0~stdout~^\*\*!\*\*!$~
 t_crlf~"$T" < crlf.txt~0~stdout~^\*\*$~

@@ -156,8 +156,8 @@ std::vector<FormatCase> format_cases() {
          {{{0, 0}, {1, 0}, {2, 0}}}},
         {"life_105_crlf", "in", "#Life 1.05\r\n#P 0 0\r\n*.*\r\n", {{{0, 0}, {2, 0}}}},
         // Files of the own format that begin like another one stay in it.
-        {"own_headings_then_picture", "in.txt", "#N name\n#C c\n.*\n..*\n", {{{1, 2}, {2, 3}}}},
-        {"own_header_after_picture_row", "in", "#N a\n*\nx = 3, y = 3\nbo!\n", {{{0, 1}}}},
+        {"own_headings_then_picture", "in.txt", "#N name\n#C c\n.*\n..*\n", {{{1, 0}, {2, 1}}}},
+        {"own_header_after_picture_row", "in", "#N a\n*\nx = 3, y = 3\nbo!\n", {{{0, 0}}}},
         {"own_name_line_not_first", "in", "*\n!Name: x\n", {{{0, 0}}}},
         {"own_header_indented", "in", " x = 3\n*!\n", {{{0, 0}}}},
         {"own_life_header_not_first", "in", "*\n#Life 1.06\n1 1\n", {{{0, 0}, {1, 1}}}},

@@ -266,13 +266,16 @@ def pattern_read(path, stream, table):
             stop(1)
         stream = PatternStream(f, path)
     cells_clear(LAYER_ALL, table)
-    piece = read_piece(stream)
-    if piece is None:
-        stream.file.close()
-        return None
     r = 0
+    lines = 0   # the pattern's lines, comments aside
     while True:
+        piece = read_piece(stream)
+        if piece is None:
+            break
         s = piece.split(b'\0', 1)[0]   # the reader sees a C string
+        if s[:1] == b'#':
+            continue   # a comment: no cell, no row
+        lines += 1
         if b'!' in s:
             read_pattern_line(s, table)
             return stream
@@ -287,9 +290,10 @@ def pattern_read(path, stream, table):
                 if ch == ord('*'):
                     cell_put(j, r, 1, 1, table)
             r += 1
-        piece = read_piece(stream)
-        if piece is None:
-            return stream
+    if lines:
+        return stream
+    stream.file.close()
+    return None
 
 
 def pattern_close(stream):
