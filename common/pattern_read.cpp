@@ -145,8 +145,9 @@ bool ends_with_nocase(const char* text, const char* suffix) {
 // line copied.
 PatternFormat choose_format(PatternStream* s) {
     bool seen_first = false;  // the first line that is not blank was looked at
-    while (stream_line_look_ahead(s)) {
-        const char* text = s->text;
+    // The lines of the start looked at already come first.
+    for (size_t i = 0; i < s->ahead.size() || stream_line_look_ahead(s); ++i) {
+        const char* text = s->ahead[i].c_str();
         if (line_is_blank(text)) continue;
         if (!seen_first) {
             seen_first = true;
@@ -161,6 +162,77 @@ PatternFormat choose_format(PatternStream* s) {
     if (ends_with_nocase(s->path, ".rle")) return FORMAT_RLE;
     if (ends_with_nocase(s->path, ".cells")) return FORMAT_PLAINTEXT;
     return FORMAT_LINES;
+}
+
+// ---- telling text from what is not ----
+
+// The bytes of text that do not count against a file: printing ASCII, the
+// blanks and the line-end characters of any editor.
+bool is_text_byte(unsigned char c) {
+    return (c >= 0x20 && c < 0x7f) || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// How many bytes of the line are not text: neither text bytes nor parts of
+// whole UTF-8 sequences.
+size_t count_non_text(const std::string& line) {
+    size_t count = 0;
+    size_t i = 0;
+    while (i < line.size()) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        size_t follow = 0;  // the continuation bytes the lead byte c wants
+        if (c >= 0xc2 && c <= 0xdf) follow = 1;
+        else if (c >= 0xe0 && c <= 0xef) follow = 2;
+        else if (c >= 0xf0 && c <= 0xf4) follow = 3;
+        if (follow == 0) {
+            if (!is_text_byte(c)) ++count;
+            ++i;
+            continue;
+        }
+        size_t k = 1;
+        while (k <= follow && i + k < line.size() &&
+               (static_cast<unsigned char>(line[i + k]) & 0xc0) == 0x80) {
+            ++k;
+        }
+        if (k <= follow) {
+            ++count;  // a lead byte without its sequence
+            ++i;
+        } else {
+            i += k;
+        }
+    }
+    return count;
+}
+
+// Looks at the file's start, kept for the readers, and refuses a file that
+// is no text; false with *error set then.
+bool check_text(PatternStream* s, PatternError* error) {
+    size_t bytes = 0;
+    while (bytes < PATTERN_TEXT_CHECK && stream_line_look_ahead(s)) {
+        bytes += s->ahead.back().size() + 1;
+    }
+    if (s->ahead.empty()) return true;
+    const std::string& first = s->ahead[0];
+    if (first.size() >= 2 && first[0] == '\x1f' && first[1] == '\x8b') {
+        *error = {PATTERN_BAD_INPUT,
+                  std::string(s->path) + ": the file is gzip-compressed; gunzip it first"};
+        return false;
+    }
+    size_t non_text = 0;
+    for (size_t i = 0; i < s->ahead.size(); ++i) {
+        if (s->ahead[i].find('\0') != std::string::npos) {
+            *error = {PATTERN_BAD_INPUT, std::string(s->path) + ":" + std::to_string(i + 1) +
+                                             ": a NUL byte: this is a binary file, not a pattern file"};
+            return false;
+        }
+        non_text += count_non_text(s->ahead[i]);
+    }
+    if (2 * non_text > bytes) {
+        *error = {PATTERN_BAD_INPUT,
+                  std::string(s->path) +
+                      ": mostly bytes that are not text: this is a binary file, not a pattern file"};
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -185,6 +257,10 @@ PatternStream* pattern_open(const char* path, PatternError* error) {
     PatternStream* stream = new PatternStream;
     stream->file = file;
     stream->path = path;
+    if (!check_text(stream, error)) {
+        pattern_close(stream);
+        return nullptr;
+    }
     stream->format = choose_format(stream);
     return stream;
 }

@@ -19,7 +19,8 @@
 // Lines are read whole, however long; a line's text ends at its newline (a
 // carriage return before it is a dead picture column like any other
 // character) or at a NUL byte in it, whatever follows the NUL on that line
-// being ignored. Cells named twice are simply live. The lines after the last
+// being ignored (only past the file's start: see below). Cells named twice
+// are simply live. The lines after the last
 // pattern line form one more pattern if there is at least one that is not a
 // comment.
 //
@@ -39,6 +40,12 @@
 //      always has: the lines looked at to choose come back to it unchanged.
 // So a file of the own format that begins with "#N name" heading lines stays
 // in the own format, unless an RLE header follows them.
+//
+// Before the format is chosen, the file's start (its lines up to the first
+// PATTERN_TEXT_CHECK bytes or more) is looked at, and a file that is no text
+// is refused: one compressed by gzip (its first bytes 1f 8b), and one whose
+// start holds a NUL byte or mostly bytes that are not text (neither printing
+// ASCII, blanks nor UTF-8).
 #pragma once
 
 #include <cstdint>
@@ -52,6 +59,9 @@
 // No real pattern comes near; the margin to the 32-bit range leaves room for
 // every offset, shift and tile coordinate the system derives from them.
 inline constexpr int32_t COORD_LIMIT = 100000000;
+
+// How many bytes of a file's start are looked at to tell whether it is text.
+inline constexpr size_t PATTERN_TEXT_CHECK = 4096;
 
 enum PatternFailure {
     PATTERN_NO_FAILURE,
@@ -102,7 +112,11 @@ enum PatternRead {
 // as above. Null, with *error set, when path
 // is null (PATTERN_NO_FILE), or the file cannot be opened or is a directory
 // (PATTERN_CANT_OPEN, the cause as strerror gives it: "No such file or
-// directory", "Is a directory").
+// directory", "Is a directory"), or its start is no text (PATTERN_BAD_INPUT):
+//   "<path>: the file is gzip-compressed; gunzip it first",
+//   "<path>:<line>: a NUL byte: this is a binary file, not a pattern file",
+//   "<path>: mostly bytes that are not text: this is a binary file, not a
+//    pattern file" (on one line).
 // Here and below, error is never null and is only written on failure.
 PatternStream* pattern_open(const char* path, PatternError* error);
 

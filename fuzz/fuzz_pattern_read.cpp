@@ -31,11 +31,15 @@ Shape shape_of(Cell* const table[]) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzFile file(data, size);
     static char text[PATTERN_TEXT_SIZE];
-    CellTable* table = new CellTable{};
-    CellTable* again = new CellTable{};
     PatternError error;
     PatternStream* stream = pattern_open(file.path.c_str(), &error);
-    if (stream == nullptr) abort();  // a file that exists always opens
+    // A file that exists always opens, unless its start is no text.
+    if (stream == nullptr) {
+        if (error.failure != PATTERN_BAD_INPUT || error.message.find(file.path) != 0) abort();
+        return 0;
+    }
+    CellTable* table = new CellTable{};
+    CellTable* again = new CellTable{};
     for (int count = 0; count < 64; ++count) {
         const PatternRead read = pattern_next(stream, table->bucket, CELL_BUCKETS, &error);
         if (read != PATTERN_GOT) break;

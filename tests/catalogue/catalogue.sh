@@ -25,6 +25,8 @@ printf '5 -\n-\n' > malformed.txt
 awk 'BEGIN { for (i = 0; i < 20000; ++i) print substr("*******", 1, i % 7 + 1) "!" }' > many.txt
 awk 'BEGIN { for (i = 0; i < 1000000; ++i) print 0, i }' > column.txt
 printf '#N Block\n#C rated ***\n**\n**\n' > headed_block.txt
+head -c 600 /dev/zero | tr '\0' '\1' > control.bin
+printf '\037\213\010\000\000\000\000\000\000\003' > glider.rle.gz
 
 # name ~ command (run by bash in the work folder, $Q $P $T the programs) ~
 # statuses allowed ~ stream ~ pattern ~ whole
@@ -37,9 +39,15 @@ p_directory~"$P" folder~1~stderr~^Can't open folder: Is a directory$~
 q_empty_file~"$Q" -pat empty.txt block.txt~0~stdout~^$~
 p_empty_file~"$P" empty.txt~0~stdout~^!$~
 t_empty_input~"$T" < empty.txt~0~stdout~^$~
-p_nul_bytes~"$P" nul.txt~0~stdout~^\*\*!$~
-q_nul_bytes~"$Q" -pat nul.txt glider.txt -tc 1 6~0~stderr~^$~
-p_binary_junk~"$P" junk.bin~0~stderr~^$~
+p_nul_bytes~"$P" nul.txt~1~stderr~^plendor: nul.txt:1: a NUL byte: this is a binary file, not a pattern file$~
+q_nul_bytes~"$Q" -pat nul.txt glider.txt -tc 1 6~1~stderr~^quarrix: nul.txt:1: a NUL byte: this is a binary file, not a pattern file$~
+p_binary_junk~"$P" junk.bin~1~stderr~^plendor: junk.bin(:[0-9]+)?: .*: this is a binary file, not a pattern file$~
+p_binary_junk_nothing_out~"$P" junk.bin~1~stdout~^$~
+q_binary_test2~"$Q" -pat block.txt glider.txt -gen 5 -test2 junk.bin~1~stderr~^quarrix: junk.bin(:[0-9]+)?: .*: this is a binary file, not a pattern file$~
+p_control_bytes~"$P" control.bin~1~stderr~^plendor: control.bin: mostly bytes that are not text: this is a binary file, not a pattern file$~
+p_gzip~"$P" glider.rle.gz~1~stderr~^plendor: glider.rle.gz: the file is gzip-compressed; gunzip it first$~
+q_gzip~"$Q" -pat glider.rle.gz block.txt~1~stderr~^quarrix: glider.rle.gz: the file is gzip-compressed; gunzip it first$~
+q_gzip_test1~"$Q" -pat block.txt glider.txt -gen 5 -test1 glider.rle.gz~1~stderr~^quarrix: glider.rle.gz: the file is gzip-compressed; gunzip it first$~
 p_hash_comment~"$P" headed_block.txt~0~stdout~^\*\*!\*\*!$~
 q_hash_rows~"$Q" -pat headed_block.txt glider.txt -tc 5 5 -where~0~stdout~^\.\*!\.\.\*!\*\*\*!!!\.\.\.\.\.\*\*!\.\.\.\.\.\*\*! a=1 b=1 phase=1 tc=5 bx=-5 by=-5$~
 t_binary_junk~"$T" < junk.bin~0~stdout~^#P 0 0$~

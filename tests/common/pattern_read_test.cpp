@@ -11,6 +11,10 @@
 
 namespace {
 
+// A comment line as long as the start of a file that is checked for text:
+// what follows it is read past that start.
+const std::string PAST_START = "#" + std::string(PATTERN_TEXT_CHECK, 'c') + "\n";
+
 // Every pattern of the file, read call by call until the reader finds the end.
 std::vector<Cells> read_all(const std::string& path, Table& table) {
     std::vector<Cells> patterns;
@@ -130,8 +134,10 @@ std::vector<ReadCase> read_cases() {
          {join({run(0, 1199, 0), {{0, 1}}})}},
         {"picture_row_of_511_is_one_row", s511 + "\n*\n", {join({run(0, 510, 0), {{0, 1}}})}},
         {"pattern_line_of_20000", std::string(19999, '*') + "!\n", {run(0, 19998, 0)}},
-        // A NUL ends the line's text, not the line: the next line is a row.
-        {"nul_ends_the_text_of_its_line", std::string("*\0**\n.*\n", 9), {{{0, 0}, {1, 1}}}},
+        // A NUL ends the line's text, not the line: the next line is a row. A
+        // NUL in the file's start makes it binary; a comment pushes it past.
+        {"nul_ends_the_text_of_its_line", PAST_START + std::string("*\0**\n.*\n", 9),
+         {{{0, 0}, {1, 1}}}},
     };
 }
 
@@ -212,12 +218,13 @@ const std::string OUT_OF_RANGE =
 // own number.
 TEST(PatternNext, LineNumbersCountNewlinesPastNulBytes) {
     Table table;
-    std::string path = write_file("in", std::string("2 0\n\0x\n\0\n1 999999999\n", 20));
+    std::string path =
+        write_file("in", PAST_START + std::string("2 0\n\0x\n\0\n1 999999999\n", 20));
     PatternError error;
     PatternStream* s = pattern_open(path.c_str(), &error);
-    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s, nullptr) << error.message;
     EXPECT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_FAILED);
-    EXPECT_EQ(error.message, path + ":4: " + OUT_OF_RANGE);
+    EXPECT_EQ(error.message, path + ":5: " + OUT_OF_RANGE);
     pattern_close(s);
 }
 
@@ -324,6 +331,76 @@ INSTANTIATE_TEST_SUITE_P(Files, PatternReadFirstFails,
                                          FirstCase{"missing", FIRST_MISSING, PATTERN_CANT_OPEN},
                                          FirstCase{"bad_input", FIRST_BAD, PATTERN_BAD_INPUT}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- files that are no text ----
+
+struct NotTextCase {
+    std::string name;
+    std::string text;
+    std::string message;  // "<path>" stands for the file's path
+};
+
+void PrintTo(const NotTextCase& c, std::ostream* os) { *os << c.name; }
+
+std::string with_path(std::string text, const std::string& path) {
+    const std::string placeholder = "<path>";
+    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder)) {
+        text.replace(at, placeholder.size(), path);
+    }
+    return text;
+}
+
+class PatternOpenNotText : public testing::TestWithParam<NotTextCase> {};
+
+TEST_P(PatternOpenNotText, IsRefused) {
+    const NotTextCase& c = GetParam();
+    const std::string path = write_file("in", c.text);
+    PatternError error;
+    PatternStream* s = pattern_open(path.c_str(), &error);
+    EXPECT_EQ(s, nullptr);
+    pattern_close(s);
+    EXPECT_EQ(error.failure, PATTERN_BAD_INPUT);
+    EXPECT_EQ(error.message, with_path(c.message, path));
+}
+
+const std::string BINARY = ": this is a binary file, not a pattern file";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PatternOpenNotText,
+    testing::Values(
+        NotTextCase{"gzip", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03*!\n", 13),
+                    "<path>: the file is gzip-compressed; gunzip it first"},
+        NotTextCase{"gzip_named_rle", std::string("\x1f\x8b\x08", 3),
+                    "<path>: the file is gzip-compressed; gunzip it first"},
+        NotTextCase{"nul_in_first_line", std::string("a\0b\n**\n", 7), "<path>:1: a NUL byte" + BINARY},
+        NotTextCase{"nul_in_third_line", std::string("*!\n#C\n.\0\n", 9), "<path>:3: a NUL byte" + BINARY},
+        NotTextCase{"nul_near_the_end_of_the_start",
+                    std::string(PATTERN_TEXT_CHECK - 2, '.') + "\n" + std::string("\0", 1),
+                    "<path>:2: a NUL byte" + BINARY},
+        NotTextCase{"control_bytes", std::string(40, '\x01') + "*!\n",
+                    "<path>: mostly bytes that are not text" + BINARY},
+        NotTextCase{"bytes_beyond_ascii_not_utf8", "*" + std::string(30, '\xff') + "\n",
+                    "<path>: mostly bytes that are not text" + BINARY},
+        NotTextCase{"lead_bytes_without_sequences", std::string(10, '\xe2') + "*\n",
+                    "<path>: mostly bytes that are not text" + BINARY}),
+    [](const auto& info) { return info.param.name; });
+
+// Text with a few bytes that are not, or with many UTF-8 characters, reads.
+TEST(PatternOpen, TextWithOtherBytesReads) {
+    const std::string texts[] = {
+        "#C caf\xe9 au lait\n*!\n",  // Latin-1
+        "#C " + std::string(40, ' ') + "\x01\x02\x03\n*!\n",
+        "#C \xe2\x80\x98\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xf0\x9f\x98\x80\xe2\x80\x99\n*!\n",
+        std::string(PATTERN_TEXT_CHECK, '.') + "\n" + std::string("\0", 1) + "\n*!\n",
+    };
+    for (const std::string& text : texts) {
+        const std::string path = write_file("in", text);
+        PatternError error;
+        PatternStream* s = pattern_open(path.c_str(), &error);
+        EXPECT_NE(s, nullptr) << error.message;
+        pattern_close(s);
+    }
+}
 
 // ---- what the programs do with a failure ----
 
