@@ -3,9 +3,12 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "decimal_scan.h"
@@ -55,18 +58,24 @@ void put_live(int32_t x, int32_t y, Cell* table[], int n) {
 
 // A pattern line placed at (0, 0): "!" ends a row, "*" is a live cell, every
 // other character is one dead column. The text ends at the first space.
-void read_pattern_line(const char* text, Cell* table[], int n) {
+// Whether it held a live cell.
+bool read_pattern_line(const char* text, Cell* table[], int n) {
     int32_t x = 0;
     int32_t y = 0;
+    bool live = false;
     for (const char* p = text; *p != '\0' && *p != ' '; ++p) {
         if (*p == '!') {
             ++y;
             x = 0;
         } else {
-            if (*p == '*') put_live(x, y, table, n);
+            if (*p == '*') {
+                put_live(x, y, table, n);
+                live = true;
+            }
             ++x;
         }
     }
+    return live;
 }
 
 // One live cell; false when a number lies beyond COORD_LIMIT.
@@ -82,50 +91,105 @@ bool read_coordinate_line(const Piece& piece, const PatternStream* s, Cell* tabl
     return true;
 }
 
-// Row *row of the picture, then *row counts it; false when the picture
-// already has COORD_LIMIT + 1 rows, the most whose row numbers stay in range.
-bool read_picture_row(const char* text, int32_t* row, const PatternStream* s, Cell* table[],
-                      int n, PatternError* error) {
+// Row *row of the picture, then *row counts it; *live is set when the row
+// holds a live cell. False when the picture already has COORD_LIMIT + 1
+// rows, the most whose row numbers stay in range.
+bool read_picture_row(const char* text, int32_t* row, bool* live, const PatternStream* s,
+                      Cell* table[], int n, PatternError* error) {
     if (*row > COORD_LIMIT) {
         return stream_bad_input(
             s, "picture taller than " + std::to_string(COORD_LIMIT + 1) + " rows", error);
     }
     for (int32_t j = 0; text[j] != '\0'; ++j) {
-        if (text[j] == '*') put_live(j, *row, table, n);
+        if (text[j] == '*') {
+            put_live(j, *row, table, n);
+            *live = true;
+        }
     }
     ++*row;
     return true;
 }
 
+// What the lines of one pattern hold, gathered until its first live cell: a
+// pattern that ends without one is noted, with the format its text looks like.
+struct PatternClues {
+    int64_t first_line = 0;    // the number of the pattern's first line; 0 before it
+    int64_t lines = 0;         // lines of the pattern, comments aside
+    bool live = false;         // a live cell was placed
+    bool dots_and_bangs = true;  // the text before each first space is "." and "!" alone
+    bool rle_alphabet = true;  // only run counts, "b", "o", "$", "!" and blanks
+    bool o_alphabet = true;    // only "O", "." and blanks
+    bool has_rle_live = false;  // an "o" was met
+    bool has_o_live = false;   // an "O" was met
+};
+
+void clues_add(PatternClues* clues, const char* text, int64_t line) {
+    if (clues->lines++ == 0) clues->first_line = line;
+    bool before_space = true;
+    for (const char* p = text; *p != '\0'; ++p) {
+        const char c = *p;
+        const bool blank = c == ' ' || c == '\t' || c == '\r';
+        if (c == ' ') before_space = false;
+        if (before_space && c != '.' && c != '!') clues->dots_and_bangs = false;
+        if (!blank && !(c >= '0' && c <= '9') && c != 'b' && c != 'o' && c != '$' && c != '!') {
+            clues->rle_alphabet = false;
+        }
+        if (!blank && c != 'O' && c != '.') clues->o_alphabet = false;
+        clues->has_rle_live = clues->has_rle_live || c == 'o';
+        clues->has_o_live = clues->has_o_live || c == 'O';
+    }
+}
+
+// The note on a pattern that ended without a live cell, unless it was
+// written as the empty pattern: one pattern line of "." and "!" alone.
+void note_no_live_cell(const PatternStream* s, const PatternClues& clues, bool ended_by_line) {
+    if (clues.live || (clues.lines == 1 && ended_by_line && clues.dots_and_bangs)) return;
+    const char* cause = "live cells are \"*\"";
+    if (clues.o_alphabet && clues.has_o_live) {
+        cause = "it looks like an \"O\" picture without its \"!Name:\" line";
+    } else if (clues.rle_alphabet && clues.has_rle_live) {
+        cause = "it looks like an RLE body without its header \"x = m, y = n\"";
+    }
+    stream_note(s, clues.first_line, std::string("no live cell in this pattern; ") + cause);
+}
+
 // The reader of FORMAT_LINES, into a table already empty.
 PatternRead read_lines(PatternStream* s, Cell* table[], int n, PatternError* error) {
-    int32_t row = 0;     // picture rows read so far in this pattern
-    int64_t lines = 0;   // lines of this pattern, comments aside
+    int32_t row = 0;  // picture rows read so far in this pattern
+    PatternClues clues;
     LineRead line = stream_line_next(s, error);
     for (; line == LINE_READ; line = stream_line_next(s, error)) {
         const char* piece = s->text;
         if (piece[0] == '#') continue;
-        ++lines;
+        // The lines after the first live cell cannot make the note.
+        if (!clues.live) {
+            clues_add(&clues, piece, s->line);
+        } else {
+            ++clues.lines;
+        }
         const Piece p = classify_piece(piece);
         bool ok = true;
         switch (p.kind) {
             case PIECE_PATTERN_LINE:
-                read_pattern_line(piece, table, n);
+                if (read_pattern_line(piece, table, n)) clues.live = true;
+                note_no_live_cell(s, clues, true);
                 return PATTERN_GOT;
             case PIECE_COORDINATES:
                 ok = read_coordinate_line(p, s, table, n, error);
+                clues.live = true;
                 break;
             case PIECE_PICTURE_ROW:
-                ok = read_picture_row(piece, &row, s, table, n, error);
+                ok = read_picture_row(piece, &row, &clues.live, s, table, n, error);
                 break;
         }
         if (!ok) return PATTERN_FAILED;
     }
     if (line == LINE_FAILED) return PATTERN_FAILED;
     // Comments alone make no pattern.
-    if (lines == 0) return PATTERN_END;
+    if (clues.lines == 0) return PATTERN_END;
     // End of file after at least one line: this was the last pattern, and
     // the next call meets the end at once.
+    note_no_live_cell(s, clues, false);
     return PATTERN_GOT;
 }
 
@@ -235,6 +299,9 @@ bool check_text(PatternStream* s, PatternError* error) {
     return true;
 }
 
+// The process-wide sink of the readers' notes.
+std::atomic<PatternNoteSink> note_sink{nullptr};
+
 }  // namespace
 
 PatternStream* pattern_open(const char* path, PatternError* error) {
@@ -292,7 +359,16 @@ PatternRead pattern_next(PatternStream* stream, Cell* table[], int n, PatternErr
     }
     // A reader that failed may have placed some cells already; they go, so
     // that no caller mistakes them for a pattern.
-    if (read == PATTERN_FAILED) cells_clear(LAYER_ALL, table, n);
+    if (read == PATTERN_FAILED) {
+        cells_clear(LAYER_ALL, table, n);
+        return read;
+    }
+    if (!stream->said_empty && (stream->line == 0 || (read == PATTERN_END && stream->patterns == 0))) {
+        stream->said_empty = true;
+        pattern_note(std::string(stream->path) + ": no pattern in the file (" +
+                     (stream->line == 0 ? "it is empty)" : "only \"#\" comment lines)"));
+    }
+    if (read == PATTERN_GOT) ++stream->patterns;
     return read;
 }
 
@@ -313,6 +389,25 @@ bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* er
     const PatternRead read = pattern_next(stream, table, n, error);
     pattern_close(stream);
     return read != PATTERN_FAILED;
+}
+
+void pattern_set_note_sink(PatternNoteSink sink) {
+    note_sink.store(sink);
+}
+
+void pattern_note(const std::string& note) {
+    const PatternNoteSink sink = note_sink.load();
+    if (sink != nullptr) sink(note);
+}
+
+void pattern_note_to_stderr(const std::string& note) {
+    static std::mutex lock;
+    static std::set<std::string> said;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (!said.insert(note).second) return;
+    // The results printed before stay ahead of the note.
+    fflush(stdout);
+    fprintf(stderr, "%s: %s\n", program_invocation_short_name, note.c_str());
 }
 
 void pattern_error_exit(const PatternError& error) {

@@ -20,9 +20,8 @@
 // carriage return before it is a dead picture column like any other
 // character) or at a NUL byte in it, whatever follows the NUL on that line
 // being ignored (only past the file's start: see below). Cells named twice
-// are simply live. The lines after the last
-// pattern line form one more pattern if there is at least one that is not a
-// comment.
+// are simply live. The lines after the last pattern line form one more
+// pattern if there is at least one that is not a comment.
 //
 // The community's formats, each a reader of its own: RLE (read_rle.h),
 // plaintext (read_plaintext.h), Life 1.05 and Life 1.06 (read_life.h). A
@@ -46,6 +45,14 @@
 // is refused: one compressed by gzip (its first bytes 1f 8b), and one whose
 // start holds a NUL byte or mostly bytes that are not text (neither printing
 // ASCII, blanks nor UTF-8).
+//
+// Notes. Some files read without failing, but not as their writer meant: a
+// file that holds no pattern at all, a pattern of the own format that has
+// text but no live cell (an RLE body without its header, an "O" picture
+// without its "!Name:" line), an RLE body with characters that are not RLE.
+// The reader reads them as always and says so in a note, one line
+// "<path>:<line>: <what>" (or "<path>: <what>" for the whole file), handed to
+// the process-wide note sink; it neither prints nor stops.
 #pragma once
 
 #include <cstdint>
@@ -100,6 +107,8 @@ struct PatternStream {
     std::vector<std::string> ahead;
     size_t ahead_next = 0;
     bool finished = false;  // a one-pattern format has given its pattern
+    int64_t patterns = 0;   // patterns handed out so far
+    bool said_empty = false;  // the note that the file holds no pattern was made
 };
 
 enum PatternRead {
@@ -130,7 +139,16 @@ PatternStream* pattern_open(const char* path, PatternError* error);
 // A read error fails as PATTERN_BAD_INPUT with "<path>:<line>: read error:
 // <cause>". The readers of the community's formats fail in the same way, with
 // the messages their headers list. After PATTERN_END the next call gives
-// PATTERN_END again.
+// PATTERN_END again. Notes, each made once a stream:
+//   "<path>: no pattern in the file (it is empty)", or "... (only \"#\"
+//    comment lines)", when the file ends before its first pattern;
+//   "<path>:<line>: no live cell in this pattern; <cause>", for a pattern of
+//    the own format whose lines, from <line> on, hold text but no "*", other
+//    than a pattern line of "." and "!" alone (the empty pattern as written),
+//    the cause one of: "it looks like an RLE body without its header
+//    \"x = m, y = n\"", "it looks like an \"O\" picture without its
+//    \"!Name:\" line", "live cells are \"*\"";
+//   the note of read_rle.h.
 PatternRead pattern_next(PatternStream* stream, Cell* table[], int n, PatternError* error);
 
 // Closes the file and frees the stream; null is allowed.
@@ -140,6 +158,22 @@ void pattern_close(PatternStream* stream);
 // file holds none): open, next, close. False with *error set, and the table
 // empty, on failure.
 bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* error);
+
+// Where notes go: a function that takes one note, without a line end. Called
+// from whichever thread reads; null, the default, drops the notes.
+using PatternNoteSink = void (*)(const std::string& note);
+
+// Sets the process-wide note sink; a program sets it once, before it reads.
+void pattern_set_note_sink(PatternNoteSink sink);
+
+// Hands a note to the sink, if one is set.
+void pattern_note(const std::string& note);
+
+// The sink of every program of the suite: "<program>: <note>" on standard
+// error after flushing standard output, each distinct note once in the
+// process however often it is made (the searcher reads its second file again
+// for every pattern of its first). Safe to call from several threads.
+void pattern_note_to_stderr(const std::string& note);
 
 // What every program of the suite does with a reader's failure, after
 // flushing standard output: "No files given" on standard error with status

@@ -74,6 +74,10 @@ bool stream_bad_input(const PatternStream* s, const std::string& what, PatternEr
     return false;
 }
 
+void stream_note(const PatternStream* s, int64_t line, const std::string& what) {
+    pattern_note(std::string(s->path) + ":" + std::to_string(line) + ": " + what);
+}
+
 std::string coord_out_of_range_text() {
     return "coordinate out of range; coordinates must lie between " + std::to_string(-COORD_LIMIT) +
            " and " + std::to_string(COORD_LIMIT);

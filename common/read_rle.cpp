@@ -82,7 +82,28 @@ struct RleCursor {
     int64_t count = 0;     // the run count being read; 0: none yet
     int64_t live = 0;      // live cells placed so far
     bool ended = false;    // "!" was read
+    int64_t passed = 0;    // characters passed over that are not RLE, blanks aside
+    int64_t passed_first = 0, passed_last = 0;  // the lines of the first and the last
 };
+
+// Counts a character that is not RLE, met at the stream's current line.
+void pass_over(char ch, RleCursor* c, const PatternStream* s) {
+    if (ch == ' ' || ch == '\t') return;
+    if (c->passed++ == 0) c->passed_first = s->line;
+    c->passed_last = s->line;
+}
+
+// The note on the characters passed over, if there were any.
+void note_passed_over(const RleCursor& c, const PatternStream* s) {
+    if (c.passed == 0) return;
+    std::string what = std::to_string(c.passed) +
+                       (c.passed == 1 ? " character that is not RLE was passed over"
+                                      : " characters that are not RLE were passed over");
+    if (c.passed_last != c.passed_first) {
+        what += " (lines " + std::to_string(c.passed_first) + " to " + std::to_string(c.passed_last) + ")";
+    }
+    stream_note(s, c.passed_first, what);
+}
 
 int64_t take_run(RleCursor* c) {
     const int64_t run = c->count == 0 ? 1 : c->count;
@@ -139,6 +160,7 @@ bool read_cells(const char* text, RleCursor* c, const PatternStream* s, Cell* ta
             c->ended = true;
             return true;
         } else {
+            pass_over(ch, c, s);
             c->count = 0;
         }
     }
@@ -188,5 +210,6 @@ PatternRead read_rle(PatternStream* s, Cell* table[], int n, PatternError* error
         if (length > 0 && s->text[length - 1] == '\r') s->text[length - 1] = '\0';
         if (!read_cells(s->text, &cursor, s, table, n, error)) return PATTERN_FAILED;
     }
+    note_passed_over(cursor, s);
     return PATTERN_GOT;
 }

@@ -24,7 +24,12 @@
 // is passed over and takes the run count before it along: "2 o" is one live
 // cell. A line end is not a character: a count may go on on the next line. A
 // line of cells that starts with "#" is a comment. A file that ends before its
-// "!" holds the cells read so far.
+// "!" holds the cells read so far. Characters passed over other than blanks
+// and tabs (a "*" picture under a header, say) are counted and noted once the
+// pattern is read:
+//   "<path>:<line>: 5 characters that are not RLE were passed over", then
+//   " (lines 2 to 4)" when they stand on more lines than the first, the one
+//   named ("1 character that is not RLE was passed over" for one).
 //
 // A run that would place a cell beyond COORD_LIMIT, or make the pattern hold
 // more than RLE_CELL_LIMIT live cells, is refused before any of its cells is

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     }
     SetThreadPriority(GetCurrentThread(), settings.priority);
     if (!search_settings_finish(&settings, &error)) refuse_command_line(error);
+    pattern_set_note_sink(pattern_note_to_stderr);
     catch_stop_signals();
     OutputSink out = sink_to_file(stdout);
     SearchReport report;

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    pattern_set_note_sink(pattern_note_to_stderr);
     // One table for all files: the reader empties it before every pattern.
     CellTable table{};
     CellTable scratch{};  // the object being printed, with -split

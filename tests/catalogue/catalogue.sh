@@ -27,6 +27,10 @@ awk 'BEGIN { for (i = 0; i < 1000000; ++i) print 0, i }' > column.txt
 printf '#N Block\n#C rated ***\n**\n**\n' > headed_block.txt
 head -c 600 /dev/zero | tr '\0' '\1' > control.bin
 printf '\037\213\010\000\000\000\000\000\000\003' > glider.rle.gz
+printf 'bo$2bo$3o!\n' > rle_body.txt
+printf '.O\n..O\nOOO\n' > o_picture.txt
+printf 'x = 3, y = 3\n.*.\n..*\n***\n' > rle_picture.rle
+printf '#N nothing\n#C here\n' > comments.txt
 
 # name ~ command (run by bash in the work folder, $Q $P $T the programs) ~
 # statuses allowed ~ stream ~ pattern ~ whole
@@ -48,6 +52,15 @@ p_control_bytes~"$P" control.bin~1~stderr~^plendor: control.bin: mostly bytes th
 p_gzip~"$P" glider.rle.gz~1~stderr~^plendor: glider.rle.gz: the file is gzip-compressed; gunzip it first$~
 q_gzip~"$Q" -pat glider.rle.gz block.txt~1~stderr~^quarrix: glider.rle.gz: the file is gzip-compressed; gunzip it first$~
 q_gzip_test1~"$Q" -pat block.txt glider.txt -gen 5 -test1 glider.rle.gz~1~stderr~^quarrix: glider.rle.gz: the file is gzip-compressed; gunzip it first$~
+q_empty_file_note~"$Q" -pat empty.txt block.txt~0~stderr~^quarrix: empty.txt: no pattern in the file \(it is empty\)$~
+q_empty_file_b_note~"$Q" -pat block.txt empty.txt -tc 1 6~0~stderr~^quarrix: empty.txt: no pattern in the file \(it is empty\)$~
+p_empty_file_note~"$P" empty.txt~0~stderr~^plendor: empty.txt: no pattern in the file \(it is empty\)$~
+p_comments_only~"$P" comments.txt~0~stderr~^plendor: comments.txt: no pattern in the file \(only "#" comment lines\)$~
+q_rle_body~"$Q" -pat rle_body.txt glider.txt -tc 1 6~0~stderr~^quarrix: rle_body.txt:1: no live cell in this pattern; it looks like an RLE body without its header "x = m, y = n"$~
+p_rle_body_still_read~"$P" rle_body.txt~0~stdout~^!$~
+p_o_picture~"$P" o_picture.txt~0~stderr~^plendor: o_picture.txt:1: no live cell in this pattern; it looks like an "O" picture without its "!Name:" line$~
+q_o_picture_test1~"$Q" -pat block.txt glider.txt -gen 5 -tc 1 6 -test1 o_picture.txt > /dev/null~0~stderr~^quarrix: o_picture.txt:1: no live cell in this pattern; it looks like an "O" picture without its "!Name:" line$~
+p_rle_picture~"$P" rle_picture.rle~0~stderr~^plendor: rle_picture.rle:2: 5 characters that are not RLE were passed over \(lines 2 to 4\)$~
 p_hash_comment~"$P" headed_block.txt~0~stdout~^\*\*!\*\*!$~
 q_hash_rows~"$Q" -pat headed_block.txt glider.txt -tc 5 5 -where~0~stdout~^\.\*!\.\.\*!\*\*\*!!!\.\.\.\.\.\*\*!\.\.\.\.\.\*\*! a=1 b=1 phase=1 tc=5 bx=-5 by=-5$~
 t_binary_junk~"$T" < junk.bin~0~stdout~^#P 0 0$~

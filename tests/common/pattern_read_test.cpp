@@ -402,6 +402,106 @@ TEST(PatternOpen, TextWithOtherBytesReads) {
     }
 }
 
+// ---- notes ----
+
+std::vector<std::string>* notes_made = nullptr;
+
+void keep_note(const std::string& note) {
+    notes_made->push_back(note);
+}
+
+struct NoteCase {
+    std::string name;
+    std::string file;                // the file's name, which may tell the format
+    std::string text;
+    std::vector<std::string> notes;  // "<path>" stands for the file's path
+};
+
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
+
+class PatternNotes : public testing::TestWithParam<NoteCase> {
+protected:
+    void SetUp() override {
+        notes_made = &notes;
+        pattern_set_note_sink(keep_note);
+    }
+    void TearDown() override {
+        pattern_set_note_sink(nullptr);
+        notes_made = nullptr;
+    }
+    std::vector<std::string> notes;
+};
+
+// The whole file is read, past its end twice: each note comes once, and the
+// reading goes on as without it.
+TEST_P(PatternNotes, SayWhatReadsAsNothing) {
+    const NoteCase& c = GetParam();
+    const std::string path = write_file(c.file, c.text);
+    Table table;
+    PatternError error;
+    PatternStream* s = pattern_open(path.c_str(), &error);
+    ASSERT_NE(s, nullptr) << error.message;
+    PatternRead read = PATTERN_GOT;
+    for (int call = 0; call < 100 && read == PATTERN_GOT; ++call) {
+        read = pattern_next(s, table.t.bucket, CELL_BUCKETS, &error);
+    }
+    EXPECT_EQ(read, PATTERN_END) << error.message;
+    EXPECT_EQ(pattern_next(s, table.t.bucket, CELL_BUCKETS, &error), PATTERN_END);
+    pattern_close(s);
+    std::vector<std::string> want;
+    for (const std::string& note : c.notes) want.push_back(with_path(note, path));
+    EXPECT_EQ(notes, want);
+}
+
+const std::string NO_LIVE = ": no live cell in this pattern; ";
+const std::string LOOKS_RLE = "it looks like an RLE body without its header \"x = m, y = n\"";
+const std::string LOOKS_O = "it looks like an \"O\" picture without its \"!Name:\" line";
+const std::string NO_STAR = "live cells are \"*\"";
+const std::string RLE_HEADER = "x = 3, y = 3, rule = B3/S23\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PatternNotes,
+    testing::Values(
+        NoteCase{"empty_file", "in", "", {"<path>: no pattern in the file (it is empty)"}},
+        NoteCase{"empty_cells_file", "in.cells", "", {"<path>: no pattern in the file (it is empty)"}},
+        NoteCase{"comments_only", "in", "#N nothing\n#C at all\n",
+                 {"<path>: no pattern in the file (only \"#\" comment lines)"}},
+        NoteCase{"rle_body_without_header", "in", "bo$2bo$3o!\n", {"<path>:1" + NO_LIVE + LOOKS_RLE}},
+        NoteCase{"rle_body_over_lines", "in", "#N Glider\nbo$2b\no$3o!\n", {"<path>:2" + NO_LIVE + LOOKS_RLE}},
+        NoteCase{"o_picture_without_name", "in.txt", "!Glider\n.O\n..O\nOOO\n",
+                 {"<path>:1" + NO_LIVE + NO_STAR, "<path>:2" + NO_LIVE + LOOKS_O}},
+        NoteCase{"o_picture_crlf", "in", ".O\r\nOOO\r\n", {"<path>:1" + NO_LIVE + LOOKS_O}},
+        NoteCase{"blank_line_after_last_pattern", "in", "*!\n\n", {"<path>:2" + NO_LIVE + NO_STAR}},
+        NoteCase{"dead_rows_then_bang", "in", "....\n!\n", {"<path>:1" + NO_LIVE + NO_STAR}},
+        NoteCase{"heading_without_hash", "in", "Glider\n", {"<path>:1" + NO_LIVE + NO_STAR}},
+        // The empty pattern as the tools write it says nothing.
+        NoteCase{"empty_pattern_lines", "in", "!\n..!.!\n*!\n! 0 none\n", {}},
+        NoteCase{"cells_only", "in", "#N Block\n**\n**\n3 4\n*!\n", {}},
+        NoteCase{"rle_picture_under_header", "in.rle", RLE_HEADER + ".*.\n..*\n***\n",
+                 {"<path>:2: 5 characters that are not RLE were passed over (lines 2 to 4)"}},
+        NoteCase{"rle_one_character", "in", RLE_HEADER + "bo$2bo$3o*!\n",
+                 {"<path>:2: 1 character that is not RLE was passed over"}},
+        NoteCase{"rle_after_the_end_not_read", "in", RLE_HEADER + "bo$2bo$3o!*\n", {}},
+        NoteCase{"rle_blanks_are_no_note", "in", RLE_HEADER + "bo $2bo\t$\r\n3o!\n", {}},
+        NoteCase{"plaintext_without_cells", "in", "!Name: nothing\n...\n", {}}),
+    [](const auto& info) { return info.param.name; });
+
+// The programs' sink: each distinct note once, after the program's name.
+TEST(PatternNoteToStderrDeathTest, SaysEachNoteOnce) {
+    std::string err = temp_path("stderr");
+    EXPECT_EXIT(
+        {
+            if (freopen(err.c_str(), "w", stderr) == nullptr) _Exit(99);
+            pattern_note_to_stderr("a.txt:1: first");
+            pattern_note_to_stderr("a.txt:1: first");
+            pattern_note_to_stderr("b.txt: second");
+            exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    const std::string program = program_invocation_short_name;
+    EXPECT_EQ(read_text(err), program + ": a.txt:1: first\n" + program + ": b.txt: second\n");
+}
+
 // ---- what the programs do with a failure ----
 
 struct ExitCase {

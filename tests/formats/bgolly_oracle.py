@@ -13,6 +13,7 @@ Exits 77, the skip status of the test, when bgolly or Golly's patterns are
 not installed, 1 when a file reads differently, else 0.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -104,7 +105,12 @@ def main():
             with open(out) as f:
                 want = normalised(rle_cells(f.read()))
             run = subprocess.run([plendor, path], capture_output=True, text=True)
-            if run.returncode != 0 or run.stderr:
+            # A file with characters that are not RLE reads as Golly reads it,
+            # with a note saying so; any other message is a failure.
+            notes_only = all(re.fullmatch(r"plendor: .*:\d+: \d+ characters? that (is|are) not RLE "
+                                          r"(was|were) passed over( \(lines \d+ to \d+\))?", line)
+                             for line in run.stderr.splitlines())
+            if run.returncode != 0 or not notes_only:
                 print("%s: plendor failed (%d): %s" % (name, run.returncode, run.stderr))
                 failed = 1
                 continue

@@ -252,6 +252,32 @@ def read_pattern_line(s, table):
             x += 1
 
 
+NOTES_SAID = set()
+
+
+def note(text):
+    """A reader's note on standard error, each distinct one once."""
+    if text not in NOTES_SAID:
+        NOTES_SAID.add(text)
+        sys.stdout.buffer.flush()
+        write_err(b'quarrix: ' + text + b'\n')
+
+
+def note_no_live_cell(stream, first_line, lines, ended_by_line):
+    """The note on a pattern that has text but no live cell, unless it is one
+    pattern line of "." and "!" alone."""
+    text = b''.join(lines)
+    if ended_by_line and len(lines) == 1 and all(c in b'.!' for c in lines[0].split(b' ', 1)[0]):
+        return
+    blanks = b' \t\r'
+    cause = b'live cells are "*"'
+    if all(c in b'O.' + blanks for c in text) and b'O' in text:
+        cause = b'it looks like an "O" picture without its "!Name:" line'
+    elif all(c in b'0123456789bo$!' + blanks for c in text) and b'o' in text:
+        cause = b'it looks like an RLE body without its header "x = m, y = n"'
+    note(stream.path + b':' + str(first_line).encode() + b': no live cell in this pattern; ' + cause)
+
+
 def pattern_read(path, stream, table):
     """Reads the next pattern into layer 1; returns the stream or None."""
     if stream is None:
@@ -265,19 +291,26 @@ def pattern_read(path, stream, table):
             write_err(b"Can't open " + path + b': ' + os.strerror(e.errno).encode() + b'\n')
             stop(1)
         stream = PatternStream(f, path)
+        stream.patterns = 0
     cells_clear(LAYER_ALL, table)
     r = 0
-    lines = 0   # the pattern's lines, comments aside
+    lines = []       # the pattern's lines, comments aside, newlines dropped
+    first_line = 0   # the number of the first of them
     while True:
         piece = read_piece(stream)
         if piece is None:
             break
-        s = piece.split(b'\0', 1)[0]   # the reader sees a C string
+        s = piece.split(b'\0', 1)[0].rstrip(b'\n')   # the reader sees a C string
         if s[:1] == b'#':
             continue   # a comment: no cell, no row
-        lines += 1
+        if not lines:
+            first_line = stream.line
+        lines.append(s)
         if b'!' in s:
             read_pattern_line(s, table)
+            if not cells_count(table, 1):
+                note_no_live_cell(stream, first_line, lines, True)
+            stream.patterns += 1
             return stream
         ok_x, x, end = scan_decimal(s, 0)
         ok_y, y, _ = scan_decimal(s, end) if ok_x else (False, None, 0)
@@ -291,7 +324,13 @@ def pattern_read(path, stream, table):
                     cell_put(j, r, 1, 1, table)
             r += 1
     if lines:
+        if not cells_count(table, 1):
+            note_no_live_cell(stream, first_line, lines, False)
+        stream.patterns += 1
         return stream
+    if stream.patterns == 0:
+        note(stream.path + b': no pattern in the file (' +
+             (b'it is empty)' if stream.line == 0 else b'only "#" comment lines)'))
     stream.file.close()
     return None
 
