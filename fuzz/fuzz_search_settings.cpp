@@ -35,6 +35,11 @@ void check_refusal(const SettingsError& error, size_t argument_breaks) {
 void check_ranges(const SearchSettings& s) {
     if ((s.file_a == nullptr) != (s.file_b == nullptr)) abort();
     if (s.contact_first < 1) abort();
+    if (s.phases < 1) abort();
+    if (s.contact_first > s.contact_last && s.contact_last >= 1) abort();
+    if (strspn(s.filter.letters, "nap1234gsf") != strlen(s.filter.letters)) abort();
+    if (s.filter.population_min > s.filter.population_max) abort();
+    if (s.eval_gen == 0 && s.evaluation_option != nullptr) abort();
     if (s.eval_gen < 0 || s.gen_after < 0 || s.threads < 0 || s.format.census_limit < 0) abort();
     if (s.max_period < 1 || s.max_period > PERIOD_LIMIT) abort();
     if (s.eval_gen != 0 && int64_t{s.eval_gen} + s.gen_after + s.max_period > INT32_MAX) abort();

@@ -109,6 +109,13 @@ int main(int argc, char** argv) {
     SetThreadPriority(GetCurrentThread(), settings.priority);
     if (!search_settings_finish(&settings, &error)) refuse_command_line(error);
     pattern_set_note_sink(pattern_note_to_stderr);
+    if (settings.unit_last != 0) {
+        // -units past the last unit is refused: the run needs its unit count.
+        int64_t units = 0;
+        PatternError read_error;
+        if (!search_count_units(settings, &units, &read_error)) pattern_error_exit(read_error);
+        if (!search_settings_check_units(settings, units, &error)) refuse_command_line(error);
+    }
     catch_stop_signals();
     OutputSink out = sink_to_file(stdout);
     SearchReport report;

@@ -6,6 +6,7 @@
 
 #include "decimal_scan.h"
 #include "option_table.h"
+#include "read_line.h"
 #include "report_result.h"
 
 namespace {
@@ -53,18 +54,59 @@ const char USAGE[] =
     "  quarrix -pat examples/still_lifes/block.txt examples/lists/glider.txt \\\n"
     "          -nph 4 -tc 5 5 -gen 200\n";
 
-// -threads: a count of at least 1.
-bool read_threads(const OptionSpec& option, char* const* arguments, OptionError* error) {
-    if (!option_read_int(option, arguments[0], option.number, error)) return false;
+// The class letters of -filt, as report_result reads them.
+const char FILTER_ALPHABET[] = "nap1234gsf";
+
+// A count of at least 1 of `what` ("thread", "phase").
+bool read_at_least_one(const OptionSpec& option, const char* argument, const char* what,
+                       OptionError* error) {
+    if (!option_read_int(option, argument, option.number, error)) return false;
     if (*option.number < 1) {
-        return option_refuse(error, "option \"%s\" needs at least 1 thread: \"%s\"", option.name,
-                             arguments[0]);
+        return option_refuse(error, "option \"%s\" needs at least 1 %s: \"%s\"", option.name, what,
+                             argument);
     }
     return true;
 }
 
+// -threads: a count of at least 1.
+bool read_threads(const OptionSpec& option, char* const* arguments, OptionError* error) {
+    return read_at_least_one(option, arguments[0], "thread", error);
+}
+
+// -nph: a count of at least 1; with none, no collision is built.
+bool read_phases(const OptionSpec& option, char* const* arguments, OptionError* error) {
+    return read_at_least_one(option, arguments[0], "phase", error);
+}
+
+// Keeps the first option met of those that act on an evaluation only.
+void note_evaluation_option(const OptionSpec& option) {
+    SearchSettings* settings = static_cast<SearchSettings*>(option.own);
+    if (settings->evaluation_option == nullptr) settings->evaluation_option = option.name;
+}
+
+// -del1, -del2, -census: a flag set.
+bool read_evaluation_flag(const OptionSpec& option, char* const*, OptionError*) {
+    *option.flag = true;
+    note_evaluation_option(option);
+    return true;
+}
+
+// -test1, -test2: a file name as it stands.
+bool read_evaluation_file(const OptionSpec& option, char* const* arguments, OptionError*) {
+    *option.text = arguments[0];
+    note_evaluation_option(option);
+    return true;
+}
+
+// -genafter, -cgen: a count, not negative.
+bool read_evaluation_count(const OptionSpec& option, char* const* arguments, OptionError* error) {
+    note_evaluation_option(option);
+    return option_read_int(option, arguments[0], option.number, error);
+}
+
 // -maxper: a count within 1..PERIOD_LIMIT.
 bool read_period(const OptionSpec& option, char* const* arguments, OptionError* error) {
+    note_evaluation_option(option);
     if (!option_read_int(option, arguments[0], option.number, error)) return false;
     if (*option.number < 1 || *option.number > PERIOD_LIMIT) {
         return option_refuse(error, "option \"%s\" takes a period of 1 to %d: \"%s\"", option.name,
@@ -125,18 +167,22 @@ bool search_settings_parse(int argc, char** argv, SearchSettings* settings, Sett
     const OptionBounds count = OPTION_BOUNDS_NEGATIVE;
     const OptionSpec options[] = {
         {.name = "-pat", .kind = OPTION_TEXT_PAIR, .arguments = 2, .text = &s->file_a, .text2 = &s->file_b},
-        {.name = "-nph", .kind = OPTION_INT, .arguments = 1, .number = &s->phases},
+        {.name = "-nph", .kind = OPTION_OWN, .arguments = 1, .number = &s->phases, .read = read_phases},
         {.name = "-tc", .kind = OPTION_INT_PAIR, .arguments = 2, .number = &s->contact_first,
          .number2 = &s->contact_last},
         {.name = "-gen", .kind = OPTION_INT, .arguments = 1, .number = &s->eval_gen, .min = 0,
          .bounds = count},
-        {.name = "-del1", .kind = OPTION_SET, .arguments = 0, .flag = &s->delete_a},
-        {.name = "-del2", .kind = OPTION_SET, .arguments = 0, .flag = &s->delete_b},
+        {.name = "-del1", .kind = OPTION_OWN, .arguments = 0, .flag = &s->delete_a,
+         .read = read_evaluation_flag, .own = s},
+        {.name = "-del2", .kind = OPTION_OWN, .arguments = 0, .flag = &s->delete_b,
+         .read = read_evaluation_flag, .own = s},
         {.name = "-nosynch", .kind = OPTION_CLEAR, .arguments = 0, .flag = &s->synch},
-        {.name = "-genafter", .kind = OPTION_INT, .arguments = 1, .number = &s->gen_after, .min = 0,
-         .bounds = count},
-        {.name = "-test1", .kind = OPTION_TEXT, .arguments = 1, .text = &s->test1_file},
-        {.name = "-test2", .kind = OPTION_TEXT, .arguments = 1, .text = &s->test2_file},
+        {.name = "-genafter", .kind = OPTION_OWN, .arguments = 1, .number = &s->gen_after, .min = 0,
+         .bounds = count, .read = read_evaluation_count, .own = s},
+        {.name = "-test1", .kind = OPTION_OWN, .arguments = 1, .text = &s->test1_file,
+         .read = read_evaluation_file, .own = s},
+        {.name = "-test2", .kind = OPTION_OWN, .arguments = 1, .text = &s->test2_file,
+         .read = read_evaluation_file, .own = s},
         {.name = "-leq", .kind = OPTION_INT, .arguments = 1, .number = &s->filter.population_max},
         {.name = "-geq", .kind = OPTION_INT, .arguments = 1, .number = &s->filter.population_min},
         {.name = "-filt", .kind = OPTION_LETTERS, .arguments = 1, .letters = s->filter.letters,
@@ -144,13 +190,14 @@ bool search_settings_parse(int argc, char** argv, SearchSettings* settings, Sett
         {.name = "-prio", .kind = OPTION_INT, .arguments = 1, .number = &s->priority},
         {.name = "-base0", .kind = OPTION_SET, .arguments = 0, .flag = &s->base0},
         {.name = "-where", .kind = OPTION_SET, .arguments = 0, .flag = &s->format.where},
-        {.name = "-census", .kind = OPTION_SET, .arguments = 0, .flag = &s->format.census},
+        {.name = "-census", .kind = OPTION_OWN, .arguments = 0, .flag = &s->format.census,
+         .read = read_evaluation_flag, .own = s},
         {.name = "-key", .kind = OPTION_SET, .arguments = 0, .flag = &s->format.key},
         {.name = "-distinct", .kind = OPTION_SET, .arguments = 0, .flag = &s->format.distinct},
-        {.name = "-cgen", .kind = OPTION_INT, .arguments = 1, .number = &s->format.census_limit, .min = 0,
-         .bounds = count},
+        {.name = "-cgen", .kind = OPTION_OWN, .arguments = 1, .number = &s->format.census_limit, .min = 0,
+         .bounds = count, .read = read_evaluation_count, .own = s},
         {.name = "-maxper", .kind = OPTION_OWN, .arguments = 1, .number = &s->max_period, .min = 0,
-         .bounds = count, .read = read_period},
+         .bounds = count, .read = read_period, .own = s},
         {.name = "-threads", .kind = OPTION_OWN, .arguments = 1, .number = &s->threads, .min = 0,
          .bounds = count, .read = read_threads},
         {.name = "-units", .kind = OPTION_OWN, .arguments = 2, .read = read_units, .own = s},
@@ -168,13 +215,37 @@ const char* search_usage() {
 
 bool search_settings_finish(SearchSettings* settings, SettingsError* error) {
     *error = SettingsError{};
+    if (settings->shards != 0 && (settings->unit_first != 1 || settings->unit_last != 0)) {
+        return option_refuse(error, "options \"-units\" and \"-shard\" cannot be given together");
+    }
+    if (settings->contact_first > settings->contact_last) {
+        return option_refuse(error,
+                             "option \"-tc\": the first contact generation comes after the last: "
+                             "\"%d\" \"%d\"",
+                             settings->contact_first, settings->contact_last);
+    }
+    for (const char* p = settings->filter.letters; *p != '\0'; ++p) {
+        if (strchr(FILTER_ALPHABET, *p) == nullptr) {
+            return option_refuse(error,
+                                 "option \"-filt\": %s is no class letter (n a p 1-4 g s f): \"%s\"",
+                                 quoted_char(*p).c_str(), settings->filter.letters);
+        }
+    }
+    if (settings->filter.population_min > settings->filter.population_max) {
+        return option_refuse(error,
+                             "options \"-geq\" and \"-leq\": the smallest population shown, %d, is "
+                             "above the largest, %d",
+                             settings->filter.population_min, settings->filter.population_max);
+    }
+    if (settings->eval_gen == 0 && settings->evaluation_option != nullptr) {
+        return option_refuse(error,
+                             "option \"%s\" acts on an evaluation only: it needs \"-gen\" above 0",
+                             settings->evaluation_option);
+    }
     // No contact is met before generation 1, the patterns as read: a window
     // that begins earlier gives the same lines from 1 on, without walking
     // the empty generations before it.
     if (settings->contact_first < 1) settings->contact_first = 1;
-    if (settings->shards != 0 && (settings->unit_first != 1 || settings->unit_last != 0)) {
-        return option_refuse(error, "options \"-units\" and \"-shard\" cannot be given together");
-    }
     int64_t eval_gen = settings->eval_gen;
     if (settings->base0 && eval_gen >= 1) ++eval_gen;
     // The period search looks up to max_period generations past eval_gen +
@@ -184,4 +255,14 @@ bool search_settings_finish(SearchSettings* settings, SettingsError* error) {
     }
     settings->eval_gen = static_cast<int32_t>(eval_gen);
     return true;
+}
+
+bool search_settings_check_units(const SearchSettings& settings, int64_t units, SettingsError* error) {
+    *error = SettingsError{};
+    if (settings.unit_last == 0 || settings.unit_first <= units) return true;
+    return option_refuse(error,
+                         "option \"-units\": the first unit, %lld, lies past the last of the run, "
+                         "which has %lld unit%s",
+                         static_cast<long long>(settings.unit_first), static_cast<long long>(units),
+                         units == 1 ? "" : "s");
 }

@@ -38,6 +38,9 @@ struct SearchSettings {
     int32_t shard = 0;                 // -shard k/n: k, 1..n; 0 without -shard
     int32_t shards = 0;                // -shard k/n: n
     bool progress = false;             // -progress: report progress on standard error
+    // The first option given of those that act on an evaluation only (-census,
+    // -cgen, -del1, -del2, -genafter, -test1, -test2, -maxper); null for none.
+    const char* evaluation_option = nullptr;
 };
 
 // How a command line was refused. Either way quarrix prints the message as
@@ -57,8 +60,8 @@ using SettingsError = OptionError;
 // filled in (not to be used): an unknown argument (SETTINGS_UNKNOWN_OPTION,
 // "Unknown option: \"<argument>\""); an option missing its arguments, an
 // integer that is not wholly one or is out of range, a negative -gen,
-// -genafter or -cgen, a -threads below 1, a -maxper outside 1..PERIOD_LIMIT,
-// bad -units or -shard numbers, a -filt over 511 characters
+// -genafter or -cgen, a -nph or -threads below 1, a -maxper outside
+// 1..PERIOD_LIMIT, bad -units or -shard numbers, a -filt over 511 characters
 // (SETTINGS_BAD_OPTION, the message naming the option and the argument).
 // The first bad argument, reading left to right, is the one reported.
 // -h or --help stops the reading there, with settings->help set: true.
@@ -71,13 +74,27 @@ const char* search_usage();
 // Starts a contact window below generation 1 at 1 (the same lines). Applies
 // -base0 to eval_gen (an eval_gen of 0 stays 0; contact generations
 // stay counted from 1). False, with *error set (SETTINGS_BAD_OPTION), for
-// -units given with -shard, and when the evaluation would run past the last
-// generation a layer number can hold; settings is then not to be used.
+// options that do not go together or would run to print nothing useful, each
+// message naming the option: -units given with -shard; a -tc window whose
+// first generation comes after its last; a -filt letter that names no class;
+// a -geq above the -leq; an option that acts on an evaluation only
+// (evaluation_option) without a -gen above 0, which -base0 leaves 0; and when
+// the evaluation would run past the last generation a layer number can hold.
+// Settings is then not to be used.
 // True otherwise, and then: file_a and file_b are both set or both null;
-// contact_first >= 1; eval_gen, gen_after, threads and format.census_limit
+// phases >= 1; contact_first >= 1, and at most contact_last unless
+// contact_last < 1; every letter of filter.letters is a class letter;
+// filter.population_min <= filter.population_max; evaluation_option is null
+// when eval_gen is 0; eval_gen, gen_after, threads and format.census_limit
 // are not negative; max_period is 1..PERIOD_LIMIT; eval_gen + gen_after +
 // max_period <= INT32_MAX unless eval_gen is 0; 1 <= unit_first, and
 // unit_last is 0 or at least unit_first; shard and shards are both 0, or
 // 1 <= shard <= shards with the units left at 1 and 0; filter.letters holds
 // at most FILTER_SIZE - 1 characters.
 bool search_settings_finish(SearchSettings* settings, SettingsError* error);
+
+// Whether -units leaves something to run in a run of `units` units: false,
+// with *error set (SETTINGS_BAD_OPTION), when its first unit lies past the
+// last, the message saying how many units the run has. Without -units, or
+// with -shard (whose slices may be empty), true.
+bool search_settings_check_units(const SearchSettings& settings, int64_t units, SettingsError* error);

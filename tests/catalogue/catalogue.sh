@@ -73,6 +73,24 @@ q_huge_option~"$Q" -pat block.txt block.txt -gen 99999999999~2~stderr~^quarrix: 
 q_malformed_option~"$Q" -pat block.txt block.txt -tc 1 x~2~stderr~^quarrix: option "-tc"~
 t_huge_option~"$T" -space 99999999999 < block.txt~2~stderr~^tessary: option "-space": number out of range~
 q_unknown_option~"$Q" -bogus~2~stderr~^Unknown option: "-bogus"$~
+q_nph_zero~"$Q" -pat block.txt glider.txt -nph 0~2~stderr~^quarrix: option "-nph" needs at least 1 phase: "0"$~
+q_tc_reversed~"$Q" -pat block.txt glider.txt -tc 6 5~2~stderr~^quarrix: option "-tc": the first contact generation comes after the last: "6" "5"$~
+q_filt_xyz~"$Q" -pat block.txt glider.txt -gen 5 -filt xyz~2~stderr~^quarrix: option "-filt": "x" is no class letter \(n a p 1-4 g s f\): "xyz"$~
+q_filt_G~"$Q" -pat block.txt glider.txt -gen 5 -filt G~2~stderr~^quarrix: option "-filt": "G" is no class letter \(n a p 1-4 g s f\): "G"$~
+q_geq_above_leq~"$Q" -pat block.txt glider.txt -gen 5 -geq 10 -leq 5~2~stderr~^quarrix: options "-geq" and "-leq": the smallest population shown, 10, is above the largest, 5$~
+q_census_without_gen~"$Q" -pat block.txt glider.txt -census~2~stderr~^quarrix: option "-census" acts on an evaluation only: it needs "-gen" above 0$~
+q_cgen_without_gen~"$Q" -pat block.txt glider.txt -cgen 10~2~stderr~^quarrix: option "-cgen" acts on an evaluation only: it needs "-gen" above 0$~
+q_del1_without_gen~"$Q" -pat block.txt glider.txt -del1~2~stderr~^quarrix: option "-del1" acts on an evaluation only: it needs "-gen" above 0$~
+q_del2_gen_0~"$Q" -pat block.txt glider.txt -gen 0 -del2~2~stderr~^quarrix: option "-del2" acts on an evaluation only: it needs "-gen" above 0$~
+q_genafter_without_gen~"$Q" -pat block.txt glider.txt -genafter 3 -del1~2~stderr~^quarrix: option "-genafter" acts on an evaluation only: it needs "-gen" above 0$~
+q_test1_without_gen~"$Q" -pat block.txt glider.txt -test1 block.txt~2~stderr~^quarrix: option "-test1" acts on an evaluation only: it needs "-gen" above 0$~
+q_test2_base0_gen_0~"$Q" -pat block.txt glider.txt -base0 -gen 0 -test2 glider.txt~2~stderr~^quarrix: option "-test2" acts on an evaluation only: it needs "-gen" above 0$~
+q_maxper_without_gen~"$Q" -pat block.txt glider.txt -maxper 6~2~stderr~^quarrix: option "-maxper" acts on an evaluation only: it needs "-gen" above 0$~
+q_base0_gen_1_del1~"$Q" -pat block.txt glider.txt -base0 -gen 1 -del1 -tc 1 6~0~stdout~^\*\*!\*\*!~
+q_units_past_last~"$Q" -pat block.txt glider.txt -units 2 3~2~stderr~^quarrix: option "-units": the first unit, 2, lies past the last of the run, which has 1 unit$~
+q_units_end_past_last~"$Q" -pat block.txt glider.txt -tc 1 6 -units 1 9~0~stdout~^\.\*!~
+q_empty_shard~"$Q" -pat block.txt glider.txt -tc 1 6 -shard 1/2~0~stdout~^$~
+q_empty_shard_silent~"$Q" -pat block.txt glider.txt -tc 1 6 -shard 1/2~0~stderr~^$~
 q_dev_full~"$Q" -pat block.txt glider.txt -tc 1 6 > /dev/full~1~stderr~^quarrix: error writing standard output: No space left on device$~
 p_dev_full~"$P" block.txt > /dev/full~1~stderr~^plendor: error writing standard output: No space left on device$~
 t_dev_full~"$T" < block.txt > /dev/full~1~stderr~^tessary: error writing standard output: No space left on device$~

@@ -631,7 +631,7 @@ def read_options(args):
         'file_a': None, 'file_b': None, 'phases': 1, 'contact_first': 5,
         'contact_last': 5, 'eval_gen': 0, 'delete_a': 0, 'delete_b': 0,
         'synch': 1, 'gen_after': 0, 'test1_file': None, 'test2_file': None,
-        'priority': -15, 'base0': 0,
+        'priority': -15, 'base0': 0, 'evaluation_option': None,
     }
     filt = {'max': 8192, 'min': -1, 'letters': b'apnf'}
     i = 0
@@ -650,6 +650,8 @@ def read_options(args):
             s['file_a'], s['file_b'] = v
         elif name == b'-nph':
             s['phases'] = option_number(name, v[0], s['phases'])
+            if s['phases'] < 1:
+                fail(2, b'option "-nph" needs at least 1 phase: "' + v[0] + b'"')
         elif name == b'-tc':
             s['contact_first'] = option_number(name, v[0], s['contact_first'])
             s['contact_last'] = option_number(name, v[1], s['contact_last'])
@@ -657,15 +659,20 @@ def read_options(args):
             s['eval_gen'] = option_count(name, v[0], s['eval_gen'])
         elif name == b'-del1':
             s['delete_a'] = 1
+            s['evaluation_option'] = s['evaluation_option'] or name
         elif name == b'-del2':
             s['delete_b'] = 1
+            s['evaluation_option'] = s['evaluation_option'] or name
         elif name == b'-nosynch':
             s['synch'] = 0
         elif name == b'-genafter':
+            s['evaluation_option'] = s['evaluation_option'] or name
             s['gen_after'] = option_count(name, v[0], s['gen_after'])
         elif name == b'-test1':
+            s['evaluation_option'] = s['evaluation_option'] or name
             s['test1_file'] = v[0]
         elif name == b'-test2':
+            s['evaluation_option'] = s['evaluation_option'] or name
             s['test2_file'] = v[0]
         elif name == b'-leq':
             filt['max'] = option_number(name, v[0], filt['max'])
@@ -698,6 +705,21 @@ def run(s, filt):
     if s['file_a'] is None:
         write_err(b"No files given\nTry 'quarrix -h' for the options.\n")
         stop(2)
+    # Command lines that would print nothing useful.
+    if s['contact_first'] > s['contact_last']:
+        fail(2, b'option "-tc": the first contact generation comes after the last: "%d" "%d"'
+             % (s['contact_first'], s['contact_last']))
+    for c in filt['letters']:
+        if c not in b'nap1234gsf':
+            shown = b'"%c"' % c if 0x20 <= c < 0x7f else b'byte 0x%02x' % c
+            fail(2, b'option "-filt": ' + shown + b' is no class letter (n a p 1-4 g s f): "'
+                 + filt['letters'] + b'"')
+    if filt['min'] > filt['max']:
+        fail(2, b'options "-geq" and "-leq": the smallest population shown, %d, is above the '
+             b'largest, %d' % (filt['min'], filt['max']))
+    if s['eval_gen'] == 0 and s['evaluation_option'] is not None:
+        fail(2, b'option "' + s['evaluation_option'] +
+             b'" acts on an evaluation only: it needs "-gen" above 0')
     # The thread priority has no visible effect here.
     if s['base0'] and s['eval_gen'] >= 1:
         s['eval_gen'] += 1

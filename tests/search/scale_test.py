@@ -49,8 +49,14 @@ def test_slices(quarrix, whole):
     head = run(quarrix, "-units", "1", str(cut))[1]
     tail = run(quarrix, "-units", str(cut + 1), str(UNITS))[1]
     check(head + tail == whole, f"-units 1 {cut} and {cut + 1} {UNITS} differ from the whole run")
+    # Units past the last would run nothing: refused, saying how many there are.
     beyond = run(quarrix, "-units", str(UNITS + 1), str(UNITS + 5))
-    check(beyond[0] == 0 and beyond[1] == b"", "units beyond the last are not an empty run")
+    check(beyond[0] == 2 and beyond[1] == b"" and beyond[2] ==
+          b'quarrix: option "-units": the first unit, %d, lies past the last of the run, which has '
+          b'%d units\n' % (UNITS + 1, UNITS), "units past the last are not refused")
+    # The last unit may lie past the end: the units there are, are run.
+    check(run(quarrix, "-units", str(cut + 1), str(UNITS + 5))[1] == tail,
+          "a slice that ends past the last unit differs")
     for threads in ("1", "3", "16"):
         check(run(quarrix, "-threads", threads)[1] == whole, f"-threads {threads} differs")
 

@@ -105,7 +105,50 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"base0_past_the_last_generation", {"-gen", "2147483647", "-base0"}, BAD,
                     "options \"-gen\" and \"-genafter\" reach past generation 2147483647", true},
         RefusedCase{"period_search_past_the_last_generation", {"-gen", "2147483000", "-genafter", "644"}, BAD,
-                    "options \"-gen\" and \"-genafter\" reach past generation 2147483647", true}),
+                    "options \"-gen\" and \"-genafter\" reach past generation 2147483647", true},
+        // Command lines that would run and print nothing useful.
+        RefusedCase{"no_phase", {"-nph", "0"}, BAD, "option \"-nph\" needs at least 1 phase: \"0\"", false},
+        RefusedCase{"negative_phases", {"-nph", "-2", "-nph", "4"}, BAD,
+                    "option \"-nph\" needs at least 1 phase: \"-2\"", false},
+        RefusedCase{"window_backwards", {"-tc", "6", "5"}, BAD,
+                    "option \"-tc\": the first contact generation comes after the last: \"6\" \"5\"", true},
+        RefusedCase{"window_backwards_below_1", {"-tc", "-1", "-3"}, BAD,
+                    "option \"-tc\": the first contact generation comes after the last: \"-1\" \"-3\"", true},
+        RefusedCase{"filter_letters_unknown", {"-gen", "5", "-filt", "xyz"}, BAD,
+                    "option \"-filt\": \"x\" is no class letter (n a p 1-4 g s f): \"xyz\"", true},
+        RefusedCase{"filter_capital", {"-gen", "5", "-filt", "apG"}, BAD,
+                    "option \"-filt\": \"G\" is no class letter (n a p 1-4 g s f): \"apG\"", true},
+        RefusedCase{"filter_digit_5", {"-gen", "5", "-filt", "5"}, BAD,
+                    "option \"-filt\": \"5\" is no class letter (n a p 1-4 g s f): \"5\"", true},
+        RefusedCase{"filter_blank", {"-gen", "5", "-filt", "g s"}, BAD,
+                    "option \"-filt\": \" \" is no class letter (n a p 1-4 g s f): \"g s\"", true},
+        RefusedCase{"filter_control", {"-gen", "5", "-filt", "a\tp"}, BAD,
+                    "option \"-filt\": byte 0x09 is no class letter (n a p 1-4 g s f): \"a\tp\"", true},
+        RefusedCase{"geq_above_leq", {"-gen", "5", "-leq", "5", "-geq", "6"}, BAD,
+                    "options \"-geq\" and \"-leq\": the smallest population shown, 6, is above the largest, 5",
+                    true},
+        RefusedCase{"geq_above_default_leq", {"-gen", "5", "-geq", "9000"}, BAD,
+                    "options \"-geq\" and \"-leq\": the smallest population shown, 9000, is above the largest, "
+                    "8192",
+                    true},
+        RefusedCase{"census_without_gen", {"-census"}, BAD,
+                    "option \"-census\" acts on an evaluation only: it needs \"-gen\" above 0", true},
+        RefusedCase{"cgen_without_gen", {"-cgen", "1000"}, BAD,
+                    "option \"-cgen\" acts on an evaluation only: it needs \"-gen\" above 0", true},
+        RefusedCase{"del1_without_gen", {"-del1"}, BAD,
+                    "option \"-del1\" acts on an evaluation only: it needs \"-gen\" above 0", true},
+        RefusedCase{"del2_gen_0", {"-del2", "-gen", "0"}, BAD,
+                    "option \"-del2\" acts on an evaluation only: it needs \"-gen\" above 0", true},
+        RefusedCase{"genafter_default_without_gen", {"-genafter", "0"}, BAD,
+                    "option \"-genafter\" acts on an evaluation only: it needs \"-gen\" above 0", true},
+        RefusedCase{"test1_without_gen", {"-test1", "t"}, BAD,
+                    "option \"-test1\" acts on an evaluation only: it needs \"-gen\" above 0", true},
+        RefusedCase{"test2_base0_gen_0", {"-base0", "-gen", "0", "-test2", "t"}, BAD,
+                    "option \"-test2\" acts on an evaluation only: it needs \"-gen\" above 0", true},
+        RefusedCase{"maxper_without_gen", {"-maxper", "4"}, BAD,
+                    "option \"-maxper\" acts on an evaluation only: it needs \"-gen\" above 0", true},
+        RefusedCase{"first_evaluation_option_named", {"-maxper", "6", "-del1", "-census"}, BAD,
+                    "option \"-maxper\" acts on an evaluation only: it needs \"-gen\" above 0", true}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST(SearchSettings, ReadsEveryOption) {
@@ -166,6 +209,63 @@ TEST(SearchSettings, Base0CountsFromZeroButLeavesGen0) {
     std::vector<std::string> listing{"-gen", "0", "-base0"};
     EXPECT_EQ(read_command_line(listing).settings.eval_gen, 0);
 }
+
+// Lines near the refused ones that do print something, and stay good.
+TEST(SearchSettings, AcceptsTheLinesBesideTheRefused) {
+    const std::vector<std::vector<std::string>> lines{
+        {"-nph", "1"},
+        {"-tc", "5", "5"},
+        {"-tc", "0", "0"},
+        {"-tc", "6", "5", "-tc", "1", "2"},
+        {"-gen", "5", "-filt", ""},
+        {"-gen", "5", "-filt", "nap1234gsf"},
+        {"-gen", "5", "-geq", "7", "-leq", "7"},
+        {"-base0", "-gen", "1", "-del1", "-census", "-cgen", "5", "-genafter", "2", "-maxper", "8",
+         "-test1", "a", "-test2", "b", "-del2"},
+        {"-nosynch", "-where", "-key", "-distinct"},
+    };
+    for (std::vector<std::string> words : lines) {
+        const Reading reading = read_command_line(words);
+        EXPECT_TRUE(reading.ok) << words.size() << " words: " << reading.error.message;
+    }
+}
+
+struct UnitsCase {
+    const char* name;
+    std::vector<std::string> words;
+    int64_t units;        // units of the run
+    const char* message;  // null when the units are good
+};
+
+class UnitsOfTheRun : public testing::TestWithParam<UnitsCase> {};
+
+TEST_P(UnitsOfTheRun, RefusesAFirstUnitPastTheLast) {
+    const UnitsCase& c = GetParam();
+    std::vector<std::string> words = c.words;
+    const Reading reading = read_command_line(words);
+    ASSERT_TRUE(reading.ok) << reading.error.message;
+    SettingsError error;
+    const bool ok = search_settings_check_units(reading.settings, c.units, &error);
+    EXPECT_EQ(ok, c.message == nullptr);
+    EXPECT_EQ(error.failure, ok ? SETTINGS_NO_FAILURE : SETTINGS_BAD_OPTION);
+    EXPECT_EQ(error.message, c.message != nullptr ? c.message : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, UnitsOfTheRun,
+    testing::Values(
+        UnitsCase{"no_units_option", {}, 0, nullptr},
+        UnitsCase{"all_units", {"-units", "1", "140"}, 140, nullptr},
+        UnitsCase{"last_unit_alone", {"-units", "140", "140"}, 140, nullptr},
+        UnitsCase{"ends_past_the_last", {"-units", "100", "200"}, 140, nullptr},
+        UnitsCase{"empty_shard", {"-shard", "3/4"}, 2, nullptr},
+        UnitsCase{"starts_past_the_last", {"-units", "141", "145"}, 140,
+                  "option \"-units\": the first unit, 141, lies past the last of the run, which has 140 units"},
+        UnitsCase{"one_unit", {"-units", "2", "2"}, 1,
+                  "option \"-units\": the first unit, 2, lies past the last of the run, which has 1 unit"},
+        UnitsCase{"no_unit", {"-units", "1", "1"}, 0,
+                  "option \"-units\": the first unit, 1, lies past the last of the run, which has 0 units"}),
+    [](const testing::TestParamInfo<UnitsCase>& info) { return std::string(info.param.name); });
 
 TEST(SearchSettings, PeriodSearchMayReachTheLastGeneration) {
     std::vector<std::string> words{"-gen", "2147483000", "-genafter", "643"};
