@@ -3,7 +3,6 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -299,12 +298,9 @@ bool check_text(PatternStream* s, PatternError* error) {
     return true;
 }
 
-// The process-wide sink of the readers' notes.
-std::atomic<PatternNoteSink> note_sink{nullptr};
-
 }  // namespace
 
-PatternStream* pattern_open(const char* path, PatternError* error) {
+PatternStream* pattern_open(const char* path, PatternError* error, PatternNotes* notes) {
     if (path == nullptr) {
         *error = {PATTERN_NO_FILE, "No files given"};
         return nullptr;
@@ -324,6 +320,7 @@ PatternStream* pattern_open(const char* path, PatternError* error) {
     PatternStream* stream = new PatternStream;
     stream->file = file;
     stream->path = path;
+    stream->notes = notes;
     if (!check_text(stream, error)) {
         pattern_close(stream);
         return nullptr;
@@ -365,7 +362,7 @@ PatternRead pattern_next(PatternStream* stream, Cell* table[], int n, PatternErr
     }
     if (!stream->said_empty && (stream->line == 0 || (read == PATTERN_END && stream->patterns == 0))) {
         stream->said_empty = true;
-        pattern_note(std::string(stream->path) + ": no pattern in the file (" +
+        pattern_notes_say(stream->notes, std::string(stream->path) + ": no pattern in the file (" +
                      (stream->line == 0 ? "it is empty)" : "only \"#\" comment lines)"));
     }
     if (read == PATTERN_GOT) ++stream->patterns;
@@ -379,8 +376,8 @@ void pattern_close(PatternStream* stream) {
     delete stream;
 }
 
-bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* error) {
-    PatternStream* stream = pattern_open(path, error);
+bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* error, PatternNotes* notes) {
+    PatternStream* stream = pattern_open(path, error, notes);
     if (stream == nullptr) {
         // The table is emptied also when there is nothing to read it from.
         cells_clear(LAYER_ALL, table, n);
@@ -391,21 +388,14 @@ bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* er
     return read != PATTERN_FAILED;
 }
 
-void pattern_set_note_sink(PatternNoteSink sink) {
-    note_sink.store(sink);
-}
-
-void pattern_note(const std::string& note) {
-    const PatternNoteSink sink = note_sink.load();
-    if (sink != nullptr) sink(note);
-}
-
-void pattern_note_to_stderr(const std::string& note) {
-    static std::mutex lock;
-    static std::set<std::string> said;
-    const std::lock_guard<std::mutex> hold(lock);
-    if (!said.insert(note).second) return;
-    // The results printed before stay ahead of the note.
+void pattern_notes_say(PatternNotes* notes, const std::string& note) {
+    if (notes == nullptr) return;
+    const std::lock_guard<std::mutex> hold(notes->lock);
+    if (!notes->said.insert(note).second) return;
+    if (notes->kept != nullptr) {
+        notes->kept->push_back(note);
+        return;
+    }
     fflush(stdout);
     fprintf(stderr, "%s: %s\n", program_invocation_short_name, note.c_str());
 }

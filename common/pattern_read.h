@@ -57,6 +57,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,8 @@ enum PatternFormat {
     FORMAT_LIFE_106,   // "#Life 1.06": one "x y" line per live cell
 };
 
+struct PatternNotes;
+
 // An open pattern file between two calls of pattern_next. Made by
 // pattern_open, freed by pattern_close, whatever pattern_next returned.
 struct PatternStream {
@@ -109,6 +113,7 @@ struct PatternStream {
     bool finished = false;  // a one-pattern format has given its pattern
     int64_t patterns = 0;   // patterns handed out so far
     bool said_empty = false;  // the note that the file holds no pattern was made
+    PatternNotes* notes = nullptr;  // where the stream's notes go; null drops them
 };
 
 enum PatternRead {
@@ -126,8 +131,9 @@ enum PatternRead {
 //   "<path>:<line>: a NUL byte: this is a binary file, not a pattern file",
 //   "<path>: mostly bytes that are not text: this is a binary file, not a
 //    pattern file" (on one line).
-// Here and below, error is never null and is only written on failure.
-PatternStream* pattern_open(const char* path, PatternError* error);
+// Here and below, error is never null and is only written on failure. The
+// stream's notes (pattern_next) go to `notes`; null drops them.
+PatternStream* pattern_open(const char* path, PatternError* error, PatternNotes* notes = nullptr);
 
 // Empties the whole table (every layer), then reads the next pattern of the
 // stream into layer 1, every cell with value 1. A coordinate beyond
@@ -156,24 +162,25 @@ void pattern_close(PatternStream* stream);
 
 // Reads the first pattern of `path` into layer 1 of the table (empty when the
 // file holds none): open, next, close. False with *error set, and the table
-// empty, on failure.
-bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* error);
+// empty, on failure. Notes go to `notes`, as with pattern_open.
+bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* error,
+                        PatternNotes* notes = nullptr);
 
-// Where notes go: a function that takes one note, without a line end. Called
-// from whichever thread reads; null, the default, drops the notes.
-using PatternNoteSink = void (*)(const std::string& note);
+// Where a program's reader notes go, kept by the program for its whole run
+// and lent to every stream it opens: each distinct note is said once however
+// often it is made (the searcher reads its second file again for every
+// pattern of its first). Safe to use from several threads.
+struct PatternNotes {
+    std::mutex lock;
+    std::set<std::string> said;               // the notes said so far
+    std::vector<std::string>* kept = nullptr;  // when set, notes are kept here instead of said
+};
 
-// Sets the process-wide note sink; a program sets it once, before it reads.
-void pattern_set_note_sink(PatternNoteSink sink);
-
-// Hands a note to the sink, if one is set.
-void pattern_note(const std::string& note);
-
-// The sink of every program of the suite: "<program>: <note>" on standard
-// error after flushing standard output, each distinct note once in the
-// process however often it is made (the searcher reads its second file again
-// for every pattern of its first). Safe to call from several threads.
-void pattern_note_to_stderr(const std::string& note);
+// Says a note, without its line end, unless `notes` said it before: as
+// "<program>: <note>" on standard error after flushing standard output (the
+// results printed before stay ahead of it), or into notes->kept. Null drops
+// it.
+void pattern_notes_say(PatternNotes* notes, const std::string& note);
 
 // What every program of the suite does with a reader's failure, after
 // flushing standard output: "No files given" on standard error with status

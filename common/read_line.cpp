@@ -75,7 +75,7 @@ bool stream_bad_input(const PatternStream* s, const std::string& what, PatternEr
 }
 
 void stream_note(const PatternStream* s, int64_t line, const std::string& what) {
-    pattern_note(std::string(s->path) + ":" + std::to_string(line) + ": " + what);
+    pattern_notes_say(s->notes, std::string(s->path) + ":" + std::to_string(line) + ": " + what);
 }
 
 std::string coord_out_of_range_text() {

@@ -30,8 +30,8 @@ bool stream_line_look_ahead(PatternStream* s);
 // "<path>:<line>: <what>". Returns false, so that a handler can end with it.
 bool stream_bad_input(const PatternStream* s, const std::string& what, PatternError* error);
 
-// Makes the note "<path>:<line>: <what>" (pattern_note), naming the given
-// line of the stream's file.
+// Says the note "<path>:<line>: <what>" to the stream's notes, naming the
+// given line of the stream's file.
 void stream_note(const PatternStream* s, int64_t line, const std::string& what);
 
 // The text of a coordinate beyond COORD_LIMIT.

@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     }
     SetThreadPriority(GetCurrentThread(), settings.priority);
     if (!search_settings_finish(&settings, &error)) refuse_command_line(error);
-    pattern_set_note_sink(pattern_note_to_stderr);
+    PatternNotes notes;
+    settings.notes = &notes;
     if (settings.unit_last != 0) {
         // -units past the last unit is refused: the run needs its unit count.
         int64_t units = 0;

@@ -13,6 +13,8 @@
 #include "option_table.h"
 #include "report_result.h"
 
+struct PatternNotes;
+
 struct SearchSettings {
     const char* file_a = nullptr;      // -pat: patterns A
     const char* file_b = nullptr;      // -pat: patterns B
@@ -41,6 +43,9 @@ struct SearchSettings {
     // The first option given of those that act on an evaluation only (-census,
     // -cgen, -del1, -del2, -genafter, -test1, -test2, -maxper); null for none.
     const char* evaluation_option = nullptr;
+    // Where the readers' notes on the pattern files go (pattern_read.h),
+    // lent by the program; null drops them. Not an option.
+    PatternNotes* notes = nullptr;
 };
 
 // How a command line was refused. Either way quarrix prints the message as

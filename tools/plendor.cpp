@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    pattern_set_note_sink(pattern_note_to_stderr);
+    PatternNotes notes;
     // One table for all files: the reader empties it before every pattern.
     CellTable table{};
     CellTable scratch{};  // the object being printed, with -split
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     for (int i = options.first_file; i < argc; ++i) {
         // Only the first pattern is wanted; the rest of the file is not read.
         PatternError read_error;
-        if (!pattern_read_first(argv[i], table.bucket, CELL_BUCKETS, &read_error)) {
+        if (!pattern_read_first(argv[i], table.bucket, CELL_BUCKETS, &read_error, &notes)) {
             // The lines of the earlier files are already out, and stay.
             pattern_error_exit(read_error);
         }

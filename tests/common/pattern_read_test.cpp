@@ -404,11 +404,6 @@ TEST(PatternOpen, TextWithOtherBytesReads) {
 
 // ---- notes ----
 
-std::vector<std::string>* notes_made = nullptr;
-
-void keep_note(const std::string& note) {
-    notes_made->push_back(note);
-}
 
 struct NoteCase {
     std::string name;
@@ -419,27 +414,19 @@ struct NoteCase {
 
 void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
 
-class PatternNotes : public testing::TestWithParam<NoteCase> {
-protected:
-    void SetUp() override {
-        notes_made = &notes;
-        pattern_set_note_sink(keep_note);
-    }
-    void TearDown() override {
-        pattern_set_note_sink(nullptr);
-        notes_made = nullptr;
-    }
-    std::vector<std::string> notes;
-};
+class ReaderNotes : public testing::TestWithParam<NoteCase> {};
 
 // The whole file is read, past its end twice: each note comes once, and the
 // reading goes on as without it.
-TEST_P(PatternNotes, SayWhatReadsAsNothing) {
+TEST_P(ReaderNotes, SayWhatReadsAsNothing) {
     const NoteCase& c = GetParam();
     const std::string path = write_file(c.file, c.text);
     Table table;
     PatternError error;
-    PatternStream* s = pattern_open(path.c_str(), &error);
+    std::vector<std::string> notes;
+    PatternNotes said;
+    said.kept = &notes;
+    PatternStream* s = pattern_open(path.c_str(), &error, &said);
     ASSERT_NE(s, nullptr) << error.message;
     PatternRead read = PATTERN_GOT;
     for (int call = 0; call < 100 && read == PATTERN_GOT; ++call) {
@@ -460,7 +447,7 @@ const std::string NO_STAR = "live cells are \"*\"";
 const std::string RLE_HEADER = "x = 3, y = 3, rule = B3/S23\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, PatternNotes,
+    Files, ReaderNotes,
     testing::Values(
         NoteCase{"empty_file", "in", "", {"<path>: no pattern in the file (it is empty)"}},
         NoteCase{"empty_cells_file", "in.cells", "", {"<path>: no pattern in the file (it is empty)"}},
@@ -487,14 +474,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // The programs' sink: each distinct note once, after the program's name.
-TEST(PatternNoteToStderrDeathTest, SaysEachNoteOnce) {
+TEST(PatternNotesSayDeathTest, SaysEachNoteOnce) {
     std::string err = temp_path("stderr");
     EXPECT_EXIT(
         {
             if (freopen(err.c_str(), "w", stderr) == nullptr) _Exit(99);
-            pattern_note_to_stderr("a.txt:1: first");
-            pattern_note_to_stderr("a.txt:1: first");
-            pattern_note_to_stderr("b.txt: second");
+            PatternNotes notes;
+            pattern_notes_say(&notes, "a.txt:1: first");
+            pattern_notes_say(&notes, "a.txt:1: first");
+            pattern_notes_say(&notes, "b.txt: second");
+            pattern_notes_say(nullptr, "c.txt: dropped");
             exit(0);
         },
         testing::ExitedWithCode(0), "");
