@@ -60,6 +60,7 @@ Collision collision_at(const CollisionJob& job, const Placement& placement, int3
     collision.a_index = job.a_index;
     collision.b_index = job.b_index;
     collision.phase = job.phase;
+    collision.orientation = job.orientation;
     collision.contact_gen = job.contact_gen;
     collision.ox = ox;
     collision.oy = oy;

@@ -95,6 +95,7 @@ struct CollisionJob {
     int64_t a_index = 0;      // A's place in its file, from 1
     int64_t b_index = 0;      // B's place in its file, from 1
     int32_t phase = 0;        // B's phase, from 1
+    int32_t orientation = 0;  // B's orientation, 1..8 (orientations.h); 0 without -orient
     int32_t contact_gen = 0;  // only offsets first met at this generation are built
     const CollisionSettings* settings = nullptr;
     CollisionTables tables;

@@ -46,6 +46,7 @@ struct Collision {
     bool keyed;                  // key was found (-key, -distinct)
     CollisionKey key;            // which collisions are this one
     CollisionOutcome outcome;    // meaningful when evaluated
+    int32_t orientation = 0;     // B's orientation, 1..8 (orientations.h); 0 without -orient
 };
 
 // The first line of a run written with a pattern line cut at the writer's

@@ -170,3 +170,8 @@ void contacts_record(int32_t g, Cell* table_a[], Cell* table_b[], Cell* contacts
         }
     }
 }
+
+std::vector<IndexedPosition> contact_offsets(const std::vector<IndexedPosition>& cells_a,
+                                             const std::vector<IndexedPosition>& cells_b) {
+    return offsets_met(zone_positions(cells_a), zone_positions(cells_b));
+}

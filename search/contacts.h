@@ -11,8 +11,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "cell_table.h"
+#include "position_index.h"
 
 // Marks the zone of `layer` with LAYER_MARK cells of value 1 in the same table,
 // visiting the layer's cells in walk order and each square row by row.
@@ -24,3 +26,9 @@ void zone_mark(int32_t layer, Cell* table[], int n);
 // table that held no LAYER_MARK cell before. Neither pattern table is
 // changed.
 void contacts_record(int32_t g, Cell* table_a[], Cell* table_b[], Cell* contacts[], int n);
+
+// Every offset at which the zones of two cell sets meet (each set's cells
+// distinct, at 32-bit positions), each once, in no order callers may rely
+// on: the offsets contacts_record would record for them.
+std::vector<IndexedPosition> contact_offsets(const std::vector<IndexedPosition>& cells_a,
+                                             const std::vector<IndexedPosition>& cells_b);

@@ -12,7 +12,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "afar_patterns.h"
 #include "fatal.h"
 #include "pattern_text.h"
 #include "search_run.h"
@@ -116,6 +118,13 @@ int main(int argc, char** argv) {
         PatternError read_error;
         if (!search_count_units(settings, &units, &read_error)) pattern_error_exit(read_error);
         if (!search_settings_check_units(settings, units, &error)) refuse_command_line(error);
+    }
+    if (settings.afar) {
+        std::string refusal;
+        PatternError read_error;
+        const AfarCheck check = afar_patterns_check(settings, &refusal, &read_error);
+        if (check == AFAR_READ_FAILED) pattern_error_exit(read_error);
+        if (check == AFAR_PATTERN_REFUSED) fail(2, "%s", refusal.c_str());
     }
     catch_stop_signals();
     OutputSink out = sink_to_file(stdout);

@@ -54,13 +54,13 @@ void write_where(OutputSink* sink, const Collision& c) {
     // Negated in 64 bits: the offset may be INT32_MIN in a table's corner.
     write_field(sink, "bx", -static_cast<int64_t>(c.ox));
     write_field(sink, "by", -static_cast<int64_t>(c.oy));
-    if (!c.evaluated) return;
-    if (c.outcome.population == 0) {
+    if (c.evaluated && c.outcome.population == 0) {
         sink_puts(sink, " lx=- ly=-");
-        return;
+    } else if (c.evaluated) {
+        write_field(sink, "lx", static_cast<int64_t>(c.outcome.left_x) - c.corner_x);
+        write_field(sink, "ly", static_cast<int64_t>(c.outcome.left_y) - c.corner_y);
     }
-    write_field(sink, "lx", static_cast<int64_t>(c.outcome.left_x) - c.corner_x);
-    write_field(sink, "ly", static_cast<int64_t>(c.outcome.left_y) - c.corner_y);
+    if (c.orientation != 0) write_field(sink, "o", c.orientation);
 }
 
 // The key field when -key asks for it, and the line's end, which carries the

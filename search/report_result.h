@@ -53,13 +53,14 @@ bool report_shows(const Collision& collision, const ReportFilter& filter);
 //
 //     a=A b=B phase=K tc=T bx=X by=Y                (every line)
 //     lx=X ly=Y                                     (evaluated lines)
+//     o=O                                           (with -orient)
 //
 // A and B the patterns' places in their files from 1, K the phase from 1, T
 // the contact generation, (bx, by) where B's own origin stands with A's at
 // (0, 0), and (lx, ly) the corner of what is left less the collision's
 // corner (each the top left of its bounding box), "-" for both when nothing
-// is left. With format.key a keyed collision's line ends in "key=" and its
-// 32 hexadecimal digits (collision_key.h). A keyed collision's line is ended
-// with its key (sink_end_line), for the stage of -distinct, with or without
-// the field.
+// is left, and O the orientation of B (orientations.h). With format.key a
+// keyed collision's line ends in "key=" and its 32 hexadecimal digits
+// (collision_key.h). A keyed collision's line is ended with its key
+// (sink_end_line), for the stage of -distinct, with or without the field.
 void report_write(OutputSink* sink, const Collision& collision, const ReportFormat& format);

@@ -115,6 +115,16 @@ bool read_period(const OptionSpec& option, char* const* arguments, OptionError* 
     return true;
 }
 
+// -orient: 1, 4 or 8 orientations of B.
+bool read_orientations(const OptionSpec& option, char* const* arguments, OptionError* error) {
+    if (!option_read_int(option, arguments[0], option.number, error)) return false;
+    if (*option.number != 1 && *option.number != 4 && *option.number != 8) {
+        return option_refuse(error, "option \"%s\" takes 1, 4 or 8 orientations: \"%s\"", option.name,
+                             arguments[0]);
+    }
+    return true;
+}
+
 // A unit number: a whole decimal integer from 1.
 bool read_unit(const OptionSpec& option, const char* argument, int64_t* target, OptionError* error) {
     int64_t value = 0;
@@ -203,6 +213,9 @@ bool search_settings_parse(int argc, char** argv, SearchSettings* settings, Sett
         {.name = "-units", .kind = OPTION_OWN, .arguments = 2, .read = read_units, .own = s},
         {.name = "-shard", .kind = OPTION_OWN, .arguments = 1, .read = read_shard, .own = s},
         {.name = "-progress", .kind = OPTION_SET, .arguments = 0, .flag = &s->progress},
+        {.name = "-afar", .kind = OPTION_SET, .arguments = 0, .flag = &s->afar},
+        {.name = "-orient", .kind = OPTION_OWN, .arguments = 1, .number = &s->orientations,
+         .read = read_orientations},
         {.name = "-h", .kind = OPTION_HELP, .arguments = 0, .flag = &s->help},
         {.name = "--help", .kind = OPTION_HELP, .arguments = 0, .flag = &s->help},
     };

@@ -40,6 +40,8 @@ struct SearchSettings {
     int32_t shard = 0;                 // -shard k/n: k, 1..n; 0 without -shard
     int32_t shards = 0;                // -shard k/n: n
     bool progress = false;             // -progress: report progress on standard error
+    bool afar = false;                 // -afar: only placements A and B can reach from a distance
+    int32_t orientations = 1;          // -orient: B's orientations tried, 1, 4 or 8 (orientations.h)
     // The first option given of those that act on an evaluation only (-census,
     // -cgen, -del1, -del2, -genafter, -test1, -test2, -maxper); null for none.
     const char* evaluation_option = nullptr;
@@ -66,7 +68,8 @@ using SettingsError = OptionError;
 // "Unknown option: \"<argument>\""); an option missing its arguments, an
 // integer that is not wholly one or is out of range, a negative -gen,
 // -genafter or -cgen, a -nph or -threads below 1, a -maxper outside
-// 1..PERIOD_LIMIT, bad -units or -shard numbers, a -filt over 511 characters
+// 1..PERIOD_LIMIT, bad -units or -shard numbers, an -orient other than 1, 4
+// or 8, a -filt over 511 characters
 // (SETTINGS_BAD_OPTION, the message naming the option and the argument).
 // The first bad argument, reading left to right, is the one reported.
 // -h or --help stops the reading there, with settings->help set: true.

@@ -1,10 +1,13 @@
 #include "search_unit.h"
 
 #include <initializer_list>
+#include <set>
 #include <utility>
 
 #include "contacts.h"
 #include "evaluate_collision.h"
+#include "orientations.h"
+#include "past_contacts.h"
 #include "life_step.h"
 #include "live_cells.h"
 #include "tiles_evolve.h"
@@ -38,10 +41,20 @@ CollisionSettings collision_settings(const SearchSettings& s) {
                              .format = &s.format};
 }
 
-// Which A, B and phase a phase search is for; numbered from 1.
+// The motion of layer 1 of a pattern table. A pattern without one leaves
+// the motion empty, and nothing is then dropped: a run with -afar refuses
+// such patterns before any unit runs (afar_patterns.h).
+void motion_of(const CellTable& pattern, PatternMotion* motion) {
+    std::vector<LivePoint> cells;
+    live_cells_append(1, pattern.bucket, N, &cells);
+    if (!pattern_motion(cells, MOTION_PERIOD_MAX, motion)) *motion = PatternMotion{};
+}
+
+// Which A, B, orientation of B (0 without -orient) and phase a phase search
+// is for; numbered from 1.
 struct PhasePlace {
     int64_t a_index, b_index;
-    int32_t phase;
+    int32_t orientation, phase;
 };
 
 }  // namespace
@@ -64,6 +77,10 @@ struct UnitTables {
     // the others of its unit, and no other.
     RunMemo* memo = run_memo_new();
     EvaluationScratch evaluation;
+    // With -afar: how A, and B in the orientation searched, move on their own.
+    PatternMotion motion_a, motion_b;
+    // With -orient: the phases of the orientations tried so far.
+    std::set<PhaseShape> shapes;
 };
 
 UnitTables* unit_tables_new() {
@@ -137,6 +154,10 @@ bool search_phase(const SearchSettings& s, const CollisionSettings& run, const P
     keep(horizon);
     cells_clear(LAYER_ALL, contact_a, N);
     cells_clear(LAYER_ALL, contact_b, N);
+    if (s.afar) {
+        past_contacts_drop(t.motion_a, t.motion_b, place.phase - 1, s.contact_first, s.contact_last,
+                           t.contacts.bucket, N);
+    }
 
     if (s.eval_gen != 0 && s.contact_first <= s.contact_last) {
         if (!*work_a_ready) advance_copy(t.pattern_a, s.eval_gen, t.work_a, scratch);
@@ -170,6 +191,7 @@ bool search_phase(const SearchSettings& s, const CollisionSettings& run, const P
         job.a_index = place.a_index;
         job.b_index = place.b_index;
         job.phase = place.phase;
+        job.orientation = place.orientation;
         job.contact_gen = static_cast<int32_t>(tc);
         job.settings = &run;
         job.tables = tables;
@@ -185,7 +207,6 @@ bool unit_run(const SearchSettings& s, const SearchUnit& unit, UnitTables* table
               OutputSink* sink, CutNote* cuts, const std::atomic<bool>* stop, int64_t* built) {
     UnitTables& t = *tables;
     pattern_cells_put(*unit.a, t.pattern_a.bucket, N);
-    pattern_cells_put(*unit.b, t.pattern_b.bucket, N);
     // The scratch tables get a few buckets a cell; they are emptied whole,
     // whatever bucket count the last unit gave them.
     const int scratch = scratch_buckets(static_cast<int64_t>(unit.a->cells.size()) +
@@ -193,18 +214,29 @@ bool unit_run(const SearchSettings& s, const SearchUnit& unit, UnitTables* table
     for (CellTable* table : {&t.work_a, &t.work_b, &t.result, &t.test1, &t.test2}) {
         cells_clear(LAYER_ALL, table->bucket, N);
     }
-    // test2 starts again at its first generation for every B.
     if (unit.test1 != nullptr) pattern_cells_put(*unit.test1, t.test1.bucket, scratch);
-    if (unit.test2 != nullptr) pattern_cells_put(*unit.test2, t.test2.bucket, scratch);
+    if (s.afar) motion_of(t.pattern_a, &t.motion_a);
     run_memo_clear(t.memo);
+    t.shapes.clear();
     const CollisionSettings run = collision_settings(s);
     bool work_a_ready = false;
-    for (int64_t k = 1; k <= s.phases; ++k) {
-        const PhasePlace place{unit.a_index, unit.b_index, static_cast<int32_t>(k)};
-        if (!search_phase(s, run, place, t, &work_a_ready, scratch, sink, cuts, stop, built)) return false;
-        int32_t layer = static_cast<int32_t>(k);
-        advance(layer, t.pattern_b.bucket, N);
-        if (unit.test2 != nullptr) advance(layer, t.test2.bucket, scratch);
+    for (int o = 1; o <= s.orientations; ++o) {
+        const PatternCells b = pattern_oriented(*unit.b, o, *unit.b);
+        const PatternCells test2 = unit.test2 != nullptr ? pattern_oriented(*unit.test2, o, *unit.b) : PatternCells{};
+        const PatternCells* test2_cells = unit.test2 != nullptr ? &test2 : nullptr;
+        if (s.orientations > 1 && !orientation_is_new(b, test2_cells, s.phases, &t.shapes)) continue;
+        pattern_cells_put(b, t.pattern_b.bucket, N);
+        // test2 starts again at its first generation for every B.
+        if (test2_cells != nullptr) pattern_cells_put(test2, t.test2.bucket, scratch);
+        if (s.afar) motion_of(t.pattern_b, &t.motion_b);
+        const int32_t orientation = s.orientations > 1 ? o : 0;
+        for (int64_t k = 1; k <= s.phases; ++k) {
+            const PhasePlace place{unit.a_index, unit.b_index, orientation, static_cast<int32_t>(k)};
+            if (!search_phase(s, run, place, t, &work_a_ready, scratch, sink, cuts, stop, built)) return false;
+            int32_t layer = static_cast<int32_t>(k);
+            advance(layer, t.pattern_b.bucket, N);
+            if (test2_cells != nullptr) advance(layer, t.test2.bucket, scratch);
+        }
     }
     return true;
 }
