@@ -1,11 +1,8 @@
 #include "past_contacts.h"
 
 #include <numeric>
-#include <unordered_map>
-#include <vector>
 
 #include "contacts.h"
-#include "position_index.h"
 
 namespace {
 
@@ -50,8 +47,10 @@ std::vector<IndexedPosition> positions_of(const std::vector<LivePoint>& cells) {
 
 }  // namespace
 
-void past_contacts_drop(const PatternMotion& motion_a, const PatternMotion& motion_b, int64_t b_lead,
-                        int32_t first, int32_t last, Cell* contacts[], int n) {
+void past_contacts_drop(PastContacts* past, int64_t b_lead, int32_t first, int32_t last, Cell* contacts[],
+                        int n) {
+    const PatternMotion& motion_a = past->a;
+    const PatternMotion& motion_b = past->b;
     const auto in_window = [&](const Cell& c) { return c.value >= first && c.value <= last; };
     CellBox window = EMPTY_BOX;
     cells_each(contacts, n, [&](const Cell& c) {
@@ -71,10 +70,8 @@ void past_contacts_drop(const PatternMotion& motion_a, const PatternMotion& moti
     const int64_t drift_y = turns_b * motion_b.dy - turns_a * motion_a.dy;
     const bool apart = drift_x != 0 || drift_y != 0;
 
-    // The offsets of each pair of cycle generations met, found when first needed.
-    std::unordered_map<int64_t, std::vector<IndexedPosition>> met;
     auto offsets_of = [&](int64_t index_a, int64_t index_b) -> const std::vector<IndexedPosition>& {
-        auto [slot, added] = met.try_emplace(index_a * motion_b.period + index_b);
+        auto [slot, added] = past->met.try_emplace(index_a * motion_b.period + index_b);
         if (added) {
             slot->second = contact_offsets(positions_of(motion_a.cycle[static_cast<size_t>(index_a)]),
                                            positions_of(motion_b.cycle[static_cast<size_t>(index_b)]));

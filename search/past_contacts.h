@@ -13,21 +13,35 @@
 #include <climits>
 #include <cstdint>
 
+#include <unordered_map>
+#include <vector>
+
 #include "cell_table.h"
 #include "pattern_motion.h"
+#include "position_index.h"
 
 // The contact generation a dropped offset is left with: no window holds it,
 // so collide_contacts builds it for no contact generation.
 inline constexpr int32_t CONTACT_BEFORE = INT32_MIN;
 
+// One A and one B, as they move on their own, and what walks back past
+// them have learnt: made once for B's orientation, kept for all its phases.
+struct PastContacts {
+    PatternMotion a, b;
+    // The offsets at which cycle generations index_a of A and index_b of B
+    // meet, by index_a * b.period + index_b, found when first needed. Emptied
+    // whenever a or b changes.
+    std::unordered_map<int64_t, std::vector<IndexedPosition>> met;
+};
+
 // Gives CONTACT_BEFORE to every offset of `contacts` first met at a
 // generation of first..last whose zones meet at some generation 0, -1,
-// -2, ..., with A at generation 1 + n as motion_a has it at n, and B as
-// motion_b has it at n + b_lead (b_lead: the generations B was advanced
+// -2, ..., with A at generation 1 + n as past->a has it at n, and B as
+// past->b has it at n + b_lead (b_lead: the generations B was advanced
 // before its generation 1, its phase less 1). The walk back ends where the
 // two, moving apart, can meet at no offset of the window again; when they
 // do not move apart (both at rest, or moving alike) one common cycle back
-// holds every past they have. Offsets that would leave 32-bit positions
-// are not looked up. The order of the table's cells does not change.
-void past_contacts_drop(const PatternMotion& motion_a, const PatternMotion& motion_b, int64_t b_lead,
-                        int32_t first, int32_t last, Cell* contacts[], int n);
+// holds every past they have. The order of the table's cells does not
+// change. A motion without a period drops nothing.
+void past_contacts_drop(PastContacts* past, int64_t b_lead, int32_t first, int32_t last, Cell* contacts[],
+                        int n);

@@ -40,18 +40,19 @@ bool pattern_motion(const std::vector<LivePoint>& cells, int32_t max_period, Pat
     *out = PatternMotion{};
     int64_t first_x = 0, first_y = 0;
     const std::vector<LivePoint> first = shape_of(cells, &first_x, &first_y);
+    // A few cells a chain: the table is walked whole every generation.
+    int n = 16;
+    while (n < CELL_BUCKETS && static_cast<size_t>(n) < 2 * cells.size()) n *= 2;
     CellTable* table = new CellTable{};
-    for (const LivePoint& c : cells) {
-        cell_put(static_cast<int32_t>(c.x), static_cast<int32_t>(c.y), 1, 1, table->bucket, CELL_BUCKETS);
-    }
+    for (const LivePoint& c : cells) cell_put(static_cast<int32_t>(c.x), static_cast<int32_t>(c.y), 1, 1, table->bucket, n);
     out->cycle.push_back(cells);
     bool found = false;
     std::vector<LivePoint> next;
     for (int32_t g = 1; g <= max_period && !found; ++g) {
-        life_step(g, table->bucket, CELL_BUCKETS);
-        cells_clear(g, table->bucket, CELL_BUCKETS);
+        life_step(g, table->bucket, n);
+        cells_clear(g, table->bucket, n);
         next.clear();
-        live_cells_append(g + 1, table->bucket, CELL_BUCKETS, &next);
+        live_cells_append(g + 1, table->bucket, n, &next);
         int64_t x = 0, y = 0;
         if (same_shape(shape_of(next, &x, &y), first)) {
             found = true;
@@ -62,7 +63,7 @@ bool pattern_motion(const std::vector<LivePoint>& cells, int32_t max_period, Pat
             out->cycle.push_back(next);
         }
     }
-    cells_clear(LAYER_ALL, table->bucket, CELL_BUCKETS);
+    cells_clear(LAYER_ALL, table->bucket, n);
     delete table;
     return found;
 }

@@ -78,7 +78,7 @@ struct UnitTables {
     RunMemo* memo = run_memo_new();
     EvaluationScratch evaluation;
     // With -afar: how A, and B in the orientation searched, move on their own.
-    PatternMotion motion_a, motion_b;
+    PastContacts past;
     // With -orient: the phases of the orientations tried so far.
     std::set<PhaseShape> shapes;
 };
@@ -155,7 +155,7 @@ bool search_phase(const SearchSettings& s, const CollisionSettings& run, const P
     cells_clear(LAYER_ALL, contact_a, N);
     cells_clear(LAYER_ALL, contact_b, N);
     if (s.afar) {
-        past_contacts_drop(t.motion_a, t.motion_b, place.phase - 1, s.contact_first, s.contact_last,
+        past_contacts_drop(&t.past, place.phase - 1, s.contact_first, s.contact_last,
                            t.contacts.bucket, N);
     }
 
@@ -215,7 +215,7 @@ bool unit_run(const SearchSettings& s, const SearchUnit& unit, UnitTables* table
         cells_clear(LAYER_ALL, table->bucket, N);
     }
     if (unit.test1 != nullptr) pattern_cells_put(*unit.test1, t.test1.bucket, scratch);
-    if (s.afar) motion_of(t.pattern_a, &t.motion_a);
+    if (s.afar) motion_of(t.pattern_a, &t.past.a);
     run_memo_clear(t.memo);
     t.shapes.clear();
     const CollisionSettings run = collision_settings(s);
@@ -228,7 +228,10 @@ bool unit_run(const SearchSettings& s, const SearchUnit& unit, UnitTables* table
         pattern_cells_put(b, t.pattern_b.bucket, N);
         // test2 starts again at its first generation for every B.
         if (test2_cells != nullptr) pattern_cells_put(test2, t.test2.bucket, scratch);
-        if (s.afar) motion_of(t.pattern_b, &t.motion_b);
+        if (s.afar) {
+            motion_of(t.pattern_b, &t.past.b);
+            t.past.met.clear();
+        }
         const int32_t orientation = s.orientations > 1 ? o : 0;
         for (int64_t k = 1; k <= s.phases; ++k) {
             const PhasePlace place{unit.a_index, unit.b_index, orientation, static_cast<int32_t>(k)};
