@@ -14,8 +14,16 @@
   shards of a run equals -distinct.
 - So does it for units whose lines pass the megabyte at which a unit passes
   them on before it ends, on one thread and on four.
+- With -afar the window no longer decides the classes: two gliders give the
+  71 and 7 for -tc 1 8, 1 16 and 3 20 alike, the same keys each time; so do
+  a glider and a block; one glider tried in 4 orientations gives the classes
+  of the four gliders written by hand; and against a canoe every glider
+  path (its direction and the line it flies on) is one class, where a window
+  from generation 5 without -afar counts a pass-by path (and its mirror
+  image) twice.
 """
 
+import collections
 import os
 import subprocess
 import sys
@@ -24,6 +32,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 EX = os.path.join(ROOT, "examples")
 SOUPS = os.path.join(ROOT, "bench", "data", "soups16.txt")
 BLOCK = os.path.join(EX, "still_lifes", "block.txt")
+CANOE = os.path.join(EX, "still_lifes", "canoe.txt")
 GLIDER = os.path.join(EX, "lists", "glider.txt")
 GLIDERS = os.path.join(EX, "lists", "gliders.txt")
 failures = []
@@ -46,6 +55,56 @@ def first_of_each_key(keyed):
     for line in keyed:
         first.setdefault(line.rsplit(" ", 1)[1], line)
     return list(first.values())
+
+
+def key_of(line):
+    return line.rsplit(" key=", 1)[1]
+
+
+def keys_per_path(lines_where):
+    """The keys of each glider path: the orientation's direction (glider.txt
+    flies down and right; orientation k is it turned k - 1 quarters
+    clockwise) and the line the glider flies on, dy * bx - dx * by."""
+    direction = {1: (1, 1), 2: (-1, 1), 3: (-1, -1), 4: (1, -1)}
+    paths = collections.defaultdict(set)
+    for line in lines_where:
+        fields = dict(w.split("=", 1) for w in line.split() if "=" in w)
+        dx, dy = direction[int(fields["o"])]
+        paths[(fields["o"], dy * int(fields["bx"]) - dx * int(fields["by"]))].add(fields["key"])
+    return paths
+
+
+def afar_facts(q):
+    windows = (("1", "8"), ("1", "16"), ("3", "20"))
+    two_gliders = []
+    for tc in windows:
+        found = lines(q, "-pat", GLIDER, GLIDERS, "-nph", "4", "-tc", *tc, "-gen", "300", "-afar",
+                      "-distinct", "-key")
+        expect(sum(1 for line in found if " none key=" not in line), 71,
+               f"glider x glider collisions from afar, -tc {' '.join(tc)}")
+        expect(sum(1 for line in found if " none key=" in line), 7,
+               f"glider x glider pass-bys from afar, -tc {' '.join(tc)}")
+        two_gliders.append(sorted(key_of(line) for line in found))
+        turned = lines(q, "-pat", GLIDER, GLIDER, "-orient", "4", "-nph", "4", "-tc", *tc, "-gen", "300",
+                       "-afar", "-distinct", "-key")
+        expect(sorted(key_of(line) for line in turned), two_gliders[-1],
+               f"-orient 4 against the gliders by hand, -tc {' '.join(tc)}")
+    expect(two_gliders[1:], two_gliders[:1] * 2, "glider x glider classes differ between windows")
+    block = [sorted(key_of(line) for line in lines(q, "-pat", BLOCK, GLIDERS, "-nph", "4", "-tc", *tc,
+                                                       "-gen", "600", "-afar", "-distinct", "-key"))
+             for tc in windows]
+    expect(len(block[0]), 7, "glider x block classes from afar")
+    expect(block[1:], block[:1] * 2, "glider x block classes differ between windows")
+    canoe = ["-pat", CANOE, GLIDER, "-orient", "4", "-nph", "4", "-gen", "600", "-where", "-key"]
+    for tc in windows:
+        paths = keys_per_path(lines(q, *canoe, "-tc", *tc, "-afar"))
+        expect(max(len(keys) for keys in paths.values()), 1,
+               f"a glider path against a canoe in two classes, -tc {' '.join(tc)}")
+    paths = keys_per_path(lines(q, *canoe, "-tc", "5", "8"))
+    # The pass-by path of the issue and its mirror image in the canoe's
+    # diagonal.
+    expect(sum(1 for keys in paths.values() if len(keys) > 1), 2,
+           "without -afar, -tc 5 8 splits a glider path against a canoe")
 
 
 def main():
@@ -83,6 +142,7 @@ def main():
                f"units past a megabyte, -threads {threads}: -key folded by text differs from -distinct")
         expect(lines(q, *long_units, "-distinct", "-key", "-threads", threads), kept,
                f"units past a megabyte, -threads {threads}: -distinct -key differs from the fold")
+    afar_facts(q)
     if failures:
         sys.exit(1)
     print("ok")

@@ -143,6 +143,24 @@ TEST(ReportResult, UnkeyedLineLeavesNoKey) {
     EXPECT_TRUE(keys.empty());
 }
 
+TEST(ReportResult, WhereEndsInTheOrientationWhenOneIsSearched) {
+    ReportFormat format;
+    format.where = true;
+    Collision bare{2, 3, 4, 5, -1, 2, 0, 0, ".*!*!", false, false, false, CollisionKey{}, CollisionOutcome{}};
+    Collision done = evaluated(EMPTY);
+    std::string written;
+    OutputSink sink = sink_to_buffer(&written);
+    report_write(&sink, bare, format);
+    bare.orientation = 6;
+    report_write(&sink, bare, format);
+    done.orientation = 3;
+    report_write(&sink, done, format);
+    EXPECT_EQ(written,
+              ".*!*! a=2 b=3 phase=4 tc=5 bx=1 by=-2\n"
+              ".*!*! a=2 b=3 phase=4 tc=5 bx=1 by=-2 o=6\n"
+              "*! ! 0 (1,0,0) a=1 b=1 phase=1 tc=5 bx=0 by=0 lx=- ly=- o=3\n");
+}
+
 TEST(ReportResult, StreamFailureIsNotedNotRaised) {
     FILE* full = fopen("/dev/full", "w");
     if (full == nullptr) GTEST_SKIP() << "no /dev/full here";

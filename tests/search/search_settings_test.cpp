@@ -274,4 +274,32 @@ TEST(SearchSettings, PeriodSearchMayReachTheLastGeneration) {
     EXPECT_EQ(reading.settings.eval_gen + reading.settings.gen_after + reading.settings.max_period, INT32_MAX);
 }
 
+// -afar and -orient, refused and read in a table of their own.
+INSTANTIATE_TEST_SUITE_P(
+    FromAfar, Refused,
+    testing::Values(
+        RefusedCase{"orient_2", {"-orient", "2"}, BAD, "option \"-orient\" takes 1, 4 or 8 orientations: \"2\"",
+                    false},
+        RefusedCase{"orient_0", {"-orient", "0"}, BAD, "option \"-orient\" takes 1, 4 or 8 orientations: \"0\"",
+                    false},
+        RefusedCase{"orient_not_a_number", {"-orient", "four"}, BAD,
+                    "option \"-orient\": not an integer: \"four\"", false},
+        RefusedCase{"orient_no_value", {"-orient"}, BAD, "option \"-orient\" needs 1 argument", false},
+        RefusedCase{"afar_takes_no_argument", {"-afar", "1"}, UNKNOWN, "Unknown option: \"1\"", false}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST(SearchSettings, ReadsAfarAndOrient) {
+    std::vector<std::string> plain{"-pat", "a.txt", "b.txt"};
+    const Reading before = read_command_line(plain);
+    EXPECT_FALSE(before.settings.afar);
+    EXPECT_EQ(before.settings.orientations, 1);
+    for (const char* count : {"1", "4", "8"}) {
+        std::vector<std::string> words{"-pat", "a.txt", "b.txt", "-afar", "-orient", count};
+        const Reading reading = read_command_line(words);
+        ASSERT_TRUE(reading.ok) << reading.error.message;
+        EXPECT_TRUE(reading.settings.afar);
+        EXPECT_EQ(reading.settings.orientations, std::stoi(count));
+    }
+}
+
 }  // namespace
