@@ -23,7 +23,19 @@ const char USAGE[] =
     "  -pat A B        the pattern files A and B (required)\n"
     "  -nph n          phases of B tried: B as read, then advanced 1, 2, ... [1]\n"
     "  -tc first last  contact generations built; the patterns as read are\n"
-    "                  generation 1, so real collisions start at 2 or later [5 5]\n"
+    "                  generation 1 [5 5]. With -afar a window from 1 as long as\n"
+    "                  A's period finds every collision (-tc 1 1 for a still life,\n"
+    "                  1 2 for a blinker, 1 4 for a glider); longer ones list each\n"
+    "                  again, the same classes. Without -afar the window decides:\n"
+    "                  early first contacts include placements B, traced back,\n"
+    "                  would have touched before\n"
+    "  -afar           only placements A and B, each coming from a distance, can\n"
+    "                  make: run back along their own motions they touch at no\n"
+    "                  generation before the first contact. Every pattern must be\n"
+    "                  a still life, an oscillator or a spaceship, not all at rest\n"
+    "  -orient n       B in n orientations: 4 turns, 8 with mirror images, inside\n"
+    "                  each unit (1 as read, 2-4 turned clockwise, 5-8 mirrored and\n"
+    "                  turned); one whose phases were all tried is skipped [1]\n"
     "  -gen n          evaluate each collision at generation n; 0 only lists [0]\n"
     "  -base0          count -gen from 0\n"
     "  -del1, -del2    remove A, or B, as it would be at generation n alone\n"
@@ -38,7 +50,8 @@ const char USAGE[] =
     "  -census         add a field: what is left, object by object, as apgcodes\n"
     "                  (xs4_33 block, xq4_153 glider, ...), e.g. xq4_153*2+xs4_33\n"
     "  -cgen n         generations the census runs what is left to settle it [1000]\n"
-    "  -where          add fields: a, b, phase, tc, B's origin, where the rest lies\n"
+    "  -where          add fields: a, b, phase, tc, B's origin, where the rest lies,\n"
+    "                  and with -orient B's orientation, o\n"
     "  -distinct       report only the first collision of each class: the same state\n"
     "                  at first contact up to moves, rotations and reflections\n"
     "  -key            add the class's key as the last field, key=<32 hex digits>\n"
@@ -50,9 +63,10 @@ const char USAGE[] =
     "  -prio n         thread priority: -15 idle .. 0 normal .. 15 time-critical [-15]\n"
     "  -h, --help      this text\n"
     "\n"
-    "Example: every way a glider hits a block, and what is left 200 generations on:\n"
+    "Example: every distinct way a glider from afar hits a block, from any side,\n"
+    "and what is left 200 generations on:\n"
     "  quarrix -pat examples/still_lifes/block.txt examples/lists/glider.txt \\\n"
-    "          -nph 4 -tc 5 5 -gen 200\n";
+    "          -orient 4 -nph 4 -afar -tc 1 4 -gen 200 -distinct\n";
 
 // The class letters of -filt, as report_result reads them.
 const char FILTER_ALPHABET[] = "nap1234gsf";
