@@ -5,6 +5,7 @@
 #include "cell_table.h"
 #include "life_step.h"
 #include "live_cells.h"
+#include "pattern_motion.h"
 
 namespace {
 
@@ -53,21 +54,19 @@ struct Stepper {
     }
 };
 
-// B's cells and then test2's, less B's top left corner, each part sorted;
-// a count between them tells the parts apart.
-PhaseShape shape_of(std::vector<LivePoint> b, std::vector<LivePoint> test2) {
+// B's shape and then test2's cells less B's corner, sorted; B's count
+// before them tells the parts apart.
+PhaseShape shape_of(const std::vector<LivePoint>& b, const std::vector<LivePoint>& test2) {
     int64_t left = 0, top = 0;
-    if (!b.empty()) {
-        left = b[0].x, top = b[0].y;
-        for (const LivePoint& c : b) left = std::min(left, c.x), top = std::min(top, c.y);
-    }
-    const auto before = [](const LivePoint& p, const LivePoint& q) { return p.x != q.x ? p.x < q.x : p.y < q.y; };
-    std::sort(b.begin(), b.end(), before);
-    std::sort(test2.begin(), test2.end(), before);
+    const std::vector<LivePoint> shape_b = cells_shape(b, &left, &top);
+    std::vector<LivePoint> beside;
+    for (const LivePoint& c : test2) beside.push_back({c.x - left, c.y - top});
     PhaseShape shape{static_cast<int64_t>(b.size())};
-    for (const auto* part : {&b, &test2}) {
-        for (const LivePoint& c : *part) shape.push_back(c.x - left), shape.push_back(c.y - top);
-    }
+    for (const LivePoint& c : shape_b) shape.push_back(c.x), shape.push_back(c.y);
+    std::sort(beside.begin(), beside.end(), [](const LivePoint& p, const LivePoint& q) {
+        return p.x != q.x ? p.x < q.x : p.y < q.y;
+    });
+    for (const LivePoint& c : beside) shape.push_back(c.x), shape.push_back(c.y);
     return shape;
 }
 

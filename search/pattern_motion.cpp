@@ -8,21 +8,6 @@
 
 namespace {
 
-// The cells sorted, less their top left corner, which goes to *corner_x and
-// *corner_y: two generations of the same shape give the same list.
-std::vector<LivePoint> shape_of(std::vector<LivePoint> cells, int64_t* corner_x, int64_t* corner_y) {
-    int64_t min_x = 0, min_y = 0;
-    if (!cells.empty()) {
-        min_x = cells[0].x, min_y = cells[0].y;
-        for (const LivePoint& c : cells) min_x = std::min(min_x, c.x), min_y = std::min(min_y, c.y);
-    }
-    for (LivePoint& c : cells) c = LivePoint{c.x - min_x, c.y - min_y};
-    std::sort(cells.begin(), cells.end(),
-              [](const LivePoint& a, const LivePoint& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-    *corner_x = min_x, *corner_y = min_y;
-    return cells;
-}
-
 bool same_shape(const std::vector<LivePoint>& a, const std::vector<LivePoint>& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const LivePoint& p, const LivePoint& q) {
                return p.x == q.x && p.y == q.y;
@@ -36,10 +21,23 @@ int64_t floor_div(int64_t a, int64_t b) {
 
 }  // namespace
 
+std::vector<LivePoint> cells_shape(std::vector<LivePoint> cells, int64_t* left, int64_t* top) {
+    int64_t min_x = 0, min_y = 0;
+    if (!cells.empty()) {
+        min_x = cells[0].x, min_y = cells[0].y;
+        for (const LivePoint& c : cells) min_x = std::min(min_x, c.x), min_y = std::min(min_y, c.y);
+    }
+    for (LivePoint& c : cells) c = LivePoint{c.x - min_x, c.y - min_y};
+    std::sort(cells.begin(), cells.end(),
+              [](const LivePoint& a, const LivePoint& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    *left = min_x, *top = min_y;
+    return cells;
+}
+
 bool pattern_motion(const std::vector<LivePoint>& cells, int32_t max_period, PatternMotion* out) {
     *out = PatternMotion{};
     int64_t first_x = 0, first_y = 0;
-    const std::vector<LivePoint> first = shape_of(cells, &first_x, &first_y);
+    const std::vector<LivePoint> first = cells_shape(cells, &first_x, &first_y);
     // A few cells a chain: the table is walked whole every generation.
     int n = 16;
     while (n < CELL_BUCKETS && static_cast<size_t>(n) < 2 * cells.size()) n *= 2;
@@ -54,7 +52,7 @@ bool pattern_motion(const std::vector<LivePoint>& cells, int32_t max_period, Pat
         next.clear();
         live_cells_append(g + 1, table->bucket, n, &next);
         int64_t x = 0, y = 0;
-        if (same_shape(shape_of(next, &x, &y), first)) {
+        if (same_shape(cells_shape(next, &x, &y), first)) {
             found = true;
             out->period = g;
             out->dx = x - first_x;

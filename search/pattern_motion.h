@@ -39,6 +39,11 @@ inline bool motion_moves(const PatternMotion& motion) {
 // still life.
 bool pattern_motion(const std::vector<LivePoint>& cells, int32_t max_period, PatternMotion* out);
 
+// The cells sorted by x, then y, less their top left corner, which goes to
+// *left and *top ((0, 0) for no cell): the same shape anywhere gives the
+// same list.
+std::vector<LivePoint> cells_shape(std::vector<LivePoint> cells, int64_t* left, int64_t* top);
+
 // The live cells of the pattern at generation 1 + n, for any n, negative
 // ones too: cycle[n mod period] moved by floor(n / period) times (dx, dy).
 // *index gets n mod period and *moves floor(n / period).
