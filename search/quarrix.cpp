@@ -4,7 +4,9 @@
 //
 // For every pattern A of FILE_A, every pattern B of FILE_B and every phase of
 // B, every placement at which the two first touch within the window of contact
-// generations is printed as a pattern line, or evaluated and reported.
+// generations is printed as a pattern line, or evaluated and reported. With
+// -afar only the placements that A and B, coming from a distance, can make;
+// with -orient, B in each of its turns and mirror images in turn.
 //
 // SIGINT and SIGTERM stop the search cleanly: the units written stay whole,
 // standard error says how to go on, and the status is 130 or 143.

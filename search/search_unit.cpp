@@ -6,10 +6,10 @@
 
 #include "contacts.h"
 #include "evaluate_collision.h"
-#include "orientations.h"
-#include "past_contacts.h"
 #include "life_step.h"
 #include "live_cells.h"
+#include "orientations.h"
+#include "past_contacts.h"
 #include "tiles_evolve.h"
 
 namespace {

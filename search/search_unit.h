@@ -1,5 +1,7 @@
 // One unit of the search: every collision of one pattern A with one pattern
-// B, over every phase of B and every contact generation of the window.
+// B, over B's orientations (-orient, each in turn), every phase of B and
+// every contact generation of the window; with -afar only those the two,
+// coming from a distance, can make (past_contacts.h).
 //
 // A unit's lines depend on its patterns and the settings alone: it starts
 // from emptied tables, rebuilds A, B and the test patterns in them in the
