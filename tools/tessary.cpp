@@ -1,9 +1,10 @@
 // tessary: lays the pattern lines (or report lines) read on standard input out
 // as a grid of positioned picture blocks on standard output, one block per line.
 //
-//   tessary [-space N] [-maxcol N] [-header]
+//   tessary [-space N] [-maxcol N] [-spread G] [-header]
 //   tessary -svg [-cell N] [-space N] [-maxcol N]
-//   tessary -rle [-space N] [-maxcol N]
+//   tessary -rle [-space N] [-maxcol N] [-spread G]
+//   tessary -html
 //   tessary -h | --help
 //
 // "-space" (default 50) is the distance between neighbouring blocks, across
@@ -29,12 +30,19 @@
 // "-svg" are refused with status 2 and a line saying why, before any input is
 // read.
 //
+// "-spread G" scales the spacing and the wrap column by the least whole
+// factor that keeps 2G+1 dead cells between any two patterns (spread.h), so
+// each block runs G generations as it would alone; it reads the whole input
+// before the first block, and stops with status 1 when the spacing would
+// leave the 32-bit range.
+//
 // Every line is read whole, however long. Block positions stay in the 32-bit
 // range: when a line's block would stand beyond it, the program stops with
 // status 1 and "block position beyond the 32-bit range at input line N" on
 // standard error, after the "#P" blocks before it; a picture, which needs the
 // whole input before its first byte, is then not written at all. A failed
 // read of standard input stops it with status 1 and the cause.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +56,7 @@
 #include "layout.h"
 #include "output_sink.h"
 #include "rle_grid.h"
+#include "spread.h"
 #include "svg_grid.h"
 #include "tessary_options.h"
 #include "thread_priority.h"
@@ -80,15 +89,51 @@ void check_input() {
     }
 }
 
+// Where the lines come from: standard input as it is read, or, for -spread,
+// which must see every pattern's size before it places the first, the lines
+// already read.
+struct LineSource {
+    const std::vector<std::string>* lines;  // nullptr: read standard input
+    size_t next;                            // of *lines
+};
+
+bool source_next(LineSource* source, std::string* line) {
+    if (source->lines == nullptr) return layout_read_line(stdin, line);
+    if (source->next == source->lines->size()) return false;
+    *line = (*source->lines)[source->next++];
+    return true;
+}
+
+// The settings of -spread: the whole input read first, its largest pattern
+// side measured.
+LayoutSettings spread_input(LayoutSettings settings, int32_t generations,
+                            std::vector<std::string>* lines) {
+    std::string line;
+    int64_t largest_side = 0;
+    while (layout_read_line(stdin, &line)) {
+        const BlockExtent extent = spread_extent(line);
+        largest_side = std::max(largest_side, std::max(extent.width, extent.height));
+        lines->push_back(std::move(line));
+    }
+    check_input();
+    LayoutSettings spread{};
+    if (spread_settings(settings, largest_side, generations, &spread) != SPREAD_OK) {
+        fail(1, "-spread %d with patterns of up to %lld cells a side needs a spacing beyond "
+                "the 32-bit range",
+             generations, static_cast<long long>(largest_side));
+    }
+    return spread;
+}
+
 // The "#P" blocks go out as each line is read: the program needs no more
-// memory than the longest line.
-void print_blocks(OutputSink* out, LayoutSettings settings, bool header) {
+// memory than the longest line (without -spread).
+void print_blocks(OutputSink* out, LineSource source, LayoutSettings settings, bool header) {
     if (header) sink_puts(out, "#Life 1.05\n");
     LayoutPosition at{0, 0};
     bool at_fits = true;  // false once the position after the last block left the 32-bit range
     uint64_t line_number = 0;
     std::string line;
-    while (layout_read_line(stdin, &line)) {
+    while (source_next(&source, &line)) {
         ++line_number;
         // The position is found right after the block before, but refused only
         // here, when a line needs it: input that ends first is laid out whole.
@@ -102,13 +147,13 @@ void print_blocks(OutputSink* out, LayoutSettings settings, bool header) {
 
 // A picture's size is known only at the end of the input, and its header
 // comes first: the whole grid is read before anything is written.
-std::vector<GridBlock> read_grid(LayoutSettings settings) {
+std::vector<GridBlock> read_grid(LineSource source, LayoutSettings settings) {
     std::vector<GridBlock> blocks;
     LayoutPosition at{0, 0};
     bool at_fits = true;
     uint64_t line_number = 0;
     std::string line;
-    while (layout_read_line(stdin, &line)) {
+    while (source_next(&source, &line)) {
         ++line_number;
         if (!at_fits) fail_position(line_number);
         GridBlock block;
@@ -147,12 +192,18 @@ int main(int argc, char** argv) {
         output_finish();
         return 0;
     }
-    const LayoutSettings settings{options.space, options.maxcol};
+    LayoutSettings settings{options.space, options.maxcol};
+    std::vector<std::string> lines;
+    LineSource source{nullptr, 0};
+    if (options.spread >= 0) {
+        settings = spread_input(settings, options.spread, &lines);
+        source.lines = &lines;
+    }
     OutputSink sink = sink_to_file(stdout);
     if (!options.svg && !options.rle) {
-        print_blocks(&sink, settings, options.header);
+        print_blocks(&sink, source, settings, options.header);
     } else {
-        const std::vector<GridBlock> blocks = read_grid(settings);
+        const std::vector<GridBlock> blocks = read_grid(source, settings);
         if (options.svg) {
             int32_t cell = options.cell != 0 ? options.cell : SVG_CELL_DEFAULT;
             svg_write_grid(&sink, blocks, SvgSettings{cell, options.space});

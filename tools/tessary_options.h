@@ -21,6 +21,8 @@ struct TessaryOptions {
     int32_t cell = 0;      // -cell: SVG cell size; 0 until given, so that "-cell" alone is told apart
     bool svg = false;      // -svg: one SVG document
     bool rle = false;      // -rle: one RLE document
+    bool html = false;     // -html: one self-contained HTML report
+    int32_t spread = -1;   // -spread: generations the blocks stay apart; -1 until given
     bool header = false;   // -header: a "#Life 1.05" line before the "#P" blocks
     bool help = false;     // -h, --help: print the usage text and stop
 };
@@ -45,15 +47,18 @@ using TessaryOptionsError = OptionError;
 // option given last ("option \"-space\" needs 1 argument"), a value that is
 // not wholly an integer ("option \"-space\": not an integer: \"1e3\""), one
 // beyond the 32-bit range or a -cell outside SVG_CELL_MIN..SVG_CELL_MAX
-// ("option \"-cell\": number out of range: \"33\""); once every argument is
-// read, -svg with -rle, -header with either, and -cell without -svg
+// ("option \"-cell\": number out of range: \"33\""), a negative -spread
+// ("option \"-spread\" must not be negative: \"-1\""); once every argument
+// is read, two of -svg, -rle and -html, -header with any of them, -cell
+// without -svg, -spread with -svg or -html, and -spread with a -space of 0
 // (TESSARY_BAD_OPTION). The first bad argument, reading left to right, is
 // the one reported. -h or --help stops the reading there with options->help
 // set, and the combination is then not checked: true.
 //
 // True otherwise, and then (unless help is set): cell is 0 or within
-// SVG_CELL_MIN..SVG_CELL_MAX, and non-zero only with svg; svg and rle are
-// not both set; header is set only when neither is.
+// SVG_CELL_MIN..SVG_CELL_MAX, and non-zero only with svg; at most one of
+// svg, rle and html is set; header is set only when none is; spread is -1,
+// or 0 or more with neither svg nor html and a space other than 0.
 bool tessary_options_parse(int argc, char** argv, TessaryOptions* options, TessaryOptionsError* error);
 
 // Prints the usage text that -h prints to `out`: the forms of the command

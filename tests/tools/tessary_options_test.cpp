@@ -65,7 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "option \"-header\" is for the \"#P\" output, not with \"-svg\""},
         RefusedCase{"header_with_rle", {"-rle", "-header"}, BAD,
                     "option \"-header\" is for the \"#P\" output, not with \"-rle\""},
-        RefusedCase{"cell_without_svg", {"-cell", "4"}, BAD, "option \"-cell\" needs \"-svg\""}),
+        RefusedCase{"cell_without_svg", {"-cell", "4"}, BAD, "option \"-cell\" needs \"-svg\""},
+        RefusedCase{"cell_with_html", {"-html", "-cell", "4"}, BAD, "option \"-cell\" needs \"-svg\""},
+        RefusedCase{"html_and_svg", {"-svg", "-html"}, BAD,
+                    "options \"-html\" and \"-svg\" cannot be combined: choose one output"},
+        RefusedCase{"html_and_rle", {"-html", "-rle"}, BAD,
+                    "options \"-html\" and \"-rle\" cannot be combined: choose one output"},
+        RefusedCase{"header_with_html", {"-header", "-html"}, BAD,
+                    "option \"-header\" is for the \"#P\" output, not with \"-html\""},
+        RefusedCase{"spread_negative", {"-spread", "-1"}, BAD,
+                    "option \"-spread\" must not be negative: \"-1\""},
+        RefusedCase{"spread_with_svg", {"-svg", "-spread", "10"}, BAD,
+                    "option \"-spread\" is for the \"#P\" and \"-rle\" output, not with \"-svg\""},
+        RefusedCase{"spread_with_html", {"-spread", "0", "-html"}, BAD,
+                    "option \"-spread\" is for the \"#P\" and \"-rle\" output, not with \"-html\""},
+        RefusedCase{"spread_without_space", {"-rle", "-spread", "5", "-space", "0"}, BAD,
+                    "option \"-spread\" needs a \"-space\" other than 0"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST(TessaryOptions, DefaultsWithoutArguments) {
@@ -74,8 +89,17 @@ TEST(TessaryOptions, DefaultsWithoutArguments) {
     EXPECT_EQ(reading.options.space, 50);
     EXPECT_EQ(reading.options.maxcol, 500);
     EXPECT_EQ(reading.options.cell, 0);
-    EXPECT_FALSE(reading.options.svg || reading.options.rle || reading.options.header ||
-                 reading.options.help);
+    EXPECT_FALSE(reading.options.svg || reading.options.rle || reading.options.html ||
+                 reading.options.header || reading.options.help);
+    EXPECT_EQ(reading.options.spread, -1);
+}
+
+TEST(TessaryOptions, SpreadGoesWithTheBlocksAndRle) {
+    for (const char* format : {"-rle", "-header"}) {
+        const Reading reading = read_command_line({format, "-spread", "0", "-space", "-3"});
+        ASSERT_TRUE(reading.ok) << format << ": " << reading.error.message;
+        EXPECT_EQ(reading.options.spread, 0);
+    }
 }
 
 TEST(TessaryOptions, LastValueCounts) {
