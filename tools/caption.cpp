@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "report_fields.h"
+
 namespace {
 
 constexpr const char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
@@ -52,53 +54,6 @@ bool is_refused(const std::string& text, size_t at, size_t size) {
     return false;
 }
 
-bool is_int_text(const std::string& text) {
-    size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
-    if (i == text.size()) return false;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-    }
-    return true;
-}
-
-bool is_pattern_text(const std::string& text) {
-    if (text.empty()) return false;
-    for (char c : text) {
-        if (c != '*' && c != '.' && c != '!') return false;
-    }
-    return true;
-}
-
-// "(period,dx,dy)" with three integers, or one of the three class words.
-bool is_class_text(const std::string& text) {
-    if (text == "none" || text == "other" || text == "remove_failed") return true;
-    if (text.size() < 7 || text.front() != '(' || text.back() != ')') return false;
-    std::string inside = text.substr(1, text.size() - 2);
-    size_t first = inside.find(',');
-    if (first == std::string::npos) return false;
-    size_t second = inside.find(',', first + 1);
-    if (second == std::string::npos) return false;
-    return is_int_text(inside.substr(0, first)) &&
-           is_int_text(inside.substr(first + 1, second - first - 1)) &&
-           is_int_text(inside.substr(second + 1));
-}
-
-// Fields split at every single space: "a  b" has an empty field between, so
-// that the position of each report field is kept.
-std::vector<std::string> split_fields(const std::string& rest) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        size_t space = rest.find(' ', start);
-        if (space == std::string::npos) {
-            fields.push_back(rest.substr(start));
-            return fields;
-        }
-        fields.push_back(rest.substr(start, space - start));
-        start = space + 1;
-    }
-}
-
 // Bytes of the first `count` characters of clean text from `at`.
 size_t bytes_of_chars(const std::string& clean, size_t at, size_t count) {
     size_t end = at;
@@ -116,16 +71,17 @@ size_t bytes_of_chars(const std::string& clean, size_t at, size_t count) {
 std::vector<std::string> caption_units(const std::string& rest) {
     std::vector<std::string> units;
     if (rest.empty()) return units;
-    std::vector<std::string> fields = split_fields(rest);
-    size_t first_other = 0;  // the first field shown as it is
-    if (fields.size() >= 3 && (fields[0] == "not_shown" || is_pattern_text(fields[0])) &&
-        is_int_text(fields[1]) && is_class_text(fields[2])) {
-        units.push_back(caption_clean("pop " + fields[1]));
-        units.push_back(caption_clean(fields[2]));
-        first_other = 3;
+    ReportFields report;
+    std::vector<std::string> shown;  // the fields shown as they are
+    if (report_fields_read(rest, &report)) {
+        units.push_back(caption_clean("pop " + report.population));
+        units.push_back(caption_clean(report.outcome_class));
+        shown = std::move(report.further);
+    } else {
+        shown = report_split(rest);
     }
-    for (size_t i = first_other; i < fields.size(); ++i) {
-        if (!fields[i].empty()) units.push_back(caption_clean(fields[i]));
+    for (const std::string& field : shown) {
+        if (!field.empty()) units.push_back(caption_clean(field));
     }
     return units;
 }
@@ -178,6 +134,41 @@ std::vector<std::string> caption_wrap(const std::vector<std::string>& units, siz
             at += bytes;
             left -= take;
         } while (left > 0);
+    }
+    return lines;
+}
+
+std::vector<std::string> caption_wrap_fields(const std::vector<std::string>& units, size_t width) {
+    std::vector<std::string> lines;
+    size_t line_length = 0;  // characters of lines.back()
+    // Puts `text` on the current line after `joint` when it fits there, on a
+    // new line otherwise.
+    const auto place = [&](const std::string& text, size_t length, const char* joint) {
+        const size_t joint_length = joint[0] == '\0' ? 0 : 1;
+        if (!lines.empty() && line_length + joint_length + length <= width) {
+            lines.back() += joint;
+            lines.back() += text;
+            line_length += joint_length + length;
+        } else {
+            lines.push_back(text);
+            line_length = length;
+        }
+    };
+    for (const std::string& unit : units) {
+        const size_t length = caption_length(unit);
+        if (length <= width) {
+            place(unit, length, " ");
+            continue;
+        }
+        const char* joint = " ";
+        for (size_t start = 0; start < unit.size();) {
+            size_t plus = unit.find('+', start);
+            size_t end = plus == std::string::npos ? unit.size() : plus + 1;
+            const std::string piece = unit.substr(start, end - start);
+            place(piece, caption_length(piece), joint);
+            joint = "";
+            start = end;
+        }
     }
     return lines;
 }

@@ -40,3 +40,12 @@ size_t caption_length(const std::string& clean);
 // longer than a whole line cut into pieces of `width` characters, never
 // inside a UTF-8 character.
 std::vector<std::string> caption_wrap(const std::vector<std::string>& units, size_t width);
+
+// Lays clean units out as lines of at most `width` characters where it can,
+// breaking no unit but after a "+" inside it (where a census joins its
+// objects, so that no apgcode is ever cut): units in order, one space between
+// units on a line, a unit that does not fit on the rest of a line starting
+// the next one. A unit longer than a whole line is broken after as few of
+// its "+" signs as it takes; a piece still longer than a line stands alone
+// on its line, whole.
+std::vector<std::string> caption_wrap_fields(const std::vector<std::string>& units, size_t width);

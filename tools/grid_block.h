@@ -1,5 +1,6 @@
 // A block of the grid read as a picture: the live cells of a line's pattern,
-// where the block stands, and the caption its other fields give.
+// where the block stands, the caption its other fields give and, for a
+// report line, the live cells of what the collision leaves.
 //
 // The plain "#P" output copies a line's text without reading it; pictures
 // need the cells, so here the pattern is read: "*" is a live cell, "." a dead
@@ -23,6 +24,13 @@ struct CellRun {
     int64_t row, col, length;
 };
 
+// The live cells of one pattern line and its box.
+struct PatternCells {
+    int64_t width = 0;           // cells of the longest row, "!" not counted
+    int64_t height = 0;          // rows
+    std::vector<CellRun> runs;   // from the top-left; row by row, left to right, apart
+};
+
 struct GridBlock {
     LayoutPosition at;                 // the block's "#P" position: its top-left cell
     uint64_t index;                    // the input line it comes from, 1 for the first
@@ -31,6 +39,9 @@ struct GridBlock {
     std::vector<CellRun> runs;         // from `at`; row by row, left to right, apart
     std::vector<std::string> caption;  // caption_units of the line's other fields
     bool cut;                          // BLOCK_CUT_CELLS or more cell characters
+    bool has_remainder;                // a report line whose remainder is a pattern line
+    PatternCells remainder;            // that pattern, empty without one
+    std::string outcome;               // report_outcome of the line: census, else class; or empty
 };
 
 // Where a line's pattern is not a pattern.

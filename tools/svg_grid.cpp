@@ -7,18 +7,20 @@
 
 namespace {
 
-constexpr int64_t MARGIN = 8;        // pixels of page around the grid
-constexpr int64_t FONT_SIZE = 10;    // caption pixels
-constexpr int64_t LINE_HEIGHT = 12;  // from one caption baseline to the next
-constexpr int64_t GLYPH_WIDTH = 6;    // advance of a 10 px monospace character, rounded up
-constexpr int64_t CAPTION_GAP = 4;   // pixels kept free between captions side by side
-constexpr size_t CAPTION_MIN_CHARS = 8;
-constexpr int32_t GRID_MIN_CELL = 3;  // below this, grid lines would hide the cells
+constexpr int64_t MARGIN = 8;          // pixels of page around the grid
+constexpr int64_t FONT_SIZE = 10;      // caption pixels
+constexpr int64_t LINE_HEIGHT = 12;    // from one caption baseline to the next
+constexpr int64_t GLYPH_WIDTH = 6;     // advance of a 10 px monospace character, rounded up
+constexpr int64_t CARD_MIN_WIDTH = 180;  // pixels: room for about 30 caption characters
+constexpr int64_t CARD_GAP = 16;       // pixels at least between cards, across and down
+constexpr int64_t ARROW_GAP = 16;      // pixels at least between a collision and its remainder
+constexpr size_t FIELD_MAX_CHARS = 80;  // a longer field is cut to this, to bound a column's width
+constexpr int32_t GRID_MIN_CELL = 3;   // below this, grid lines would hide the cells
 constexpr const char ELLIPSIS[] = "\xE2\x80\xA6";
 
-// Where a block is drawn, in pixels of the document.
-struct BlockBox {
-    int64_t left, top;       // the block's top-left cell
+// One framed drawing, in pixels of the document.
+struct DrawBox {
+    int64_t left, top;       // its top-left cell
     int64_t width, height;   // of the framed box, at least one cell each way
 };
 
@@ -29,9 +31,22 @@ struct CaptionLines {
     std::string whole;  // empty when every line is drawn
 };
 
+// Where a card goes and what it holds.
+struct Card {
+    size_t row, column;      // in the grid of cards
+    int64_t width;           // pixels of the drawings side by side
+    int64_t drawing_height;  // pixels of the taller drawing
+    DrawBox collision;       // left and top from the card's corner until placed
+    DrawBox remainder;       // the same; only with the block's has_remainder
+    CaptionLines caption;
+};
+
 void put(OutputSink* sink, const char* text) { sink_puts(sink, text); }
 
 void put_number(OutputSink* sink, int64_t value) { sink_int(sink, value); }
+
+// Rounded up to whole cells, so that what follows starts on the grid.
+int64_t whole_cells(int64_t pixels, int64_t cell) { return (pixels + cell - 1) / cell * cell; }
 
 // Clean text with the five characters XML gives a meaning escaped: in element
 // text and in attribute values alike, nothing read can open a tag, end an
@@ -49,21 +64,8 @@ void put_escaped(OutputSink* sink, const std::string& clean) {
     }
 }
 
-BlockBox block_box(const GridBlock& block, LayoutPosition origin, int64_t cell) {
-    return BlockBox{MARGIN + (int64_t{block.at.x} - origin.x) * cell,
-                    MARGIN + (int64_t{block.at.y} - origin.y) * cell,
-                    std::max<int64_t>(block.width, 1) * cell,
-                    std::max<int64_t>(block.height, 1) * cell};
-}
-
-// Characters of a caption line: as many as fit in the column of blocks, less
-// a gap, so that neighbouring captions stay apart. Without a positive spacing
-// blocks have no column, and the block's own width is used.
-size_t caption_chars(const BlockBox& box, SvgSettings settings) {
-    int64_t column = settings.space > 0 ? int64_t{settings.space} * settings.cell : box.width;
-    int64_t chars = (column - CAPTION_GAP) / GLYPH_WIDTH;
-    return chars < static_cast<int64_t>(CAPTION_MIN_CHARS) ? CAPTION_MIN_CHARS
-                                                           : static_cast<size_t>(chars);
+DrawBox draw_box(int64_t left, int64_t width, int64_t height, int64_t cell) {
+    return DrawBox{left, 0, std::max<int64_t>(width, 1) * cell, std::max<int64_t>(height, 1) * cell};
 }
 
 CaptionLines caption_lines(const GridBlock& block, size_t chars) {
@@ -73,7 +75,17 @@ CaptionLines caption_lines(const GridBlock& block, size_t chars) {
     std::vector<std::string> units{number};
     units.insert(units.end(), block.caption.begin(), block.caption.end());
     if (block.cut) units.push_back(BLOCK_CUT_NOTE);
-    CaptionLines caption{caption_wrap(units, chars), ""};
+    // No field of a report line comes near FIELD_MAX_CHARS: text that does
+    // is cut, rather than widen its column without end.
+    std::vector<std::string> pieces;
+    for (const std::string& unit : units) {
+        if (caption_length(unit) <= FIELD_MAX_CHARS) {
+            pieces.push_back(unit);
+            continue;
+        }
+        for (std::string& piece : caption_wrap({unit}, FIELD_MAX_CHARS)) pieces.push_back(std::move(piece));
+    }
+    CaptionLines caption{caption_wrap_fields(pieces, chars), ""};
     if (caption.lines.size() <= static_cast<size_t>(SVG_CAPTION_LINES)) return caption;
 
     for (const std::string& unit : units) {
@@ -100,8 +112,39 @@ size_t longest_line(const CaptionLines& caption) {
     return longest;
 }
 
-// The first caption baseline: one text height under the frame.
-int64_t caption_top(const BlockBox& box) { return box.top + box.height + 2 + FONT_SIZE; }
+// Caption pixels under a card's drawings: a gap, the lines, room for the
+// descenders of the last.
+int64_t caption_height(const CaptionLines& caption) {
+    return 2 + FONT_SIZE + static_cast<int64_t>(caption.lines.size() - 1) * LINE_HEIGHT + 3;
+}
+
+// The cards of `blocks`, with their drawings' sizes, and their rows and
+// columns: a block starts a new row where the layout does, at a new y.
+std::vector<Card> make_cards(const std::vector<GridBlock>& blocks, int64_t cell) {
+    std::vector<Card> cards;
+    cards.reserve(blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const GridBlock& block = blocks[i];
+        Card card{};
+        if (i > 0) {
+            const Card& before = cards.back();
+            const bool new_row = block.at.y != blocks[i - 1].at.y;
+            card.row = before.row + (new_row ? 1 : 0);
+            card.column = new_row ? 0 : before.column + 1;
+        }
+        card.collision = draw_box(0, block.width, block.height, cell);
+        card.width = card.collision.width;
+        card.drawing_height = card.collision.height;
+        if (block.has_remainder) {
+            const int64_t left = card.width + whole_cells(ARROW_GAP, cell);
+            card.remainder = draw_box(left, block.remainder.width, block.remainder.height, cell);
+            card.width = left + card.remainder.width;
+            card.drawing_height = std::max(card.drawing_height, card.remainder.height);
+        }
+        cards.push_back(std::move(card));
+    }
+    return cards;
+}
 
 void put_head(OutputSink* sink, int64_t width, int64_t height, int32_t cell) {
     put(sink, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
@@ -142,7 +185,7 @@ void put_head(OutputSink* sink, int64_t width, int64_t height, int32_t cell) {
 
 // The frame is a one-pixel stroke on a box half a pixel outside the cells: it
 // covers the pixel row and column around them, whole pixels, and no cell.
-void put_frame(OutputSink* sink, const BlockBox& box) {
+void put_frame(OutputSink* sink, const DrawBox& box) {
     put(sink, "<rect x=\"");
     put_number(sink, box.left - 1);
     put(sink, ".5\" y=\"");
@@ -156,12 +199,12 @@ void put_frame(OutputSink* sink, const BlockBox& box) {
 
 // One subpath per run; after each "z" the pen is back at the run's top-left,
 // so the next run starts with a short relative move.
-void put_cells(OutputSink* sink, const GridBlock& block, const BlockBox& box, int64_t cell) {
-    if (block.runs.empty()) return;
+void put_cells(OutputSink* sink, const std::vector<CellRun>& runs, const DrawBox& box, int64_t cell) {
+    if (runs.empty()) return;
     put(sink, "<path d=\"");
     int64_t pen_x = 0, pen_y = 0;
     bool first = true;
-    for (const CellRun& run : block.runs) {
+    for (const CellRun& run : runs) {
         const int64_t x = box.left + run.col * cell;
         const int64_t y = box.top + run.row * cell;
         put(sink, first ? "M" : "m");
@@ -182,11 +225,27 @@ void put_cells(OutputSink* sink, const GridBlock& block, const BlockBox& box, in
     put(sink, "\"/>\n");
 }
 
-void put_caption(OutputSink* sink, const CaptionLines& caption, const BlockBox& box) {
+// A small arrow from the collision to its remainder, in the gap between,
+// level with the middle of the smaller drawing.
+void put_arrow(OutputSink* sink, const Card& card) {
+    const int64_t from = card.collision.left + card.collision.width + 3;
+    const int64_t to = card.remainder.left - 4;
+    const int64_t y = card.collision.top +
+                      std::min(card.collision.height, card.remainder.height) / 2;
+    put(sink, "<path d=\"M");
+    put_number(sink, from);
+    put(sink, " ");
+    put_number(sink, y);
+    put(sink, "H");
+    put_number(sink, to);
+    put(sink, "m-4 -4l4 4l-4 4\"/>\n");
+}
+
+void put_caption(OutputSink* sink, const CaptionLines& caption, int64_t left, int64_t baseline) {
     put(sink, "<text x=\"");
-    put_number(sink, box.left);
+    put_number(sink, left);
     put(sink, "\" y=\"");
-    put_number(sink, caption_top(box));
+    put_number(sink, baseline);
     put(sink, "\">");
     if (!caption.whole.empty()) {
         put(sink, "<title>");
@@ -199,7 +258,7 @@ void put_caption(OutputSink* sink, const CaptionLines& caption, const BlockBox& 
             continue;
         }
         put(sink, "<tspan x=\"");
-        put_number(sink, box.left);
+        put_number(sink, left);
         put(sink, "\" dy=\"");
         put_number(sink, LINE_HEIGHT);
         put(sink, "\">");
@@ -212,37 +271,72 @@ void put_caption(OutputSink* sink, const CaptionLines& caption, const BlockBox& 
 }  // namespace
 
 void svg_write_grid(OutputSink* sink, const std::vector<GridBlock>& blocks, SvgSettings settings) {
-    const LayoutPosition origin = grid_origin(blocks);
     const int64_t cell = settings.cell;
+    std::vector<Card> cards = make_cards(blocks, cell);
 
-    // The page must hold every frame and every caption, so both are laid out
-    // before the first element is written.
-    std::vector<BlockBox> boxes;
-    std::vector<CaptionLines> captions;
-    boxes.reserve(blocks.size());
-    captions.reserve(blocks.size());
+    // Columns are as wide as their widest drawings; a caption wraps to that,
+    // and a caption line still wider (a long field, whole) widens it.
+    std::vector<int64_t> column_width;
+    for (const Card& card : cards) {
+        if (card.column >= column_width.size()) column_width.resize(card.column + 1, CARD_MIN_WIDTH);
+        column_width[card.column] = std::max(column_width[card.column], card.width);
+    }
+    std::vector<int64_t> row_height;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        Card& card = cards[i];
+        const size_t chars = static_cast<size_t>(column_width[card.column] / GLYPH_WIDTH);
+        card.caption = caption_lines(blocks[i], chars);
+        const int64_t text = static_cast<int64_t>(longest_line(card.caption)) * GLYPH_WIDTH;
+        column_width[card.column] = std::max(column_width[card.column], text);
+        if (card.row >= row_height.size()) row_height.resize(card.row + 1, 0);
+        row_height[card.row] =
+            std::max(row_height[card.row], card.drawing_height + caption_height(card.caption));
+    }
+
+    // Each column and row starts a whole number of cells from the margin.
+    std::vector<int64_t> column_left(column_width.size(), MARGIN);
+    for (size_t c = 1; c < column_width.size(); ++c) {
+        column_left[c] = column_left[c - 1] + whole_cells(column_width[c - 1] + CARD_GAP, cell);
+    }
+    std::vector<int64_t> row_top(row_height.size(), MARGIN);
+    for (size_t r = 1; r < row_height.size(); ++r) {
+        row_top[r] = row_top[r - 1] + whole_cells(row_height[r - 1] + CARD_GAP, cell);
+    }
     int64_t width = 2 * MARGIN, height = 2 * MARGIN;
-    for (const GridBlock& block : blocks) {
-        const BlockBox box = block_box(block, origin, cell);
-        CaptionLines caption = caption_lines(block, caption_chars(box, settings));
-        const int64_t text_right =
-            box.left + static_cast<int64_t>(longest_line(caption)) * GLYPH_WIDTH;
-        width = std::max(width, std::max(box.left + box.width + 1, text_right) + MARGIN);
-        const int64_t text_bottom =
-            caption_top(box) + static_cast<int64_t>(caption.lines.size() - 1) * LINE_HEIGHT + 3;
-        height = std::max(height, text_bottom + MARGIN);
-        boxes.push_back(box);
-        captions.push_back(std::move(caption));
+    if (!cards.empty()) {
+        width = column_left.back() + column_width.back() + MARGIN;
+        height = row_top.back() + row_height.back() + MARGIN;
+    }
+    for (size_t i = 0; i < cards.size(); ++i) {
+        Card& card = cards[i];
+        for (DrawBox* box : {&card.collision, &card.remainder}) {
+            box->left += column_left[card.column];
+            box->top += row_top[card.row];
+        }
     }
 
     put_head(sink, width, height, settings.cell);
     put(sink, "<g fill=\"url(#dead)\" stroke=\"#555555\" stroke-width=\"1\">\n");
-    for (const BlockBox& box : boxes) put_frame(sink, box);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        put_frame(sink, cards[i].collision);
+        if (blocks[i].has_remainder) put_frame(sink, cards[i].remainder);
+    }
     put(sink, "</g>\n<g fill=\"#1a1a1a\" shape-rendering=\"crispEdges\">\n");
-    for (size_t i = 0; i < blocks.size(); ++i) put_cells(sink, blocks[i], boxes[i], cell);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        put_cells(sink, blocks[i].runs, cards[i].collision, cell);
+        if (blocks[i].has_remainder) put_cells(sink, blocks[i].remainder.runs, cards[i].remainder, cell);
+    }
+    put(sink, "</g>\n<g fill=\"none\" stroke=\"#555555\" stroke-width=\"1.5\">\n");
+    for (size_t i = 0; i < cards.size(); ++i) {
+        if (blocks[i].has_remainder) put_arrow(sink, cards[i]);
+    }
     put(sink, "</g>\n<g font-family=\"monospace\" font-size=\"");
     put_number(sink, FONT_SIZE);
     put(sink, "\" fill=\"#000000\">\n");
-    for (size_t i = 0; i < blocks.size(); ++i) put_caption(sink, captions[i], boxes[i]);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const Card& card = cards[i];
+        put_caption(sink, card.caption, card.collision.left,
+                    card.collision.top + card.drawing_height + 2 + FONT_SIZE);
+    }
     put(sink, "</g>\n</svg>\n");
 }

@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
         const std::vector<GridBlock> blocks = read_grid(source, settings);
         if (options.svg) {
             int32_t cell = options.cell != 0 ? options.cell : SVG_CELL_DEFAULT;
-            svg_write_grid(&sink, blocks, SvgSettings{cell, options.space});
+            svg_write_grid(&sink, blocks, SvgSettings{cell});
         } else {
             rle_write_grid(&sink, blocks);
         }

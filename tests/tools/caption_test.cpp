@@ -120,4 +120,32 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"width_0_is_1", {"ab"}, 0, {"a", "b"}}),
     [](const auto& info) { return info.param.name; });
 
+class CaptionWrapFields : public testing::TestWithParam<WrapCase> {};
+
+TEST_P(CaptionWrapFields, BreaksOnlyBetweenFieldsAndCensusObjects) {
+    const WrapCase& c = GetParam();
+    EXPECT_EQ(caption_wrap_fields(c.units, c.width), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, CaptionWrapFields,
+    testing::Values(
+        WrapCase{"nothing", {}, 10, {}},
+        WrapCase{"one_line", {"#1", "pop 5", "none"}, 20, {"#1 pop 5 none"}},
+        WrapCase{"exactly_full", {"#1", "pop 5"}, 8, {"#1 pop 5"}},
+        WrapCase{"next_line", {"#1", "pop 5"}, 7, {"#1", "pop 5"}},
+        // The apgcode that caption_wrap would cut as "xs5_2" / "53".
+        WrapCase{"census_at_plus", {"#1", "xq4_153*2+xs5_253"}, 14, {"#1 xq4_153*2+", "xs5_253"}},
+        WrapCase{"census_pieces_joined", {"xs4_33+xs4_33+xs4_33+xs4_33"}, 14,
+                 {"xs4_33+xs4_33+", "xs4_33+xs4_33"}},
+        WrapCase{"census_that_fits_a_line_moves_whole", {"pop 5", "xs4_33+xs6_696"}, 14,
+                 {"pop 5", "xs4_33+xs6_696"}},
+        WrapCase{"longer_census_starts_on_rest_of_line", {"pop 5", "xs4_33+xs6_696"}, 13,
+                 {"pop 5 xs4_33+", "xs6_696"}},
+        WrapCase{"long_unit_whole", {"#1", "key=0123456789abcdef", "x"}, 8,
+                 {"#1", "key=0123456789abcdef", "x"}},
+        WrapCase{"utf8_counted_as_characters", {"\xC3\xA9\xC3\xA9", "\xC3\xA9"}, 4,
+                 {"\xC3\xA9\xC3\xA9 \xC3\xA9"}}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace

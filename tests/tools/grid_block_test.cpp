@@ -62,6 +62,35 @@ TEST(GridBlockRead, TakesTheFieldsAsCaption) {
     EXPECT_EQ(block.caption, (std::vector<std::string>{"pop 1", "other", "xs4_33"}));
 }
 
+TEST(GridBlockRead, ReadsTheRemainderOfAReportLine) {
+    struct Case {
+        const char* line;
+        bool has_remainder;
+        int64_t width, height;
+        Runs runs;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"*! .**!*.*! 5 (2,0,0) xp2_7 a=1", true, 3, 2, {{0, 1, 2}, {1, 0, 1}, {1, 2, 1}}, "xp2_7"},
+        {"*! ! 0 (1,0,0) key=ab", true, 0, 1, {}, "(1,0,0)"},
+        {"*! not_shown 9 other", false, 0, 0, {}, "other"},
+        {"*!", false, 0, 0, {}, ""},
+        {"*! **!**! 4", false, 0, 0, {}, ""},  // no class: not a report line
+    };
+    for (const Case& c : cases) {
+        GridBlock block;
+        BlockError error{};
+        ASSERT_TRUE(grid_block_read(c.line, {0, 0}, 1, &block, &error)) << c.line;
+        EXPECT_EQ(block.has_remainder, c.has_remainder) << c.line;
+        EXPECT_EQ(block.remainder.width, c.width) << c.line;
+        EXPECT_EQ(block.remainder.height, c.height) << c.line;
+        Runs runs;
+        for (const CellRun& run : block.remainder.runs) runs.push_back({run.row, run.col, run.length});
+        EXPECT_EQ(runs, c.runs) << c.line;
+        EXPECT_EQ(block.outcome, c.outcome) << c.line;
+    }
+}
+
 struct BadCase {
     std::string name;
     std::string line;

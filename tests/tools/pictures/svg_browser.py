@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
 """tessary -svg rendered by a real browser: headless Chromium draws the grid of
-a file of report lines to PNG, and every cell of every block is checked at its
-centre (live dark, dead light), as is the caption row under each block.
+a file of report lines to PNG, and every cell of every drawing, the collision
+and what it leaves, is checked at its centre (live dark, dead light), as is
+the caption row under each block.
 
     svg_browser.py TESSARY INPUT [--keep PNG]
 
 The expected cells come from the input's pattern lines, read here on their
-own. Chromium is the one named by $TESSARY_CHROMIUM, else "chromium" or
+own; where each drawing stands comes from its frame in the SVG, frames going
+block by block, the collision's first. Chromium is the one named by $TESSARY_CHROMIUM, else "chromium" or
 "chromium-browser" on PATH; without one the test is skipped (status 77).
 --keep copies the rendered PNG to PNG, which is how the README's picture is
 made.
 """
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -21,10 +24,11 @@ import xml.etree.ElementTree as ET
 import zlib
 
 SKIP = 77
-# The command of the README's picture; the layout below follows from it.
-CELL, SPACE, MAXCOL = 6, 20, 100
-ARGS = ["-svg", "-cell", str(CELL), "-space", str(SPACE), "-maxcol", str(MAXCOL)]
-MARGIN = 8  # pixels of page before the grid's first cell
+# The command of the README's picture: five blocks a row, the default cell.
+CELL = 8
+ARGS = ["-svg", "-space", "20", "-maxcol", "100"]
+SVG = "{http://www.w3.org/2000/svg}"
+REPORT = re.compile(r"^[*.!]+ ([*.!]+|not_shown) -?\d+ (\(-?\d+,-?\d+,-?\d+\)|none|other|remove_failed)( |$)")
 
 
 def fail(message):
@@ -94,19 +98,35 @@ def luminance(pixel):
     return (299 * r + 587 * g + 114 * b) // 1000
 
 
-def read_blocks(path):
-    """Each line's position and rows of cells, laid out as tessary does."""
-    blocks, x, y = [], 0, 0
+def pattern_rows(text):
+    rows = text.split("!")
+    if rows and rows[-1] == "":
+        rows.pop()
+    return rows
+
+
+def read_drawings(path):
+    """Each line's drawings: the collision's rows and, for a report line with
+    a remainder pattern, the remainder's."""
+    blocks = []
     with open(path, "rb") as f:
         for line in f.read().decode("ascii").splitlines():
-            rows = line.split(" ")[0].split("!")
-            if rows and rows[-1] == "":
-                rows.pop()
-            blocks.append((x, y, rows))
-            x += SPACE
-            if x >= MAXCOL:
-                x, y = 0, y + SPACE
+            fields = line.split(" ")
+            drawings = [pattern_rows(fields[0])]
+            if REPORT.match(line) and fields[1] != "not_shown":
+                drawings.append(pattern_rows(fields[1]))
+            blocks.append(drawings)
     return blocks
+
+
+def frames(root):
+    """The top-left cell of every framed box, in document order: a frame is
+    drawn half a pixel outside its cells."""
+    corners = []
+    for rect in root.iter(SVG + "rect"):
+        if rect.get("x") is not None:
+            corners.append((int(float(rect.get("x")) + 1.5), int(float(rect.get("y")) + 1.5)))
+    return corners
 
 
 def main():
@@ -124,6 +144,7 @@ def main():
             subprocess.run([tessary] + ARGS, stdin=f, stdout=out, check=True)
         root = ET.parse(svg_path).getroot()
         width, height = int(root.get("width")), int(root.get("height"))
+        corners = frames(root)
         command = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                    "--disable-background-networking", "--disable-component-update",
                    "--disable-sync", "--hide-scrollbars", "--force-device-scale-factor=1",
@@ -143,24 +164,32 @@ def main():
     if len(pixels) < height or len(pixels[0]) < width:
         fail(f"screenshot {len(pixels[0])} x {len(pixels)} is smaller than the SVG's "
              f"{width} x {height}")
-    checked = 0
-    for index, (bx, by, rows) in enumerate(read_blocks(source), start=1):
-        for row, cells in enumerate(rows):
-            for col, cell in enumerate(cells):
-                px = MARGIN + (bx + col) * CELL + CELL // 2
-                py = MARGIN + (by + row) * CELL + CELL // 2
-                level = luminance(pixels[py][px])
-                if cell == "*" and level > 64:
-                    fail(f"block {index} cell ({col}, {row}) is live, pixel ({px}, {py}) "
-                         f"has luminance {level}")
-                if cell == "." and level < 200:
-                    fail(f"block {index} cell ({col}, {row}) is dead, pixel ({px}, {py}) "
-                         f"has luminance {level}")
-                checked += 1
-        # The caption's first line: the band under the frame, as wide as
-        # "#N" at least, must hold dark text pixels.
-        top = MARGIN + by * CELL + max(len(rows), 1) * CELL + 2
-        left = MARGIN + bx * CELL
+    blocks = read_drawings(source)
+    if len(corners) != sum(len(drawings) for drawings in blocks):
+        fail(f"{len(corners)} frames for {sum(len(d) for d in blocks)} drawings")
+    checked, next_frame = 0, 0
+    for index, drawings in enumerate(blocks, start=1):
+        bottom = 0
+        left = corners[next_frame][0]
+        for rows in drawings:
+            bx, by = corners[next_frame]
+            next_frame += 1
+            for row, cells in enumerate(rows):
+                for col, cell in enumerate(cells):
+                    px = bx + col * CELL + CELL // 2
+                    py = by + row * CELL + CELL // 2
+                    level = luminance(pixels[py][px])
+                    if cell == "*" and level > 64:
+                        fail(f"block {index} cell ({col}, {row}) is live, pixel ({px}, {py}) "
+                             f"has luminance {level}")
+                    if cell == "." and level < 200:
+                        fail(f"block {index} cell ({col}, {row}) is dead, pixel ({px}, {py}) "
+                             f"has luminance {level}")
+                    checked += 1
+            bottom = max(bottom, by + max(len(rows), 1) * CELL)
+        # The caption's first line: the band under the taller drawing, as
+        # wide as "#N" at least, must hold dark text pixels.
+        top = bottom + 2
         dark = sum(1 for y in range(top, top + 12) for x in range(left, left + 18)
                    if luminance(pixels[y][x]) < 100)
         if dark < 5:

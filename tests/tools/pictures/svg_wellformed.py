@@ -17,7 +17,7 @@ LINES = [
     b"**! not_shown 4 (1,0,0) a=\"x\"onload=\"y\" b='z' &amp; &#x41; ]]>",
     b"*! <!--x--> <![CDATA[y]]> <?pi z?> <!DOCTYPE d [<!ENTITY e \"boom\">]> &e;",
     b"*! \xff\xfe \xc0\xaf \x01\x1b[31m \xef\xbf\xbf </text></g><image href=\"x\"/>",
-    b"*! not_shown 1 other " + b"<b>&'\"" * 60,  # long: cut, whole in <title>
+    b"*! not_shown 1 other " + b"<b>&'\"" * 120,  # long: cut, whole in <title>
 ]
 
 
@@ -66,7 +66,7 @@ def main():
     # Bad bytes and control characters became U+FFFD.
     if shown[3].count("\ufffd") < 7:
         fail(f"caption 4 keeps bad bytes: {shown[3]!r}")
-    if titles[4] is None or titles[4].text != "#5 pop 1 other " + "<b>&'\"" * 60:
+    if titles[4] is None or titles[4].text != "#5 pop 1 other " + "<b>&'\"" * 120:
         fail("the long caption's <title> does not hold it whole")
     print("ok: well-formed, only tessary's elements, captions shown as text")
 
