@@ -20,15 +20,18 @@
 //
 // The output is the "#P" blocks, as text copied from the lines; with
 // "-header" they follow a "#Life 1.05" line, for viewers that want one.
-// "-svg" draws the same grid as one SVG document instead (svg_grid.h), its
-// cells "-cell" pixels wide (default 4, from 1 to 32, an error otherwise, in
-// the same words as a value outside the 32-bit range); "-rle" writes it as one
-// RLE document (rle_grid.h). Both read the patterns as cells, so a character
-// other than "*", "." and "!" before a line's first space stops the program
-// with status 1 and a line naming the input line, the character and where it
-// stands. "-svg" with "-rle", "-header" with either, and "-cell" without
-// "-svg" are refused with status 2 and a line saying why, before any input is
-// read.
+// "-svg" draws the grid as one SVG document instead (svg_grid.h): each
+// collision with what it leaves beside it, its cells "-cell" pixels wide
+// (default 8, from 1 to 32, an error otherwise, in the same words as a value
+// outside the 32-bit range); "-rle" writes the grid as one RLE document
+// (rle_grid.h); "-html" writes one self-contained HTML report (html_report.h):
+// a summary of the outcomes, the grid of results and a Life stepper for each.
+// All three read the patterns as cells, so a character other than "*", "."
+// and "!" before a line's first space stops the program with status 1 and a
+// line naming the input line, the character and where it stands. Two of
+// "-svg", "-rle" and "-html", "-header" with any, "-cell" without "-svg",
+// "-spread" with "-svg" or "-html" or with a "-space" of 0 are refused with
+// status 2 and a line saying why, before any input is read.
 //
 // "-spread G" scales the spacing and the wrap column by the least whole
 // factor that keeps 2G+1 dead cells between any two patterns (spread.h), so
@@ -53,6 +56,7 @@
 
 #include "fatal.h"
 #include "grid_block.h"
+#include "html_report.h"
 #include "layout.h"
 #include "output_sink.h"
 #include "rle_grid.h"
@@ -200,11 +204,13 @@ int main(int argc, char** argv) {
         source.lines = &lines;
     }
     OutputSink sink = sink_to_file(stdout);
-    if (!options.svg && !options.rle) {
+    if (!options.svg && !options.rle && !options.html) {
         print_blocks(&sink, source, settings, options.header);
     } else {
         const std::vector<GridBlock> blocks = read_grid(source, settings);
-        if (options.svg) {
+        if (options.html) {
+            html_write_report(&sink, blocks);
+        } else if (options.svg) {
             int32_t cell = options.cell != 0 ? options.cell : SVG_CELL_DEFAULT;
             svg_write_grid(&sink, blocks, SvgSettings{cell});
         } else {
