@@ -72,15 +72,18 @@ std::vector<std::string> caption_units(const std::string& rest) {
     std::vector<std::string> units;
     if (rest.empty()) return units;
     ReportFields report;
-    std::vector<std::string> shown;  // the fields shown as they are
-    if (report_fields_read(rest, &report)) {
-        units.push_back(caption_clean("pop " + report.population));
-        units.push_back(caption_clean(report.outcome_class));
-        shown = std::move(report.further);
-    } else {
-        shown = report_split(rest);
+    if (report_fields_read(rest, &report)) return caption_report_units(report);
+    for (const std::string& field : report_split(rest)) {
+        if (!field.empty()) units.push_back(caption_clean(field));
     }
-    for (const std::string& field : shown) {
+    return units;
+}
+
+std::vector<std::string> caption_report_units(const ReportFields& report) {
+    std::vector<std::string> units;
+    units.push_back(caption_clean("pop " + report.population));
+    units.push_back(caption_clean(report.outcome_class));
+    for (const std::string& field : report.further) {
         if (!field.empty()) units.push_back(caption_clean(field));
     }
     return units;

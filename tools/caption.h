@@ -23,6 +23,12 @@
 // no units.
 std::vector<std::string> caption_units(const std::string& rest);
 
+struct ReportFields;
+
+// The same units for a line already read as a report line: "pop N", the
+// class, then every further non-empty field.
+std::vector<std::string> caption_report_units(const ReportFields& report);
+
 // `text` made clean: every well-formed UTF-8 character that is not a control
 // character (U+0000 to U+001F, U+007F to U+009F), a line or paragraph
 // separator (U+2028, U+2029) or a noncharacter U+FFFE, U+FFFF is kept; each

@@ -51,7 +51,7 @@ size_t read_cells(const std::string& line, size_t end, PatternCells* cells, int6
 }  // namespace
 
 bool grid_block_read(const std::string& line, LayoutPosition at, uint64_t index,
-                     GridBlock* block, BlockError* error) {
+                     GridBlock* block, BlockError* error, bool with_remainder) {
     block->at = at;
     block->index = index;
     block->width = 0;
@@ -76,16 +76,19 @@ bool grid_block_read(const std::string& line, LayoutPosition at, uint64_t index,
     block->cut = count >= BLOCK_CUT_CELLS;
     const std::string rest = end < line.size() ? line.substr(end + 1) : std::string();
     ReportFields report;
-    if (report_fields_read(rest, &report)) {
-        block->outcome = report_outcome(report);
-        if (report.remainder != "not_shown") {
-            // A report line's remainder holds only cell characters.
-            int64_t remainder_count = 0;
-            read_cells(report.remainder, report.remainder.size(), &block->remainder, &remainder_count);
-            block->has_remainder = true;
-        }
+    if (!report_fields_read(rest, &report)) {
+        block->caption = caption_units(rest);
+        return true;
     }
-    block->caption = caption_units(rest);
+    block->caption = caption_report_units(report);
+    if (!with_remainder) return true;
+    block->outcome = report_outcome(report);
+    if (report.remainder != "not_shown") {
+        // A report line's remainder holds only cell characters.
+        int64_t remainder_count = 0;
+        read_cells(report.remainder, report.remainder.size(), &block->remainder, &remainder_count);
+        block->has_remainder = true;
+    }
     return true;
 }
 

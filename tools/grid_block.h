@@ -51,11 +51,13 @@ struct BlockError {
 };
 
 // Reads `line` (one input line, as layout_read_line gives it) into *block at
-// position `at` as input line `index`. False when the part before the first
-// space holds a character other than "*", "." and "!": *error then names the
+// position `at` as input line `index`; the remainder and the outcome only
+// `with_remainder` (without, has_remainder is false and outcome empty, for
+// a writer that shows neither). False when the part before the first space
+// holds a character other than "*", "." and "!": *error then names the
 // first, and *block is left in an unspecified state.
 bool grid_block_read(const std::string& line, LayoutPosition at, uint64_t index,
-                     GridBlock* block, BlockError* error);
+                     GridBlock* block, BlockError* error, bool with_remainder = true);
 
 // The grid's top-left corner: the smallest x and the smallest y of the
 // blocks' positions; (0, 0) without blocks. No cell of a block lies above or

@@ -1,5 +1,8 @@
 #include "report_fields.h"
 
+#include <iterator>
+#include <utility>
+
 namespace {
 
 bool is_int_text(const std::string& text) {
@@ -56,10 +59,11 @@ bool report_fields_read(const std::string& rest, ReportFields* fields) {
         !is_int_text(split[1]) || !is_class_text(split[2])) {
         return false;
     }
-    fields->remainder = split[0];
-    fields->population = split[1];
-    fields->outcome_class = split[2];
-    fields->further.assign(split.begin() + 3, split.end());
+    fields->remainder = std::move(split[0]);
+    fields->population = std::move(split[1]);
+    fields->outcome_class = std::move(split[2]);
+    fields->further.assign(std::make_move_iterator(split.begin() + 3),
+                           std::make_move_iterator(split.end()));
     fields->census.clear();
     if (!fields->further.empty() && fields->further[0].find('=') == std::string::npos) {
         fields->census = fields->further[0];

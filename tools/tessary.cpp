@@ -151,7 +151,7 @@ void print_blocks(OutputSink* out, LineSource source, LayoutSettings settings, b
 
 // A picture's size is known only at the end of the input, and its header
 // comes first: the whole grid is read before anything is written.
-std::vector<GridBlock> read_grid(LineSource source, LayoutSettings settings) {
+std::vector<GridBlock> read_grid(LineSource source, LayoutSettings settings, bool with_remainder) {
     std::vector<GridBlock> blocks;
     LayoutPosition at{0, 0};
     bool at_fits = true;
@@ -162,7 +162,7 @@ std::vector<GridBlock> read_grid(LineSource source, LayoutSettings settings) {
         if (!at_fits) fail_position(line_number);
         GridBlock block;
         BlockError error{};
-        if (!grid_block_read(line, at, line_number, &block, &error)) {
+        if (!grid_block_read(line, at, line_number, &block, &error, with_remainder)) {
             // The character is shown as it is only when that is safe on a
             // terminal.
             char shown[8];
@@ -207,7 +207,8 @@ int main(int argc, char** argv) {
     if (!options.svg && !options.rle && !options.html) {
         print_blocks(&sink, source, settings, options.header);
     } else {
-        const std::vector<GridBlock> blocks = read_grid(source, settings);
+        // RLE shows neither what is left nor the outcome.
+        const std::vector<GridBlock> blocks = read_grid(source, settings, !options.rle);
         if (options.html) {
             html_write_report(&sink, blocks);
         } else if (options.svg) {

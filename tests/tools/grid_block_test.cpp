@@ -88,6 +88,10 @@ TEST(GridBlockRead, ReadsTheRemainderOfAReportLine) {
         for (const CellRun& run : block.remainder.runs) runs.push_back({run.row, run.col, run.length});
         EXPECT_EQ(runs, c.runs) << c.line;
         EXPECT_EQ(block.outcome, c.outcome) << c.line;
+        ASSERT_TRUE(grid_block_read(c.line, {0, 0}, 1, &block, &error, false)) << c.line;
+        EXPECT_FALSE(block.has_remainder) << c.line;
+        EXPECT_TRUE(block.remainder.runs.empty()) << c.line;
+        EXPECT_EQ(block.outcome, "") << c.line;
     }
 }
 
