@@ -41,8 +41,10 @@ void check_refusal(const TessaryOptionsError& error, const FuzzArguments& argume
 void check_ranges(const TessaryOptions& o) {
     if (o.cell != 0 && (o.cell < SVG_CELL_MIN || o.cell > SVG_CELL_MAX)) abort();
     if (o.cell != 0 && !o.svg) abort();
-    if (o.svg && o.rle) abort();
-    if (o.header && (o.svg || o.rle)) abort();
+    if (int{o.svg} + int{o.rle} + int{o.html} > 1) abort();
+    if (o.header && (o.svg || o.rle || o.html)) abort();
+    if (o.spread < -1) abort();
+    if (o.spread >= 0 && (o.svg || o.html || o.space == 0)) abort();
 }
 
 }  // namespace

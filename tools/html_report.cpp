@@ -3,6 +3,7 @@
 #include <string>
 
 #include "caption.h"
+#include "markup_text.h"
 #include "outcome_summary.h"
 #include "report_page.h"
 
@@ -15,20 +16,6 @@ constexpr size_t SUMMARY_ROWS_SHOWN = 25;
 void put(OutputSink* sink, const char* text) { sink_puts(sink, text); }
 
 void put_number(OutputSink* sink, uint64_t value) { sink_int(sink, static_cast<int64_t>(value)); }
-
-// Clean text as HTML text or a quoted attribute value.
-void put_html(OutputSink* sink, const std::string& clean) {
-    for (char c : clean) {
-        switch (c) {
-            case '&': put(sink, "&amp;"); break;
-            case '<': put(sink, "&lt;"); break;
-            case '>': put(sink, "&gt;"); break;
-            case '"': put(sink, "&quot;"); break;
-            case '\'': put(sink, "&#39;"); break;
-            default: sink_putc(sink, c);
-        }
-    }
-}
 
 // Clean text as a JSON string, quotes included. Clean text holds no control
 // character and no U+2028 or U+2029; "<", ">" and "&" are escaped too, so
@@ -99,7 +86,7 @@ void put_summary(OutputSink* sink, const OutcomeSummary& summary, uint64_t total
         put(sink, "\"><td class=\"outcome\"><a href=\"#outcome-");
         put_number(sink, i);
         put(sink, "\">");
-        put_html(sink, outcome.label);
+        markup_put_escaped(sink, outcome.label);
         put(sink, "</a></td><td class=\"count\">");
         put_number(sink, outcome.count);
         put(sink, "</td><td class=\"share\">");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "caption.h"
+#include "markup_text.h"
 
 namespace {
 
@@ -47,22 +48,6 @@ void put_number(OutputSink* sink, int64_t value) { sink_int(sink, value); }
 
 // Rounded up to whole cells, so that what follows starts on the grid.
 int64_t whole_cells(int64_t pixels, int64_t cell) { return (pixels + cell - 1) / cell * cell; }
-
-// Clean text with the five characters XML gives a meaning escaped: in element
-// text and in attribute values alike, nothing read can open a tag, end an
-// attribute or start an entity.
-void put_escaped(OutputSink* sink, const std::string& clean) {
-    for (char c : clean) {
-        switch (c) {
-            case '&': put(sink, "&amp;"); break;
-            case '<': put(sink, "&lt;"); break;
-            case '>': put(sink, "&gt;"); break;
-            case '"': put(sink, "&quot;"); break;
-            case '\'': put(sink, "&apos;"); break;
-            default: sink_putc(sink, c);
-        }
-    }
-}
 
 DrawBox draw_box(int64_t left, int64_t width, int64_t height, int64_t cell) {
     return DrawBox{left, 0, std::max<int64_t>(width, 1) * cell, std::max<int64_t>(height, 1) * cell};
@@ -249,12 +234,12 @@ void put_caption(OutputSink* sink, const CaptionLines& caption, int64_t left, in
     put(sink, "\">");
     if (!caption.whole.empty()) {
         put(sink, "<title>");
-        put_escaped(sink, caption.whole);
+        markup_put_escaped(sink, caption.whole);
         put(sink, "</title>");
     }
     for (size_t i = 0; i < caption.lines.size(); ++i) {
         if (i == 0) {
-            put_escaped(sink, caption.lines[i]);
+            markup_put_escaped(sink, caption.lines[i]);
             continue;
         }
         put(sink, "<tspan x=\"");
@@ -262,7 +247,7 @@ void put_caption(OutputSink* sink, const CaptionLines& caption, int64_t left, in
         put(sink, "\" dy=\"");
         put_number(sink, LINE_HEIGHT);
         put(sink, "\">");
-        put_escaped(sink, caption.lines[i]);
+        markup_put_escaped(sink, caption.lines[i]);
         put(sink, "</tspan>");
     }
     put(sink, "</text>\n");

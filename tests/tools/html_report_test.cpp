@@ -6,19 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "grid_blocks.h"
 #include "outcome_summary.h"
 #include "report_page.h"
 
 namespace {
 
 std::string report_of(const std::vector<std::string>& lines) {
-    std::vector<GridBlock> blocks;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        GridBlock block;
-        BlockError error{};
-        EXPECT_TRUE(grid_block_read(lines[i], {0, 0}, i + 1, &block, &error)) << lines[i];
-        blocks.push_back(std::move(block));
-    }
+    const std::vector<GridBlock> blocks = blocks_of(lines);
     std::string text;
     OutputSink sink = sink_to_buffer(&text);
     html_write_report(&sink, blocks);
@@ -79,7 +74,7 @@ TEST(HtmlReport, NoInputTextBecomesMarkup) {
     EXPECT_EQ(count(page, "<script"), 2u);
     EXPECT_EQ(count(page, "</script>"), 2u);
     EXPECT_TRUE(has(page, "\\u003cb\\u003ex\\u003c/b\\u003e\\u0026\\\"'"));
-    EXPECT_TRUE(has(page, ">&lt;b&gt;x&lt;/b&gt;&amp;&quot;&#39;</a>"));
+    EXPECT_TRUE(has(page, ">&lt;b&gt;x&lt;/b&gt;&amp;&quot;&apos;</a>"));
 }
 
 TEST(HtmlReport, IsWholeAndLoadsNothing) {

@@ -6,18 +6,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "grid_blocks.h"
 
-std::vector<GridBlock> blocks_of(const std::vector<std::string>& lines) {
-    std::vector<GridBlock> blocks;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        GridBlock block;
-        BlockError error{};
-        EXPECT_TRUE(grid_block_read(lines[i], {0, 0}, i + 1, &block, &error)) << lines[i];
-        blocks.push_back(std::move(block));
-    }
-    return blocks;
-}
+namespace {
 
 using Counts = std::vector<std::pair<std::string, uint64_t>>;
 

@@ -24,39 +24,16 @@ import base64
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-SKIP = 77
+from picture_tools import SKIP, chromium_command, fail, find_chromium, life, pattern_cells
+
 SEARCH = ["-nph", "4", "-tc", "5", "5"]
 ORACLE_GEN = 100
 BIG = 10000
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def find_chromium():
-    named = os.environ.get("TESSARY_CHROMIUM")
-    if named:
-        return named if shutil.which(named) else None
-    return shutil.which("chromium") or shutil.which("chromium-browser")
-
-
-def chromium_command(chromium, work, *extra):
-    command = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-               "--disable-background-networking", "--disable-component-update",
-               "--disable-sync", "--hide-scrollbars", "--force-device-scale-factor=1",
-               "--user-data-dir=" + os.path.join(work, "profile")] + list(extra)
-    # Chromium's sandbox refuses to start as root; anyone else keeps it.
-    if os.geteuid() == 0:
-        command.insert(1, "--no-sandbox")
-    return command
 
 
 def outcome(line):
@@ -64,25 +41,6 @@ def outcome(line):
     if len(fields) > 4 and fields[4] and "=" not in fields[4]:
         return fields[4]
     return fields[3]
-
-
-def life(cells, generations):
-    for _ in range(generations):
-        counts = {}
-        for x, y in cells:
-            for dx in (-1, 0, 1):
-                for dy in (-1, 0, 1):
-                    if dx or dy:
-                        counts[(x + dx, y + dy)] = counts.get((x + dx, y + dy), 0) + 1
-        cells = {c for c, n in counts.items() if n == 3 or (n == 2 and c in cells)}
-    return cells
-
-
-def pattern_cells(text, x0=0, y0=0):
-    cells = set()
-    for row, cells_text in enumerate(text.split("!")):
-        cells.update((x0 + col, y0 + row) for col, c in enumerate(cells_text) if c == "*")
-    return cells
 
 
 # Added to the page's head: every error and console error is kept.

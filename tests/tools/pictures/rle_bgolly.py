@@ -9,12 +9,11 @@ bgolly is the one named by $TESSARY_BGOLLY, else "bgolly" on PATH (Debian's
 package golly); without one the test is skipped (status 77).
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
-SKIP = 77
+from picture_tools import SKIP, fail, find_bgolly
 
 # Layouts that move blocks apart in every direction, none overlapping.
 LAYOUTS = [
@@ -26,18 +25,6 @@ LAYOUTS = [
 # Lines whose shapes need care: empty lines and rows, a last row without "!",
 # runs far from the block's corner.
 EXTRA = b"\n!!.*\n" + b"." * 40 + b"*!*" + b"\n***!!..**!\n"
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def find_bgolly():
-    named = os.environ.get("TESSARY_BGOLLY")
-    if named:
-        return named if shutil.which(named) else None
-    return shutil.which("bgolly")
 
 
 def golly_cells(bgolly, path, work):

@@ -13,27 +13,15 @@ one the test is skipped (status 77).
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 
-SKIP = 77
+from picture_tools import SKIP, fail, find_bgolly, life, pattern_cells
+
 GENERATIONS = 1000
 # Close enough for the gliders of the input to hit other blocks.
 CLOSE = ["-space", "20", "-maxcol", "100"]
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def find_bgolly():
-    named = os.environ.get("TESSARY_BGOLLY")
-    if named:
-        return named if shutil.which(named) else None
-    return shutil.which("bgolly")
 
 
 def rle_cells(text):
@@ -73,25 +61,6 @@ def normal(cells):
     return frozenset((x - x0, y - y0) for x, y in cells)
 
 
-def life(cells, generations):
-    for _ in range(generations):
-        counts = {}
-        for x, y in cells:
-            for dx in (-1, 0, 1):
-                for dy in (-1, 0, 1):
-                    if dx or dy:
-                        counts[(x + dx, y + dy)] = counts.get((x + dx, y + dy), 0) + 1
-        cells = {c for c, n in counts.items() if n == 3 or (n == 2 and c in cells)}
-    return cells
-
-
-def pattern_cells(line, x0, y0):
-    cells = set()
-    for row, text in enumerate(line.split(b" ")[0].split(b"!")):
-        cells.update((x0 + col, y0 + row) for col, c in enumerate(text) if c == ord("*"))
-    return cells
-
-
 def run_golly(bgolly, path, generations):
     out = path + ".out.rle"
     run = subprocess.run([bgolly, "-q", "-q", "-a", "QuickLife", "-m", str(generations),
@@ -129,7 +98,7 @@ def main():
         expected = set()
         alone_close = set()
         for number, (line, (x, y)) in enumerate(zip(lines, positions)):
-            alone = life(pattern_cells(line.rstrip(b"\r\n"), 0, 0), GENERATIONS)
+            alone = life(pattern_cells(line.rstrip(b"\r\n")), GENERATIONS)
             expected.update((cx + int(x), cy + int(y)) for cx, cy in alone)
             # Where the close layout puts the block.
             cx0, cy0 = 20 * (number % 5), 20 * (number // 5)

@@ -23,24 +23,13 @@ import tempfile
 import xml.etree.ElementTree as ET
 import zlib
 
-SKIP = 77
+from picture_tools import SKIP, chromium_command, fail, find_chromium
+
 # The command of the README's picture: five blocks a row, the default cell.
 CELL = 8
 ARGS = ["-svg", "-space", "20", "-maxcol", "100"]
 SVG = "{http://www.w3.org/2000/svg}"
 REPORT = re.compile(r"^[*.!]+ ([*.!]+|not_shown) -?\d+ (\(-?\d+,-?\d+,-?\d+\)|none|other|remove_failed)( |$)")
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def find_chromium():
-    named = os.environ.get("TESSARY_CHROMIUM")
-    if named:
-        return named if shutil.which(named) else None
-    return shutil.which("chromium") or shutil.which("chromium-browser")
 
 
 def paeth(a, b, c):
@@ -145,15 +134,8 @@ def main():
         root = ET.parse(svg_path).getroot()
         width, height = int(root.get("width")), int(root.get("height"))
         corners = frames(root)
-        command = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                   "--disable-background-networking", "--disable-component-update",
-                   "--disable-sync", "--hide-scrollbars", "--force-device-scale-factor=1",
-                   "--user-data-dir=" + os.path.join(work, "profile"),
-                   "--screenshot=" + png_path, f"--window-size={width},{height}",
-                   "file://" + svg_path]
-        # Chromium's sandbox refuses to start as root; anyone else keeps it.
-        if os.geteuid() == 0:
-            command.insert(1, "--no-sandbox")
+        command = chromium_command(chromium, work, "--screenshot=" + png_path,
+                                   f"--window-size={width},{height}", "file://" + svg_path)
         run = subprocess.run(command, capture_output=True, timeout=120, check=False)
         if run.returncode != 0 or not os.path.exists(png_path):
             fail(f"chromium status {run.returncode}: {run.stderr.decode(errors='replace')[-2000:]}")
