@@ -315,6 +315,10 @@ def main():
                 subprocess.run([tessary, "-html"], input="".join(
                     l + "\n" for l in census_lines).encode(), stdout=out, check=True)
             session = browser.open("file://" + report)
+            # Tall enough for the first cards of the grid under the summary.
+            browser.send("Emulation.setDeviceMetricsOverride",
+                         {"width": 1200, "height": 1280, "deviceScaleFactor": 1, "mobile": False},
+                         session=session)
             browser.evaluate(session, "new Promise((done) => setTimeout(done, 500))")
             browser.screenshot(session, keep)
         browser.close()
