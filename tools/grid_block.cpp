@@ -1,5 +1,7 @@
 #include "grid_block.h"
 
+#include <algorithm>
+
 #include "caption.h"
 #include "report_fields.h"
 
@@ -49,6 +51,18 @@ size_t read_cells(const std::string& line, size_t end, PatternCells* cells, int6
 }
 
 }  // namespace
+
+bool grid_field_check(const std::string& line, BlockError* error) {
+    const size_t end = std::min(line.find(' '), line.size());
+    for (size_t i = 0; i < end; ++i) {
+        const char c = line[i];
+        if (c != '*' && c != '.' && c != '!') {
+            *error = BlockError{i + 1, static_cast<unsigned char>(c)};
+            return false;
+        }
+    }
+    return true;
+}
 
 bool grid_block_read(const std::string& line, LayoutPosition at, uint64_t index,
                      GridBlock* block, BlockError* error, bool with_remainder) {

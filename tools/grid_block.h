@@ -50,6 +50,10 @@ struct BlockError {
     unsigned char character; // the character itself
 };
 
+// Whether the part of `line` before its first space holds only "*", "." and
+// "!"; when not, *error names the first other character.
+bool grid_field_check(const std::string& line, BlockError* error);
+
 // Reads `line` (one input line, as layout_read_line gives it) into *block at
 // position `at` as input line `index`; the remainder and the outcome only
 // `with_remainder` (without, has_remainder is false and outcome empty, for

@@ -3,7 +3,8 @@
 // Every input line becomes one block: a position line "#P <x> <y>", then the
 // line's characters up to its first space, each "!" turned into ".\n" (a row's
 // end shows as one more dead cell and a newline), then an empty line. The
-// text is not interpreted: report lines and stray text are copied the same way.
+// text is not interpreted here: report lines and bare pattern lines are
+// copied the same way, and the caller refuses what is neither.
 // Blocks go from left to right `space` cells apart and a row of blocks wraps
 // to x = 0, `space` further down, once the next x would reach `maxcol`.
 // Positions stay in the 32-bit range that Life viewers read: the layout

@@ -83,6 +83,22 @@ namespace {
          static_cast<unsigned long long>(line_number));
 }
 
+// Input that is not pattern lines or report lines (RLE, a picture, a binary
+// file) is refused at its first bad line: copied, it would make garbage
+// blocks. What was written before stays written.
+[[noreturn]] void fail_not_cell(uint64_t line_number, const BlockError& error) {
+    output_finish();
+    // The character is shown as it is only when that is safe on a terminal.
+    char shown[8];
+    if (error.character >= 0x21 && error.character <= 0x7E && error.character != '"') {
+        snprintf(shown, sizeof shown, "\"%c\"", error.character);
+    } else {
+        snprintf(shown, sizeof shown, "\\x%02X", error.character);
+    }
+    fail(1, "input line %llu, character %llu: %s is not a cell (\"*\", \".\" or \"!\")",
+         static_cast<unsigned long long>(line_number), static_cast<unsigned long long>(error.column), shown);
+}
+
 // Without this a failed read would look like the end of the input: a
 // picture cut short with status 0.
 void check_input() {
@@ -142,6 +158,8 @@ void print_blocks(OutputSink* out, LineSource source, LayoutSettings settings, b
         // The position is found right after the block before, but refused only
         // here, when a line needs it: input that ends first is laid out whole.
         if (!at_fits) fail_position(line_number);
+        BlockError error{};
+        if (!grid_field_check(line, &error)) fail_not_cell(line_number, error);
         layout_write_block(out, line, at);
         at_fits = layout_advance(at, settings, &at);
         if (sink_failed(*out)) output_fail(out->error);
@@ -163,17 +181,7 @@ std::vector<GridBlock> read_grid(LineSource source, LayoutSettings settings, boo
         GridBlock block;
         BlockError error{};
         if (!grid_block_read(line, at, line_number, &block, &error, with_remainder)) {
-            // The character is shown as it is only when that is safe on a
-            // terminal.
-            char shown[8];
-            if (error.character >= 0x21 && error.character <= 0x7E && error.character != '"') {
-                snprintf(shown, sizeof shown, "\"%c\"", error.character);
-            } else {
-                snprintf(shown, sizeof shown, "\\x%02X", error.character);
-            }
-            fail(1, "input line %llu, character %llu: %s is not a cell (\"*\", \".\" or \"!\")",
-                 static_cast<unsigned long long>(line_number),
-                 static_cast<unsigned long long>(error.column), shown);
+            fail_not_cell(line_number, error);
         }
         blocks.push_back(std::move(block));
         at_fits = layout_advance(at, settings, &at);

@@ -63,7 +63,7 @@ q_o_picture_test1~"$Q" -pat block.txt glider.txt -gen 5 -tc 1 6 -test1 o_picture
 p_rle_picture~"$P" rle_picture.rle~0~stderr~^plendor: rle_picture.rle:2: 5 characters that are not RLE were passed over \(lines 2 to 4\)$~
 p_hash_comment~"$P" headed_block.txt~0~stdout~^\*\*!\*\*!$~
 q_hash_rows~"$Q" -pat headed_block.txt glider.txt -tc 5 5 -where~0~stdout~^\.\*!\.\.\*!\*\*\*!!!\.\.\.\.\.\*\*!\.\.\.\.\.\*\*! a=1 b=1 phase=1 tc=5 bx=-5 by=-5$~
-t_binary_junk~"$T" < junk.bin~0~stdout~^#P 0 0$~
+t_binary_junk~"$T" < junk.bin~1~stderr~^tessary: input line [0-9]+, character [0-9]+: .* is not a cell \("\*", "\." or "!"\)$~
 p_crlf~"$P" crlf.txt~0~stdout~^\*\*!\*\*!$~
 t_crlf~"$T" < crlf.txt~0~stdout~^\*\*$~
 p_huge_number~"$P" huge.txt~1~stderr~^plendor: huge.txt:1: coordinate out of range~
@@ -103,6 +103,9 @@ p_broken_pipe~"$P" block.txt block.txt block.txt | true; exit ${PIPESTATUS[0]}~0
 q_sigint~"$Q" -threads 1 -pat many.txt many.txt -tc 1 3 -gen 50 & sleep 1; kill -INT $!; wait $!~130~stderr~^quarrix: stopped by SIGINT; units 1 to [0-9]+ are written~whole
 q_out_of_memory~ulimit -v 200000; "$Q" -threads 1 -pat column.txt block.txt~1~stderr~^quarrix: out of memory$~whole
 p_out_of_memory~ulimit -v 30000; "$P" column.txt~1~stderr~^plendor: out of memory$~whole
+t_rle_input~printf '#N glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n' | "$T"~1~stderr~^tessary: input line 1, character 1: "#" is not a cell \("\*", "\." or "!"\)$~
+t_nul_in_pattern~printf '**\0*!\n' | "$T"~1~stderr~^tessary: input line 1, character 3: \\x00 is not a cell~
+t_picture_input~printf '.O\n..O\nOOO\n' | "$T"~1~stderr~^tessary: input line 1, character 2: "O" is not a cell~
 ROWS
 )
 
