@@ -78,7 +78,9 @@ inline bool sink_failed(const OutputSink& sink) {
 }
 
 // Appends `length` bytes. A stream's failure is noted in sink->error; after
-// one failure later writes are dropped.
+// one failure later writes are dropped. A write is not tried again after
+// EINTR (stdio has dropped its bytes by then): a program that catches
+// signals installs its handlers with SA_RESTART.
 void sink_write(OutputSink* sink, const char* text, size_t length);
 
 // Appends a NUL-terminated text, one character, or a number in decimal.

@@ -35,9 +35,13 @@ extern "C" void on_stop_signal(int signal) {
     stop_requested.store(true);
 }
 
+// SA_RESTART: a write to a slow pipe that the signal lands in goes on
+// where it was instead of failing with EINTR; stdio would drop the bytes
+// of a failed write, and the stop would look like an output error.
 void catch_stop_signals() {
     struct sigaction action {};
     action.sa_handler = on_stop_signal;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
@@ -76,8 +80,10 @@ int say_stopped(const SearchSettings& settings, const SearchReport& report) {
         fprintf(stderr, ", and the first %lld lines of unit %lld", lines, k);
     }
     if (last == 0 || report.next_unit <= last) {
-        fprintf(stderr, "; to go on, run the same command with -units %lld %lld and append its output",
-                k, static_cast<long long>(last));
+        fprintf(stderr, "; to go on, run the same command with -units %lld %lld", k, static_cast<long long>(last));
+        // -units and -shard do not go together: the range takes the shard's place.
+        if (settings.shards != 0) fprintf(stderr, " in place of -shard %d/%d", settings.shard, settings.shards);
+        fputs(" and append its output", stderr);
         if (lines > 0) fprintf(stderr, " from its line %lld on (tail -n +%lld)", lines + 1, lines + 1);
     }
     fputc('\n', stderr);

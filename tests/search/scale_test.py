@@ -6,7 +6,8 @@
 Runs one search of 140 units (35 small objects x 4 gliders) whole, then
 checks that every way of splitting it gives back exactly those bytes:
 shards 1..n for several n, -units slices, several thread counts, a run
-stopped by SIGINT or SIGTERM and continued as its message says, and
+stopped by SIGINT or SIGTERM and continued as its message says, a shard
+stopped while its write to a full pipe waits and continued likewise, and
 -progress (standard error only). With --parallel, the README's GNU parallel
 recipe runs the shards as 4 local jobs; it exits 77 (skipped) when GNU
 parallel is not installed.
@@ -61,6 +62,44 @@ def test_slices(quarrix, whole):
         check(run(quarrix, "-threads", threads)[1] == whole, f"-threads {threads} differs")
 
 
+# The resume message: the units written, the lines of a long unit already
+# out, and the -units range to run next (in place of the -shard).
+RESUME = re.compile(r"stopped by (SIGINT|SIGTERM); (units \d+ to \d+ are written|no unit is written)"
+                    r"(, and the first (\d+) lines of unit \d+)?; to go on, run the same command with "
+                    r"-units (\d+) (\d+)( in place of -shard \d+/\d+)? and append its output")
+
+
+def resumed(quarrix, said, *extra):
+    """What the resume message says to append: its -units run, less the lines already out."""
+    rest = run(quarrix, *extra, "-units", said.group(5), said.group(6))[1]
+    skip = int(said.group(4) or 0)
+    return b"".join(rest.splitlines(keepends=True)[skip:]) if skip else rest
+
+
+def test_stop_in_write(quarrix):
+    """SIGINT while a write to a full pipe waits: the clean stop, not a write error."""
+    shard = ["-threads", "1", "-shard", "2/3"]
+    whole = run(quarrix, *shard)[1]
+    child = subprocess.Popen([quarrix, *SEARCH, *shard], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    # The shard writes megabytes: long before this the pipe is full and the
+    # write waits for the reader.
+    time.sleep(0.3)
+    child.send_signal(signal.SIGINT)
+    out, err = child.communicate(timeout=60)
+    err = err.decode()
+    if child.returncode == 0:
+        print("note: the shard ended before SIGINT arrived; nothing to check")
+        return
+    check(child.returncode == 130, f"SIGINT in a write: status {child.returncode}, stderr {err!r}")
+    said = RESUME.search(err)
+    check(said is not None and said.group(7) is not None,
+          f"SIGINT in a write: no resume message in place of the shard in {err!r}")
+    if said is None:
+        return
+    rest = resumed(quarrix, said, "-threads", "1")
+    check(out + rest == whole, "SIGINT in a write: stopped and continued differs from the shard")
+
+
 def test_stop(quarrix, whole, signum, status):
     with tempfile.TemporaryDirectory() as tmp:
         out_path = os.path.join(tmp, "out")
@@ -78,20 +117,14 @@ def test_stop(quarrix, whole, signum, status):
             print(f"note: the run ended before {name} arrived; nothing to check")
             return
         check(child.returncode == status, f"{name}: status {child.returncode}, not {status}")
-        said = re.search(r"stopped by " + name + r"; units 1 to (\d+) are written(, and the first "
-                         r"(\d+) lines of unit \d+)?; to go on, run the same command with -units "
-                         r"(\d+) (\d+) and append its output", err)
+        said = RESUME.search(err)
         check(said is not None, f"{name}: no resume message in {err!r}")
         if said is None:
             return
         with open(out_path, "rb") as f:
             first = f.read()
         check(first.endswith(b"\n") or first == b"", f"{name}: the output ends in a partial line")
-        rest = run(quarrix, "-units", said.group(4), said.group(5))[1]
-        skip = int(said.group(3) or 0)
-        if skip:
-            rest = b"".join(rest.splitlines(keepends=True)[skip:])
-        check(first + rest == whole, f"{name}: stopped and continued differs from the whole run")
+        check(first + resumed(quarrix, said) == whole, f"{name}: stopped and continued differs from the whole run")
 
 
 def test_progress(quarrix, whole):
@@ -126,6 +159,7 @@ def main():
         test_slices(quarrix, whole)
         test_stop(quarrix, whole, signal.SIGINT, 130)
         test_stop(quarrix, whole, signal.SIGTERM, 143)
+        test_stop_in_write(quarrix)
         test_progress(quarrix, whole)
     if failures:
         sys.exit(1)
