@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "distinct_stage.h"
 #include "evaluate_collision.h"
 
 int scratch_buckets(int64_t cells) {
@@ -105,6 +106,20 @@ void collision_place(const CollisionJob& job, const Placement& placement, int32_
     if (evaluated) result_live_cells(job.tables, 1, cells);
 }
 
+// Whether the stage of -distinct would drop a line of this key: a line of
+// it is out already. The unit's own lines are known; the stage's keys are
+// read only once every earlier unit has passed it (the unit's turn has come,
+// read with acquire after the writer's release), when nobody else changes
+// it: only this unit's own thread spills into it, and no later unit's lines
+// go before this one's.
+bool key_out(const CollisionTables& t, const OutputSink& sink, const CollisionKey& key) {
+    const LineKey line{key.high, key.low};
+    if (t.unit_keys->count(line) != 0) return true;
+    const SinkSpill* spill = sink.spill;
+    return spill != nullptr && spill->distinct != nullptr &&
+           spill->turn->load(std::memory_order_acquire) == spill->number && spill->distinct->seen.count(line) != 0;
+}
+
 }  // namespace
 
 void collide_contacts(const CollisionJob& job) {
@@ -125,12 +140,14 @@ void collide_contacts(const CollisionJob& job) {
             bool line_cut = false;
             collision_place(job, placement, entry->x, entry->y, &cells, &scratch, &line_cut);
             Collision collision = collision_at(job, placement, entry->x, entry->y, line_cut);
+            if (job.tables.unit_keys != nullptr && key_out(job.tables, *out.sink, collision.key)) continue;
             if (s.eval_gen != 0) {
                 collision.outcome = evaluate_collision(job, sources, collision, &cells, &scratch);
                 collision.evaluated = true;
             }
             if (!report_shows(collision, *s.filter)) continue;
             report_write(out.sink, collision, *s.format);
+            if (job.tables.unit_keys != nullptr) job.tables.unit_keys->insert({collision.key.high, collision.key.low});
             const bool cut = collision.collision_cut || (collision.evaluated && collision.outcome.result_cut);
             if (cut && !out.cuts->seen) *out.cuts = CutNote{true, collision};
             if (sink_failed(*out.sink)) return;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include <unordered_set>
 #include <vector>
 
 #include "cell_table.h"
@@ -79,6 +80,9 @@ struct CollisionTables {
     // Storage the collisions are built and evaluated in (evaluate_collision.h),
     // kept from job to job for its capacity; null: the job makes its own.
     EvaluationScratch* evaluation = nullptr;
+    // With -distinct: the keys of the lines the unit has written so far, in
+    // every job of the unit; null without -distinct.
+    std::unordered_set<LineKey, LineKeyHash>* unit_keys = nullptr;
 };
 
 // Where a job's lines and counts go, and what tells it to stop.
@@ -103,7 +107,11 @@ struct CollisionJob {
 };
 
 // Builds, evaluates when asked, filters and writes to job.output.sink every
-// collision of job.contact_gen, in the contact table's order. Bare collision
+// collision of job.contact_gen, in the contact table's order. With -distinct
+// a collision whose line the stage would drop is neither evaluated nor
+// written: one whose key is in *job.tables.unit_keys, or, once the unit's
+// turn has come (the sink's spill says so), one whose key has passed the
+// spill's stage. Bare collision
 // lines (eval_gen 0) are not flushed one by one; report lines are. Stops at
 // the first write that fails (sink_failed), or once *job.output.stop is set.
 void collide_contacts(const CollisionJob& job);

@@ -140,7 +140,8 @@ const char* not_shown(const CollisionJob& job) {
     return job.tables.texts->result_text;
 }
 
-// The top left corner of what is left, and its census, when asked for.
+// The top left corner of what is left, and its census, when asked for and
+// the filter admits the outcome (found in full but for both).
 void note_cells(const CollisionJob& job, const std::vector<LivePoint>& cells, CollisionOutcome* outcome) {
     const ReportFormat& format = *job.settings->format;
     if (format.where) {
@@ -149,7 +150,8 @@ void note_cells(const CollisionJob& job, const std::vector<LivePoint>& cells, Co
         outcome->left_x = box.min_x;
         outcome->left_y = box.min_y;
     }
-    if (format.census) {
+    // A line the filter drops is never written: its census would be lost work.
+    if (format.census && report_admits(*outcome, *job.settings->filter)) {
         // The census takes cells at 32-bit positions, as a table holds them.
         std::vector<LivePoint> points;
         points.reserve(cells.size());

@@ -58,7 +58,9 @@ void result_live_cells(const CollisionTables& tables, int32_t layer, std::vector
 // the collision's contact offset; job.settings->eval_gen is not 0; `sources`
 // are evaluation_cells(job). Changes only *cells (left unspecified), the
 // scratch, job.tables.result (left with anything) and
-// job.tables.texts->result_text, to which the outcome's text points.
+// job.tables.texts->result_text, to which the outcome's text points. The
+// census (-census) is taken only of an outcome the filter admits: of any
+// other it stays empty.
 CollisionOutcome evaluate_collision(const CollisionJob& job, const EvaluationCells& sources,
                                     const Collision& collision, std::vector<LivePoint>* cells,
                                     EvaluationScratch* scratch);

@@ -81,6 +81,8 @@ struct UnitTables {
     PastContacts past;
     // With -orient: the phases of the orientations tried so far.
     std::set<PhaseShape> shapes;
+    // With -distinct: the keys of the unit's lines written so far.
+    std::unordered_set<LineKey, LineKeyHash> unit_keys;
 };
 
 UnitTables* unit_tables_new() {
@@ -180,6 +182,7 @@ bool search_phase(const SearchSettings& s, const CollisionSettings& run, const P
     tables.key_scratch = &t.key_scratch;
     tables.memo = t.memo;
     tables.evaluation = &t.evaluation;
+    if (s.format.distinct) tables.unit_keys = &t.unit_keys;
     for (int64_t tc = s.contact_first; tc <= s.contact_last; ++tc) {
         if (sink_failed(*sink) || stop->load(std::memory_order_relaxed)) return false;
         if (keys) {
@@ -218,6 +221,7 @@ bool unit_run(const SearchSettings& s, const SearchUnit& unit, UnitTables* table
     if (s.afar) motion_of(t.pattern_a, &t.past.a);
     run_memo_clear(t.memo);
     t.shapes.clear();
+    t.unit_keys.clear();
     const CollisionSettings run = collision_settings(s);
     bool work_a_ready = false;
     for (int o = 1; o <= s.orientations; ++o) {

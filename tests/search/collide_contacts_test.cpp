@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cell_fixtures.h"
@@ -233,5 +234,132 @@ INSTANTIATE_TEST_SUITE_P(
                             false},
                     JobCase{"spread", 50, 10, false, true, true, 4, false, false, true, false, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// One job of a soup against a glider at contact generation 5, for the tests
+// of work left undone: the tables, and the settings a test changes.
+struct SoupJob {
+    TestTable pattern_a, pattern_b, contacts, result, work_a, work_b;
+    std::vector<LivePoint> cells_a, cells_b, key_scratch;
+    ReportFilter filter;
+    ReportFormat format;
+    CollisionSettings settings;
+    CollisionTexts texts;
+    EvaluationScratch scratch;
+    std::string lines;
+    OutputSink sink = sink_to_buffer(&lines);
+    CutNote cuts;
+    int64_t built = 0;
+    std::atomic<bool> stop{false};
+    CollisionJob job;
+
+    SoupJob(uint32_t seed, int32_t eval_gen) {
+        std::mt19937 rng(seed);
+        const std::vector<Pos> a = soup(rng, 7, 7, 40, 0, 0);
+        const std::vector<Pos> b = picture({".*.", "..*", "***"});
+        put(a, 1, pattern_a.b(), CELL_BUCKETS);
+        put(b, 1, pattern_b.b(), CELL_BUCKETS);
+        for (const Pos& p : a) cells_a.push_back({p.x, p.y});
+        for (const Pos& p : b) cells_b.push_back({p.x, p.y});
+        for (int i = 0; i < 60; ++i) {
+            const int32_t ox = static_cast<int32_t>(rng() % 17) - 12, oy = static_cast<int32_t>(rng() % 17) - 12;
+            cell_put(ox, oy, LAYER_MARK, 5, contacts.b(), CELL_BUCKETS);
+        }
+        cells_copy(0, 0, 1, work_a.b(), CELL_BUCKETS, pattern_a.b(), CELL_BUCKETS);
+        cells_copy(0, 0, 1, work_b.b(), CELL_BUCKETS, pattern_b.b(), CELL_BUCKETS);
+        tiles_evolve(1, eval_gen - 1, work_a.b(), CELL_BUCKETS);
+        tiles_evolve(1, eval_gen - 1, work_b.b(), CELL_BUCKETS);
+        settings = CollisionSettings{.eval_gen = eval_gen, .max_period = 4, .filter = &filter, .format = &format};
+        job.a_index = seed;
+        job.b_index = 1;
+        job.phase = 1;
+        job.contact_gen = 5;
+        job.settings = &settings;
+        job.tables = CollisionTables{.pattern_a = pattern_a.b(),
+                                     .pattern_b = pattern_b.b(),
+                                     .contacts = contacts.b(),
+                                     .result = result.b(),
+                                     .work_a = work_a.b(),
+                                     .work_b = work_b.b(),
+                                     .texts = &texts,
+                                     .contact_a_cells = &cells_a,
+                                     .contact_b_cells = &cells_b,
+                                     .key_scratch = &key_scratch,
+                                     .evaluation = &scratch};
+        job.output = CollisionOutput{.sink = &sink, .cuts = &cuts, .built = &built, .stop = &stop};
+    }
+};
+
+// The first line of each key (the last field), in order.
+std::string first_of_each_key(const std::string& keyed) {
+    std::string kept;
+    std::vector<std::string> seen;
+    size_t start = 0;
+    for (size_t end; (end = keyed.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = keyed.substr(start, end + 1 - start);
+        const std::string key = line.substr(line.rfind(' '));
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(key);
+        kept += line;
+    }
+    return kept;
+}
+
+// With -distinct a collision whose key the unit has written is not
+// evaluated: the lines are the first of each key, and a second pass over
+// the same keys writes none, though it builds every collision again.
+TEST(CollideContactsDistinct, SkipsKeysTheUnitHasWritten) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        SoupJob keyed(seed, 80);
+        keyed.format.key = true;
+        collide_contacts(keyed.job);
+        SoupJob distinct(seed, 80);
+        distinct.format.key = true;
+        distinct.format.distinct = true;
+        std::unordered_set<LineKey, LineKeyHash> unit_keys;
+        distinct.job.tables.unit_keys = &unit_keys;
+        collide_contacts(distinct.job);
+        EXPECT_EQ(distinct.lines, first_of_each_key(keyed.lines)) << "seed " << seed;
+        EXPECT_EQ(unit_keys.size(),
+                  static_cast<size_t>(std::count(distinct.lines.begin(), distinct.lines.end(), '\n')));
+        distinct.lines.clear();
+        collide_contacts(distinct.job);
+        EXPECT_EQ(distinct.lines, "") << "seed " << seed;
+        EXPECT_EQ(distinct.built, 2 * keyed.built) << "seed " << seed;
+    }
+}
+
+// The census is taken of outcomes the filter admits only: of the others it
+// stays empty, and an admitted one has it ("empty" for nothing left).
+TEST(EvaluateCollisionCensus, OnlyOfOutcomesShown) {
+    for (const char* letters : {"apnf", "n", "p", "a"}) {
+        SoupJob soup_job(3, 200);
+        soup_job.format.census = true;
+        strcpy(soup_job.filter.letters, letters);
+        const CollisionJob& job = soup_job.job;
+        const EvaluationCells sources = evaluation_cells(job);
+        int shown = 0, hidden = 0;
+        cells_each(job.tables.contacts, CELL_BUCKETS, [&](const Cell& entry) {
+            std::vector<LivePoint> cells = soup_job.cells_a;
+            for (const LivePoint& p : soup_job.cells_b) cells.push_back({p.x - entry.x, p.y - entry.y});
+            std::sort(cells.begin(), cells.end(), [](const LivePoint& l, const LivePoint& r) {
+                return l.y != r.y ? l.y < r.y : l.x < r.x;
+            });
+            cells.erase(std::unique(cells.begin(), cells.end(),
+                                    [](const LivePoint& l, const LivePoint& r) { return l.x == r.x && l.y == r.y; }),
+                        cells.end());
+            Collision c{};
+            c.ox = entry.x;
+            c.oy = entry.y;
+            const CollisionOutcome o = evaluate_collision(job, sources, c, &cells, &soup_job.scratch);
+            const bool admitted = report_admits(o, soup_job.filter);
+            EXPECT_EQ(o.census.empty(), !admitted) << letters << " at " << entry.x << " " << entry.y;
+            ++(admitted ? shown : hidden);
+            return true;
+        });
+        EXPECT_GT(shown + hidden, 0);
+        // The default filter admits every class; each of the others leaves some out.
+        EXPECT_EQ(hidden == 0, std::string(letters) == "apnf") << letters;
+    }
+}
 
 }  // namespace
