@@ -1,6 +1,5 @@
 // The pattern reader on any file: every pattern read must survive a round
-// trip through its pattern line (placed at its box's corner), unless the line
-// was cut at its limit.
+// trip through its pattern line (placed at its box's corner), written whole.
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -30,7 +29,7 @@ Shape shape_of(Cell* const table[]) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzFile file(data, size);
-    static char text[PATTERN_TEXT_SIZE];
+    static std::string text;
     PatternError error;
     PatternStream* stream = pattern_open(file.path.c_str(), &error);
     // A file that exists always opens, unless its start is no text.
@@ -43,11 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int count = 0; count < 64; ++count) {
         const PatternRead read = pattern_next(stream, table->bucket, CELL_BUCKETS, &error);
         if (read != PATTERN_GOT) break;
-        bool cut = false;
-        pattern_format(1, text, table->bucket, CELL_BUCKETS, &cut);
-        if (strlen(text) >= PATTERN_TEXT_SIZE) abort();
-        if (cut) continue;
-        FuzzFile line(reinterpret_cast<const uint8_t*>(text), strlen(text));
+        // A line is written whole: one of cells far apart is as long as the
+        // distance, which a fuzz run need not spend its memory on.
+        const CellBounds b = cells_bounds(table->bucket, CELL_BUCKETS, 1);
+        const int64_t height = int64_t{b.max_y} - b.min_y + 1, width = int64_t{b.max_x} - b.min_x + 1;
+        if (b.max_x >= b.min_x && height + cells_count(table->bucket, CELL_BUCKETS, 1) * (width + 1) > (1 << 24)) {
+            continue;
+        }
+        pattern_format(1, &text, table->bucket, CELL_BUCKETS);
+        if (text.empty() || text.back() != '!' || text.find_first_not_of("*.!") != std::string::npos) abort();
+        FuzzFile line(reinterpret_cast<const uint8_t*>(text.data()), text.size());
         if (!pattern_read_first(line.path.c_str(), again->bucket, CELL_BUCKETS, &error)) abort();
         if (shape_of(table->bucket) != shape_of(again->bucket)) abort();
     }

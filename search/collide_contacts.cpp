@@ -55,8 +55,7 @@ int32_t corner(int32_t a, int32_t b, int32_t offset) {
 
 // The collision at contact offset (ox, oy), its pattern line already in
 // job.tables.texts->collision_text, and nothing else found yet.
-Collision collision_at(const CollisionJob& job, const Placement& placement, int32_t ox, int32_t oy,
-                       bool cut) {
+Collision collision_at(const CollisionJob& job, const Placement& placement, int32_t ox, int32_t oy) {
     Collision collision{};
     collision.a_index = job.a_index;
     collision.b_index = job.b_index;
@@ -67,8 +66,7 @@ Collision collision_at(const CollisionJob& job, const Placement& placement, int3
     collision.oy = oy;
     collision.corner_x = corner(placement.box_a.min_x, placement.box_b.min_x, ox);
     collision.corner_y = corner(placement.box_a.min_y, placement.box_b.min_y, oy);
-    collision.collision_text = job.tables.texts->collision_text;
-    collision.collision_cut = cut;
+    collision.collision_text = job.tables.texts->collision_text.c_str();
     const CollisionTables& t = job.tables;
     if (t.contact_a_cells != nullptr) {
         collision.key = collision_key(*t.contact_a_cells, *t.contact_b_cells, coord_sub(0, ox), coord_sub(0, oy),
@@ -79,19 +77,19 @@ Collision collision_at(const CollisionJob& job, const Placement& placement, int3
 }
 
 // Places A and B at contact offset (ox, oy): writes the placement's pattern
-// line into job.tables.texts->collision_text (*cut: whether it was cut) and,
+// line into job.tables.texts->collision_text and,
 // when the collision is to be evaluated, leaves its distinct live cells in
 // *cells.
 void collision_place(const CollisionJob& job, const Placement& placement, int32_t ox, int32_t oy,
-                     std::vector<LivePoint>* cells, EvaluationScratch* scratch, bool* cut) {
+                     std::vector<LivePoint>* cells, EvaluationScratch* scratch) {
     const bool evaluated = job.settings->eval_gen != 0;
     const int32_t dx = coord_sub(0, ox), dy = coord_sub(0, oy);
-    char* text = job.tables.texts->collision_text;
+    std::string* text = &job.tables.texts->collision_text;
     if (placement.all_live) {
         cells->clear();
         for (const Cell* c : placement.cells_a) cells->push_back({c->x, c->y});
         for (const Cell* c : placement.cells_b) cells->push_back({coord_add(c->x, dx), coord_add(c->y, dy)});
-        if (points_format(cells, evaluated, text, cut, &scratch->picture)) return;
+        if (points_format(cells, evaluated, text, &scratch->picture)) return;
     }
     // The table draws what a picture of live cells cannot: a placement too
     // large to picture, or one with dead cells, which the line shows as
@@ -102,7 +100,7 @@ void collision_place(const CollisionJob& job, const Placement& placement, int32_
     put_cells(placement.cells_a, 0, 0, 1, result, n);
     // Where a B cell falls on an A cell the cell exists once, with B's value.
     put_cells(placement.cells_b, dx, dy, 1, result, n);
-    pattern_format(1, text, result, n, cut);
+    pattern_format(1, text, result, n);
     if (evaluated) result_live_cells(job.tables, 1, cells);
 }
 
@@ -137,9 +135,8 @@ void collide_contacts(const CollisionJob& job) {
             if (entry->layer != LAYER_MARK || entry->value != job.contact_gen) continue;
             if (out.stop->load(std::memory_order_relaxed)) return;
             ++*out.built;
-            bool line_cut = false;
-            collision_place(job, placement, entry->x, entry->y, &cells, &scratch, &line_cut);
-            Collision collision = collision_at(job, placement, entry->x, entry->y, line_cut);
+            collision_place(job, placement, entry->x, entry->y, &cells, &scratch);
+            Collision collision = collision_at(job, placement, entry->x, entry->y);
             if (job.tables.unit_keys != nullptr && key_out(job.tables, *out.sink, collision.key)) continue;
             if (s.eval_gen != 0) {
                 collision.outcome = evaluate_collision(job, sources, collision, &cells, &scratch);
@@ -148,8 +145,6 @@ void collide_contacts(const CollisionJob& job) {
             if (!report_shows(collision, *s.filter)) continue;
             report_write(out.sink, collision, *s.format);
             if (job.tables.unit_keys != nullptr) job.tables.unit_keys->insert({collision.key.high, collision.key.low});
-            const bool cut = collision.collision_cut || (collision.evaluated && collision.outcome.result_cut);
-            if (cut && !out.cuts->seen) *out.cuts = CutNote{true, collision};
             if (sink_failed(*out.sink)) return;
         }
     }

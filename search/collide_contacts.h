@@ -13,6 +13,8 @@
 #include <cstdint>
 
 #include <unordered_set>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cell_table.h"
@@ -34,10 +36,12 @@ inline constexpr int SCRATCH_BUCKETS_MIN = 128;
 // cells in all: a few cells a chain, at most CELL_BUCKETS.
 int scratch_buckets(int64_t cells);
 
-// The two text buffers of a search, rewritten for every collision.
+// The two texts of a search, rewritten for every collision and kept from one
+// to the next for their capacity: a line longer than any before is the only
+// one that allocates.
 struct CollisionTexts {
-    char collision_text[PATTERN_TEXT_SIZE];  // pattern line of the assembled collision
-    char result_text[PATTERN_TEXT_SIZE];     // pattern line of what it leaves, or "not_shown"
+    std::string collision_text;  // pattern line of the assembled collision
+    std::string result_text;     // pattern line of what it leaves, or "not_shown"
 };
 
 struct EvaluationScratch;
@@ -88,7 +92,6 @@ struct CollisionTables {
 // Where a job's lines and counts go, and what tells it to stop.
 struct CollisionOutput {
     OutputSink* sink = nullptr;
-    CutNote* cuts = nullptr;               // notes the first line written with a cut pattern line
     int64_t* built = nullptr;              // counts the collisions built
     const std::atomic<bool>* stop = nullptr;  // set: no further collision is begun
 };

@@ -29,7 +29,6 @@ struct CollisionOutcome {
     // outcome speaks of); found only when asked for (ReportFormat::where),
     // and meaningful only then and when population is not 0.
     int32_t left_x, left_y;
-    bool result_cut;  // result_text was cut at the writer's limit
     std::string census;  // the census of what is left, when asked for (-census); else empty
 };
 
@@ -41,17 +40,9 @@ struct Collision {
     int32_t ox, oy;              // the contact offset: A stands unshifted, B moved by (-ox, -oy)
     int32_t corner_x, corner_y;  // top left corner of the placement's bounding box
     const char* collision_text;  // the placement's pattern line
-    bool collision_cut;          // collision_text was cut at the writer's limit
     bool evaluated;              // false when the search only lists collisions
     bool keyed;                  // key was found (-key, -distinct)
     CollisionKey key;            // which collisions are this one
     CollisionOutcome outcome;    // meaningful when evaluated
     int32_t orientation = 0;     // B's orientation, 1..8 (orientations.h); 0 without -orient
-};
-
-// The first line of a run written with a pattern line cut at the writer's
-// limit, so that the program can say so once.
-struct CutNote {
-    bool seen = false;
-    Collision first{};  // its texts are not kept: they are rewritten for every collision
 };

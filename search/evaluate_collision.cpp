@@ -123,21 +123,21 @@ LayerPeriod period_of(const CollisionJob& job, const std::vector<LivePoint>& cel
 }
 
 // The remainder's pattern line in the result text.
-const char* remainder_text(const CollisionJob& job, std::vector<LivePoint>* cells, int32_t base, bool* cut,
+const char* remainder_text(const CollisionJob& job, std::vector<LivePoint>* cells, int32_t base,
                            EvaluationScratch* scratch) {
-    char* text = job.tables.texts->result_text;
-    if (!points_format(cells, false, text, cut, &scratch->picture)) {
+    std::string* text = &job.tables.texts->result_text;
+    if (!points_format(cells, false, text, &scratch->picture)) {
         // Too large to picture: the table writes the line.
         table_of(job.tables, *cells, base);
-        pattern_format(base, text, job.tables.result, job.tables.scratch_buckets, cut);
+        pattern_format(base, text, job.tables.result, job.tables.scratch_buckets);
     }
-    return text;
+    return text->c_str();
 }
 
 // The result text of a collision whose remainder is not shown.
 const char* not_shown(const CollisionJob& job) {
-    strcpy(job.tables.texts->result_text, "not_shown");
-    return job.tables.texts->result_text;
+    job.tables.texts->result_text.assign("not_shown");
+    return job.tables.texts->result_text.c_str();
 }
 
 // The top left corner of what is left, and its census, when asked for and
@@ -252,7 +252,7 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, const EvaluationCel
     outcome.period = found.period != 0 ? found.period : PERIOD_OTHER;
     outcome.dx = found.dx;
     outcome.dy = found.dy;
-    outcome.result_text = outcome.period != PERIOD_OTHER ? remainder_text(job, cells, base, &outcome.result_cut, scratch)
+    outcome.result_text = outcome.period != PERIOD_OTHER ? remainder_text(job, cells, base, scratch)
                                                          : not_shown(job);
     outcome.population = static_cast<int32_t>(cells->size());
     note_cells(job, *cells, &outcome);

@@ -18,7 +18,6 @@
 
 #include "afar_patterns.h"
 #include "fatal.h"
-#include "pattern_text.h"
 #include "search_run.h"
 #include "search_settings.h"
 #include "thread_priority.h"
@@ -45,18 +44,6 @@ void catch_stop_signals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-}
-
-// Said once, on standard error: the results themselves stay as written.
-void say_cut(const CutNote& cuts) {
-    if (!cuts.seen) return;
-    const Collision& c = cuts.first;
-    fflush(stdout);
-    fprintf(stderr,
-            "quarrix: a pattern line was cut at the limit of %d characters, first in the line "
-            "of a=%lld b=%lld phase=%d tc=%d bx=%lld by=%lld; later cuts are not reported\n",
-            PATTERN_LINE_LIMIT, static_cast<long long>(c.a_index), static_cast<long long>(c.b_index),
-            c.phase, c.contact_gen, -static_cast<long long>(c.ox), -static_cast<long long>(c.oy));
 }
 
 // After a stop: which units are written and how to go on.
@@ -138,7 +125,6 @@ int main(int argc, char** argv) {
     OutputSink out = sink_to_file(stdout);
     SearchReport report;
     const SearchEnd end = search_run(settings, &out, &stop_requested, &report);
-    say_cut(report.cuts);
     switch (end) {
         case SEARCH_WRITE_FAILED:
             output_fail(out.error);

@@ -47,7 +47,6 @@ struct UnitDone {
     std::string lines;          // what was not passed on early
     std::vector<LineKey> keys;  // with -distinct, the key of each of those lines
     int64_t lines_out = 0;      // lines already passed on
-    CutNote cuts;
     int64_t built = 0;
     bool complete = false;  // false: stopped part way; lines not passed on are dropped
     int error = 0;          // the output failed while the unit passed lines on
@@ -61,7 +60,7 @@ UnitDone run_to_buffer(const SearchSettings& s, const Job& job, UnitTables* tabl
     OutputSink buffer = sink_to_buffer(&done.lines);
     if (output->distinct != nullptr) buffer.keys = &done.keys;
     buffer.spill = &spill;
-    done.complete = unit_run(s, job.unit, tables, &buffer, &done.cuts, stop, &done.built);
+    done.complete = unit_run(s, job.unit, tables, &buffer, stop, &done.built);
     done.lines_out = spill.lines;
     done.error = buffer.error;
     return done;
@@ -74,8 +73,7 @@ std::string clock_text(double seconds) {
     return text;
 }
 
-// The units' lines go out here, in unit order, and the counts and the first
-// cut follow them.
+// The units' lines go out here, in unit order, and the counts follow them.
 struct Writer {
     Output* output;
     SearchReport* report;
@@ -104,7 +102,6 @@ struct Writer {
             sink_flush(sink);
         }
         if (sink_failed(*sink)) return false;
-        if (done.cuts.seen && !report->cuts.seen) report->cuts = done.cuts;
         report->collisions += done.built;
         ++report->next_unit;
         ++written;

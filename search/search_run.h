@@ -27,7 +27,6 @@ enum SearchEnd {
 
 struct SearchReport {
     PatternError error;         // why the read failed
-    CutNote cuts;               // the first line written with a cut pattern line
     int64_t first_unit = 1;     // the first unit asked for
     int64_t last_unit = 0;      // the last unit asked for; 0 when not known
     int64_t next_unit = 1;      // every unit from first_unit up to this one, excluded, is written

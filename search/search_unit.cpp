@@ -119,7 +119,7 @@ namespace {
 // of the window. work_a_ready says whether work_a already holds A at eval_gen.
 // False when it stopped early: a write to the sink failed or *stop was set.
 bool search_phase(const SearchSettings& s, const CollisionSettings& run, const PhasePlace& place,
-                  UnitTables& t, bool* work_a_ready, int scratch, OutputSink* sink, CutNote* cuts,
+                  UnitTables& t, bool* work_a_ready, int scratch, OutputSink* sink,
                   const std::atomic<bool>* stop, int64_t* built) {
     Cell** contact_a = t.contact_a.bucket;
     Cell** contact_b = t.contact_b.bucket;
@@ -198,7 +198,7 @@ bool search_phase(const SearchSettings& s, const CollisionSettings& run, const P
         job.contact_gen = static_cast<int32_t>(tc);
         job.settings = &run;
         job.tables = tables;
-        job.output = CollisionOutput{.sink = sink, .cuts = cuts, .built = built, .stop = stop};
+        job.output = CollisionOutput{.sink = sink, .built = built, .stop = stop};
         collide_contacts(job);
     }
     return !sink_failed(*sink) && !stop->load(std::memory_order_relaxed);
@@ -207,7 +207,7 @@ bool search_phase(const SearchSettings& s, const CollisionSettings& run, const P
 }  // namespace
 
 bool unit_run(const SearchSettings& s, const SearchUnit& unit, UnitTables* tables,
-              OutputSink* sink, CutNote* cuts, const std::atomic<bool>* stop, int64_t* built) {
+              OutputSink* sink, const std::atomic<bool>* stop, int64_t* built) {
     UnitTables& t = *tables;
     pattern_cells_put(*unit.a, t.pattern_a.bucket, N);
     // The scratch tables get a few buckets a cell; they are emptied whole,
@@ -239,7 +239,7 @@ bool unit_run(const SearchSettings& s, const SearchUnit& unit, UnitTables* table
         const int32_t orientation = s.orientations > 1 ? o : 0;
         for (int64_t k = 1; k <= s.phases; ++k) {
             const PhasePlace place{unit.a_index, unit.b_index, orientation, static_cast<int32_t>(k)};
-            if (!search_phase(s, run, place, t, &work_a_ready, scratch, sink, cuts, stop, built)) return false;
+            if (!search_phase(s, run, place, t, &work_a_ready, scratch, sink, stop, built)) return false;
             int32_t layer = static_cast<int32_t>(k);
             advance(layer, t.pattern_b.bucket, N);
             if (test2_cells != nullptr) advance(layer, t.test2.bucket, scratch);

@@ -52,9 +52,8 @@ struct UnitTables;
 UnitTables* unit_tables_new();
 void unit_tables_free(UnitTables* tables);
 
-// Runs the unit, writing its lines to the sink, noting in *cuts the first
-// line written with a cut pattern line and counting in *built the
+// Runs the unit, writing its lines to the sink and counting in *built the
 // collisions built. Stops early when a write fails or *stop becomes true
 // (checked between collisions); returns whether it ran to its end.
 bool unit_run(const SearchSettings& settings, const SearchUnit& unit, UnitTables* tables,
-              OutputSink* sink, CutNote* cuts, const std::atomic<bool>* stop, int64_t* built);
+              OutputSink* sink, const std::atomic<bool>* stop, int64_t* built);

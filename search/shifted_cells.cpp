@@ -149,11 +149,10 @@ void cell_set_points(const CellSet& set, std::vector<LivePoint>* out) {
     }
 }
 
-bool points_format(std::vector<LivePoint>* cells, bool distinct, char* text, bool* cut,
+bool points_format(std::vector<LivePoint>* cells, bool distinct, std::string* text,
                    std::vector<uint64_t>* scratch) {
     if (cells->empty()) {
-        strcpy(text, "!");
-        *cut = false;
+        text->assign(1, '!');
         return true;
     }
     int64_t min_x = INT64_MAX, min_y = INT64_MAX, max_x = INT64_MIN, max_y = INT64_MIN;
@@ -163,9 +162,7 @@ bool points_format(std::vector<LivePoint>* cells, bool distinct, char* text, boo
     }
     const int64_t height = max_y - min_y + 1;
     const int64_t words = (max_x - min_x + 64) / 64;
-    // Every row costs at least its "!", so taller layers are cut: their
-    // pictures are left to the table.
-    if (height > PATTERN_LINE_LIMIT || words * height > POINTS_PICTURE_MAX) return false;
+    if (words * height > POINTS_PICTURE_MAX) return false;
     const int rows = static_cast<int>(height);
     scratch->assign(static_cast<size_t>(words * height), 0);
     uint64_t* picture = scratch->data();
@@ -173,7 +170,7 @@ bool points_format(std::vector<LivePoint>* cells, bool distinct, char* text, boo
         const int64_t x = p.x - min_x;
         picture[(p.y - min_y) * words + x / 64] |= uint64_t{1} << (x % 64);
     }
-    pattern_format_picture(picture, rows, static_cast<int>(words), height, text, cut);
+    pattern_format_picture(picture, rows, words, text);
     if (distinct) {
         cells->clear();
         for (int r = 0; r < rows; ++r) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "cell_table.h"
@@ -53,10 +54,11 @@ void cell_set_remove(CellSet* set, const std::vector<LivePoint>& source, int32_t
 void cell_set_points(const CellSet& set, std::vector<LivePoint>* out);
 
 // The pattern line that pattern_format writes for a layer of exactly the
-// live cells `cells` (duplicates allowed), drawn from a picture in *scratch.
+// live cells `cells` (duplicates allowed), drawn from a picture in *scratch,
+// into *text.
 // With `distinct` set, *cells is replaced by its distinct cells, row by row.
 // False, with nothing changed, when the picture would exceed
 // POINTS_PICTURE_MAX words: the caller then renders from a table.
 inline constexpr int64_t POINTS_PICTURE_MAX = int64_t{1} << 16;
-bool points_format(std::vector<LivePoint>* cells, bool distinct, char* text, bool* cut,
+bool points_format(std::vector<LivePoint>* cells, bool distinct, std::string* text,
                    std::vector<uint64_t>* scratch);

@@ -70,7 +70,6 @@ bool grid_block_read(const std::string& line, LayoutPosition at, uint64_t index,
     block->index = index;
     block->width = 0;
     block->height = 0;
-    block->cut = false;
     block->has_remainder = false;
     block->remainder = PatternCells{};
     block->outcome.clear();
@@ -87,7 +86,6 @@ bool grid_block_read(const std::string& line, LayoutPosition at, uint64_t index,
     block->width = cells.width;
     block->height = cells.height;
     block->runs = std::move(cells.runs);
-    block->cut = count >= BLOCK_CUT_CELLS;
     const std::string rest = end < line.size() ? line.substr(end + 1) : std::string();
     ReportFields report;
     if (!report_fields_read(rest, &report)) {

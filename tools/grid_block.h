@@ -14,10 +14,6 @@
 
 #include "layout.h"
 
-// quarrix cuts a pattern line after this many cell characters ("*" and "."),
-// so a line with at least as many probably lost rows.
-inline constexpr int64_t BLOCK_CUT_CELLS = 8190;
-
 // Live cells (row, col) to (row, col + length - 1), row and col counted from
 // a top-left corner that the holder of the run names. length >= 1.
 struct CellRun {
@@ -38,7 +34,6 @@ struct GridBlock {
     int64_t height;                    // rows
     std::vector<CellRun> runs;         // from `at`; row by row, left to right, apart
     std::vector<std::string> caption;  // caption_units of the line's other fields
-    bool cut;                          // BLOCK_CUT_CELLS or more cell characters
     bool has_remainder;                // a report line whose remainder is a pattern line
     PatternCells remainder;            // that pattern, empty without one
     std::string outcome;               // report_outcome of the line: census, else class; or empty
@@ -67,6 +62,3 @@ bool grid_block_read(const std::string& line, LayoutPosition at, uint64_t index,
 // blocks' positions; (0, 0) without blocks. No cell of a block lies above or
 // left of it.
 LayoutPosition grid_origin(const std::vector<GridBlock>& blocks);
-
-// The caption unit that a cut block adds after its other units.
-inline constexpr const char BLOCK_CUT_NOTE[] = "probably cut (8190+ cells)";

@@ -131,8 +131,7 @@ void put_data(OutputSink* sink, const std::vector<GridBlock>& blocks, const Outc
         sink_putc(sink, ',');
         put_number(sink, summary.of_block[i]);
         put(sink, ",[");
-        std::vector<std::string> units = block.caption;
-        if (block.cut) units.push_back(BLOCK_CUT_NOTE);
+        const std::vector<std::string>& units = block.caption;
         for (size_t u = 0; u < units.size(); ++u) {
             if (u > 0) sink_putc(sink, ',');
             put_json(sink, units[u]);

@@ -13,8 +13,7 @@
 // other argument, and every argument after it, is a file name, one that
 // begins with "-" too. No file names print nothing. A file that cannot be
 // opened or read stops the program after the lines already printed, with the
-// cause on standard error. A line cut at the writer's limit is said once on
-// standard error, naming its file.
+// cause on standard error. Every line is written whole, however long.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,18 +42,16 @@ void check_output(const OutputSink& out) {
     if (sink_failed(out)) output_fail(out.error);
 }
 
-// Writes layer 1 of the table as one pattern line; true when the writer cut it.
-bool print_pattern(OutputSink* out, Cell* table[]) {
-    char text[PATTERN_TEXT_SIZE];
-    bool cut = false;
-    sink_puts(out, pattern_format(1, text, table, CELL_BUCKETS, &cut));
+// Writes layer 1 of the table as one pattern line, in *text.
+void print_pattern(OutputSink* out, Cell* table[], std::string* text) {
+    pattern_format(1, text, table, CELL_BUCKETS);
+    sink_write(out, text->data(), text->size());
     sink_putc(out, '\n');
     check_output(*out);
-    return cut;
 }
 
-// Writes the census of layer 1; never cut.
-bool print_census(OutputSink* out, Cell* table[], int32_t limit) {
+// Writes the census of layer 1.
+void print_census(OutputSink* out, Cell* table[], int32_t limit) {
     std::vector<LivePoint> cells;
     live_cells_append(1, table, CELL_BUCKETS, &cells);
     CensusSettings settings;
@@ -62,24 +59,26 @@ bool print_census(OutputSink* out, Cell* table[], int32_t limit) {
     sink_puts(out, census_text(cells, settings).c_str());
     sink_putc(out, '\n');
     check_output(*out);
-    return false;
 }
 
 // Writes layer 1 as the options say: its line or its census.
-bool print_one(OutputSink* out, Cell* table[], const PlendorOptions& options) {
-    return options.census ? print_census(out, table, options.census_limit) : print_pattern(out, table);
+void print_one(OutputSink* out, Cell* table[], const PlendorOptions& options, std::string* text) {
+    if (options.census) {
+        print_census(out, table, options.census_limit);
+    } else {
+        print_pattern(out, table, text);
+    }
 }
 
-// Writes every object of layer 1 on a line of its own; true when the writer
-// cut any of them. `scratch` is empty before and after.
-bool print_objects(OutputSink* out, Cell* table[], Cell* scratch[], const PlendorOptions& options) {
-    bool cut = false;
+// Writes every object of layer 1 on a line of its own. `scratch` is empty
+// before and after.
+void print_objects(OutputSink* out, Cell* table[], Cell* scratch[], const PlendorOptions& options,
+                   std::string* text) {
     for (const std::vector<LivePoint>& object : split_objects(table, CELL_BUCKETS, 1, options.gap)) {
         for (const LivePoint& c : object) cell_put(c.x, c.y, 1, 1, scratch, CELL_BUCKETS);
-        cut = print_one(out, scratch, options) || cut;
+        print_one(out, scratch, options, text);
         cells_clear(LAYER_ALL, scratch, CELL_BUCKETS);
     }
-    return cut;
 }
 
 }  // namespace
@@ -102,7 +101,7 @@ int main(int argc, char** argv) {
     CellTable table{};
     CellTable scratch{};  // the object being printed, with -split
     OutputSink out = sink_to_file(stdout);
-    bool cut_said = false;
+    std::string text;  // the line being written, kept for its capacity
     for (int i = options.first_file; i < argc; ++i) {
         // Only the first pattern is wanted; the rest of the file is not read.
         PatternError read_error;
@@ -110,15 +109,10 @@ int main(int argc, char** argv) {
             // The lines of the earlier files are already out, and stay.
             pattern_error_exit(read_error);
         }
-        const bool cut = options.split ? print_objects(&out, table.bucket, scratch.bucket, options)
-                                       : print_one(&out, table.bucket, options);
-        if (cut && !cut_said) {
-            sink_flush(&out);
-            fprintf(stderr,
-                    "plendor: %s: pattern line cut at the limit of %d characters; later cuts are "
-                    "not reported\n",
-                    argv[i], PATTERN_LINE_LIMIT);
-            cut_said = true;
+        if (options.split) {
+            print_objects(&out, table.bucket, scratch.bucket, options, &text);
+        } else {
+            print_one(&out, table.bucket, options, &text);
         }
     }
     cells_clear(LAYER_ALL, table.bucket, CELL_BUCKETS);

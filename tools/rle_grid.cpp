@@ -95,9 +95,8 @@ void rle_write_grid(OutputSink* sink, const std::vector<GridBlock>& blocks) {
         std::vector<std::string> units{"block " + std::to_string(block.index) + " at " +
                                        std::to_string(block.at.x) + " " +
                                        std::to_string(block.at.y) +
-                                       (block.caption.empty() && !block.cut ? "" : ":")};
+                                       (block.caption.empty() ? "" : ":")};
         units.insert(units.end(), block.caption.begin(), block.caption.end());
-        if (block.cut) units.push_back(BLOCK_CUT_NOTE);
         write_comment(sink, units);
     }
     sink_puts(sink, "#CXRLE Pos=");

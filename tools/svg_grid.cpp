@@ -59,7 +59,6 @@ CaptionLines caption_lines(const GridBlock& block, size_t chars) {
     number += std::to_string(block.index);
     std::vector<std::string> units{number};
     units.insert(units.end(), block.caption.begin(), block.caption.end());
-    if (block.cut) units.push_back(BLOCK_CUT_NOTE);
     // No field of a report line comes near FIELD_MAX_CHARS: text that does
     // is cut, rather than widen its column without end.
     std::vector<std::string> pieces;

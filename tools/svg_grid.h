@@ -13,8 +13,8 @@
 // one grid tile serves all of them.
 //
 // The caption: "#" and the input line number, then the line's caption units
-// and BLOCK_CUT_NOTE for a cut block, wrapped between units only (and inside
-// a census only after a "+": caption_wrap_fields), to the width of the
+// wrapped between units only (and inside a census only after a "+":
+// caption_wrap_fields), to the width of the
 // card's column; a unit longer than that widens its column, up to 80
 // characters, and a longer one (no field of a report line) is cut. Past
 // SVG_CAPTION_LINES lines it ends in "…" and the whole caption is the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,19 +18,17 @@ struct LiveCell {
     int32_t x, y, value;
 };
 
-std::string format(const std::vector<LiveCell>& cells, int32_t layer = 1, bool* cut = nullptr) {
+std::string format(const std::vector<LiveCell>& cells, int32_t layer = 1) {
     Table table;
     for (const LiveCell& c : cells)
         cell_put(c.x, c.y, layer, c.value, table.t.bucket, CELL_BUCKETS);
     // Cells of another layer must not show.
     cell_put(-1000, -1000, layer + 1, 1, table.t.bucket, CELL_BUCKETS);
-    std::vector<char> text(PATTERN_TEXT_SIZE, '#');
-    bool was_cut = true;
-    char* result = pattern_format(layer, text.data(), table.t.bucket, CELL_BUCKETS, &was_cut);
-    if (cut != nullptr) *cut = was_cut;
-    EXPECT_EQ(result, text.data());
-    EXPECT_NE(std::find(text.begin(), text.end(), '\0'), text.end()) << "text not terminated";
-    return std::string(text.data());
+    // What the text held before must not show.
+    std::string text(300, '#');
+    const char* result = pattern_format(layer, &text, table.t.bucket, CELL_BUCKETS);
+    EXPECT_EQ(result, text.c_str());
+    return text;
 }
 
 struct FormatCase {
@@ -44,9 +43,7 @@ class PatternFormatLayer : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(PatternFormatLayer, WritesTheLine) {
     const FormatCase& c = GetParam();
-    bool cut = true;
-    EXPECT_EQ(format(c.cells, 1, &cut), c.line);
-    EXPECT_FALSE(cut);
+    EXPECT_EQ(format(c.cells, 1), c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,73 +67,54 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"any_nonzero_value_is_live", {{0, 0, -7}, {1, 0, 2}}, "**!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The two far-apart cases, whose lines are too long to spell out: the text
-// is cut at the limit after the row in progress is closed.
-TEST(PatternFormatLimit, FarApartColumns) {
-    bool cut = false;
-    std::string line = format({{INT32_MIN, 0, 1}, {INT32_MAX, 0, 1}}, 1, &cut);
-    EXPECT_EQ(line, "*" + std::string(PATTERN_LINE_LIMIT - 1, '.') + "!");
-    EXPECT_TRUE(cut);
+// Lines are written whole, however long: far-apart cells, which the writer
+// draws from the cells rather than from a picture, and long rows and tall
+// columns, which used to be cut at 8190 characters.
+TEST(PatternFormatWhole, FarApartColumns) {
+    EXPECT_EQ(format({{-500000, 0, 1}, {500000, 0, 1}}), "*" + std::string(999999, '.') + "*!");
 }
 
-TEST(PatternFormatLimit, FarApartRows) {
-    bool cut = false;
-    std::string line = format({{0, INT32_MIN, 1}, {0, INT32_MAX, 1}}, 1, &cut);
-    EXPECT_EQ(line, "*" + std::string(PATTERN_LINE_LIMIT - 1, '!'));
-    EXPECT_TRUE(cut);
+TEST(PatternFormatWhole, FarApartRows) {
+    EXPECT_EQ(format({{0, -500000, 1}, {0, 500000, 1}}), "*" + std::string(1000000, '!') + "*!");
 }
 
-// 81 rows of 100 and a last row of 8 end the text at the limit with nothing
-// dropped; so do 9 in the last row, the most whose cells all fit. A tenth
-// cell, or one more row after the 8, is dropped.
-TEST(PatternFormatLimit, CutOnlyWhenSomethingIsDropped) {
-    std::vector<LiveCell> cells;
-    for (int32_t y = 0; y < 81; ++y) {
-        for (int32_t x = 0; x < 100; ++x) cells.push_back({x, y, 1});
-    }
-    for (int32_t x = 0; x < 8; ++x) cells.push_back({x, 81, 1});
-    bool cut = true;
-    EXPECT_EQ(format(cells, 1, &cut).size(), static_cast<size_t>(PATTERN_LINE_LIMIT));
-    EXPECT_FALSE(cut);
-    std::vector<LiveCell> longer = cells;
-    longer.push_back({8, 81, 1});
-    EXPECT_EQ(format(longer, 1, &cut).size(), static_cast<size_t>(PATTERN_LINE_LIMIT) + 1);
-    EXPECT_FALSE(cut);
-    longer.push_back({9, 81, 1});
-    format(longer, 1, &cut);
-    EXPECT_TRUE(cut);
-    std::vector<LiveCell> taller = cells;
-    taller.push_back({0, 82, 1});
-    format(taller, 1, &cut);
-    EXPECT_TRUE(cut);
-}
-
-TEST(PatternFormatLimit, LongRowIsCutTo8190Cells) {
+TEST(PatternFormatWhole, LongRow) {
     std::vector<LiveCell> cells;
     for (int32_t x = 0; x < 10000; ++x) cells.push_back({x, 0, 1});
-    std::string line = format(cells);
-    EXPECT_EQ(line, std::string(8190, '*') + "!");
-    EXPECT_EQ(line.size(), static_cast<size_t>(PATTERN_TEXT_SIZE) - 1);
+    EXPECT_EQ(format(cells), std::string(10000, '*') + "!");
 }
 
-TEST(PatternFormatLimit, SquareIsCutInsideRow82) {
+TEST(PatternFormatWhole, Square) {
     std::vector<LiveCell> cells;
     for (int32_t y = 0; y < 100; ++y) {
         for (int32_t x = 0; x < 100; ++x) cells.push_back({x, y, 1});
     }
     std::string want;
-    for (int row = 0; row < 81; ++row) want += std::string(100, '*') + "!";
-    want += std::string(9, '*') + "!";
+    for (int row = 0; row < 100; ++row) want += std::string(100, '*') + "!";
     EXPECT_EQ(format(cells), want);
-    EXPECT_EQ(want.size(), 8191u);
 }
 
-TEST(PatternFormatLimit, TallColumnStopsAfterARowsClose) {
+TEST(PatternFormatWhole, TallColumn) {
     std::vector<LiveCell> cells;
     for (int32_t y = 0; y < 9000; ++y) cells.push_back({0, y, 1});
     std::string want;
-    for (int row = 0; row < 4095; ++row) want += "*!";
+    for (int row = 0; row < 9000; ++row) want += "*!";
     EXPECT_EQ(format(cells), want);
+}
+
+// A string kept from line to line: a short line after a long one is the
+// short line alone, by either path of the writer.
+TEST(PatternFormatWhole, KeptTextHoldsTheLatestLineOnly) {
+    std::string text;
+    for (const std::vector<LiveCell>& cells :
+         {std::vector<LiveCell>{{0, 0, 1}, {200000, 3, 1}}, std::vector<LiveCell>{{0, 0, 1}, {1, 1, 1}},
+          std::vector<LiveCell>{}, std::vector<LiveCell>{{0, 0, 1}, {0, 5000, 1}}, std::vector<LiveCell>{{2, 0, 1}}}) {
+        Table table;
+        for (const LiveCell& c : cells) cell_put(c.x, c.y, 1, c.value, table.t.bucket, CELL_BUCKETS);
+        pattern_format(1, &text, table.t.bucket, CELL_BUCKETS);
+        EXPECT_EQ(text, format(cells));
+        EXPECT_EQ(strlen(text.c_str()), text.size());
+    }
 }
 
 TEST(PatternFormatLayers, OnlyTheGivenLayer) {
@@ -145,16 +123,16 @@ TEST(PatternFormatLayers, OnlyTheGivenLayer) {
     cell_put(1, 1, 2, 1, table.t.bucket, CELL_BUCKETS);
     cell_put(9, 9, 1, 1, table.t.bucket, CELL_BUCKETS);
     cell_put(-3, 0, LAYER_MARK, 1, table.t.bucket, CELL_BUCKETS);
-    char text[PATTERN_TEXT_SIZE];
-    EXPECT_STREQ(pattern_format(2, text, table.t.bucket, CELL_BUCKETS), "*!.*!");
-    EXPECT_STREQ(pattern_format(1, text, table.t.bucket, CELL_BUCKETS), "*!");
-    EXPECT_STREQ(pattern_format(LAYER_MARK, text, table.t.bucket, CELL_BUCKETS), "*!");
-    EXPECT_STREQ(pattern_format(5, text, table.t.bucket, CELL_BUCKETS), "!");
+    std::string text;
+    EXPECT_STREQ(pattern_format(2, &text, table.t.bucket, CELL_BUCKETS), "*!.*!");
+    EXPECT_STREQ(pattern_format(1, &text, table.t.bucket, CELL_BUCKETS), "*!");
+    EXPECT_STREQ(pattern_format(LAYER_MARK, &text, table.t.bucket, CELL_BUCKETS), "*!");
+    EXPECT_STREQ(pattern_format(5, &text, table.t.bucket, CELL_BUCKETS), "!");
 }
 
 // The writer as the algorithm states it: for every row, scan from max x down
-// for the last live cell, then write up to it while fewer than 8190
-// characters are out. Slow on wide patterns, obvious on small ones.
+// for the last live cell, then write up to it. Slow on wide patterns,
+// obvious on small ones.
 std::string reference_format(const CellTable& t, int32_t layer) {
     CellBounds b = cells_bounds(t.bucket, CELL_BUCKETS, layer);
     if (b.max_x < b.min_x) return "!";
@@ -172,11 +150,8 @@ std::string reference_format(const CellTable& t, int32_t layer) {
                 break;
             }
         }
-        for (int64_t x = b.min_x; x <= last && text.size() < 8190; ++x) {
-            text += live(x, y) ? '*' : '.';
-        }
+        for (int64_t x = b.min_x; x <= last; ++x) text += live(x, y) ? '*' : '.';
         text += '!';
-        if (text.size() >= 8190) break;
     }
     return text;
 }
@@ -206,8 +181,8 @@ TEST(PatternFormatOracle, MatchesTheRowScanAndReadsBack) {
                 }
             }
         }
-        char text[PATTERN_TEXT_SIZE];
-        std::string line = pattern_format(1, text, table.t.bucket, CELL_BUCKETS);
+        std::string text;
+        std::string line = pattern_format(1, &text, table.t.bucket, CELL_BUCKETS);
         std::string want = reference_format(table.t, 1);
         ASSERT_EQ(line, want) << "trial " << trial;
         if (with_dead || line == "!") continue;
@@ -228,7 +203,7 @@ TEST(PatternFormatOracle, MatchesTheRowScanAndReadsBack) {
         ASSERT_TRUE(pattern_read_first(path.c_str(), back.t.bucket, CELL_BUCKETS, &error))
             << error.message;
         ASSERT_EQ(layer_one(back.t), moved) << "trial " << trial << ": " << line;
-        EXPECT_EQ(std::string(pattern_format(1, text, back.t.bucket, CELL_BUCKETS)), line)
+        EXPECT_EQ(std::string(pattern_format(1, &text, back.t.bucket, CELL_BUCKETS)), line)
             << "trial " << trial;
     }
 }
@@ -250,8 +225,8 @@ TEST_P(PatternNormalForm, ReadThenWritten) {
     PatternError error;
     ASSERT_TRUE(pattern_read_first(path.c_str(), table.t.bucket, CELL_BUCKETS, &error))
         << error.message;
-    char text[PATTERN_TEXT_SIZE];
-    EXPECT_STREQ(pattern_format(1, text, table.t.bucket, CELL_BUCKETS), c.normal);
+    std::string text;
+    EXPECT_STREQ(pattern_format(1, &text, table.t.bucket, CELL_BUCKETS), c.normal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, PatternNormalForm,

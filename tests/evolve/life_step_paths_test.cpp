@@ -41,10 +41,10 @@ TEST_P(LifeStepPaths, LeaveTheSameChains) {
         for (int32_t g = 3; g < 6; ++g) {
             life_step(g, fast.b(), c.buckets);
             life_step_cell_by_cell(g, plain.b(), c.buckets);
-            char text[PATTERN_TEXT_SIZE];
+            std::string text;
             ASSERT_EQ(bucket_walk(fast.b(), c.buckets), bucket_walk(plain.b(), c.buckets))
                 << "round " << round << ", generation " << g << " of "
-                << pattern_format(g, text, plain.b(), c.buckets);
+                << pattern_format(g, &text, plain.b(), c.buckets);
         }
     }
 }

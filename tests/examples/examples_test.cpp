@@ -176,8 +176,8 @@ Shape turned(const Shape& shape) {
 }
 
 std::string pattern_line(const Table& table, int32_t layer) {
-    char text[PATTERN_TEXT_SIZE];
-    return pattern_format(layer, text, table.t.bucket, N);
+    std::string text;
+    return pattern_format(layer, &text, table.t.bucket, N);
 }
 
 // Reads the first pattern of a file into layer 1, as the list maker does. A

@@ -27,7 +27,6 @@ LAYER_MARK = -1
 LAYER_ALL = -2
 
 READ_LINE_SIZE = 512          # one piece of a line is at most 511 bytes
-PATTERN_LINE_LIMIT = 8190     # cell characters stop at this count
 COORD_LIMIT = 100000000       # coordinates read from a pattern file
 
 INT32_MIN = -2147483648
@@ -72,25 +71,9 @@ def stop(status):
     sys.exit(status)
 
 
-# The first shown line holding a pattern line cut at the writer's limit:
-# (a, b, phase, tc, bx, by); said once on standard error when the run ends.
-CUT_NOTE = []
-FORMAT_CUT = [False]  # whether the last pattern_format dropped anything
-
-
-def say_cut_note():
-    sys.stdout.buffer.flush()
-    if CUT_NOTE:
-        a, b, k, tc, bx, by = CUT_NOTE[0]
-        write_err(b'quarrix: a pattern line was cut at the limit of 8190 characters, first in '
-                  b'the line of a=%d b=%d phase=%d tc=%d bx=%d by=%d; later cuts are not '
-                  b'reported\n' % (a, b, k, tc, bx, by))
-        del CUT_NOTE[:]
-
-
 def fail(status, message):
     """One line "quarrix: <message>" on standard error, then exit."""
-    say_cut_note()
+    sys.stdout.buffer.flush()
     write_err(b'quarrix: ' + message + b'\n')
     stop(status)
 
@@ -287,7 +270,7 @@ def pattern_read(path, stream, table):
         try:
             f = open(path, 'rb')
         except OSError as e:
-            say_cut_note()
+            sys.stdout.buffer.flush()
             write_err(b"Can't open " + path + b': ' + os.strerror(e.errno).encode() + b'\n')
             stop(1)
         stream = PatternStream(f, path)
@@ -341,33 +324,21 @@ def pattern_close(stream):
 
 
 def pattern_format(layer, table):
-    """The pattern line of one layer, as bytes."""
-    FORMAT_CUT[0] = False
+    """The pattern line of one layer, as bytes, whole."""
     min_x, min_y, max_x, max_y = cells_bounds(table, layer)
     if max_x < min_x:
         return b'!'
     live = {(c.x, c.y) for c in cells_walk(table) if c.layer == layer and c.value != 0}
     out = []
-    k = 0
     for y in range(min_y, max_y + 1):
         last = min_x - 1
         for x in range(max_x, min_x - 1, -1):
             if (x, y) in live:
                 last = x
                 break
-        x = min_x
-        while x <= last and k < PATTERN_LINE_LIMIT:
+        for x in range(min_x, last + 1):
             out.append('*' if (x, y) in live else '.')
-            k += 1
-            x += 1
-        if x <= last:
-            FORMAT_CUT[0] = True
         out.append('!')
-        k += 1
-        if k >= PATTERN_LINE_LIMIT:
-            if y < max_y:
-                FORMAT_CUT[0] = True
-            break
     return ''.join(out).encode()
 
 
@@ -532,7 +503,6 @@ def evaluate_collision(job, ox, oy):
             break
     if out.period != PERIOD_OTHER:
         out.result_text = pattern_format(base, result)
-        out.result_cut = FORMAT_CUT[0]
     out.population = cells_count(result, base)
     return out
 
@@ -586,15 +556,11 @@ def collide_contacts(job, filt):
         cells_copy(0, 0, 1, result, job['pattern_a'])
         cells_copy(-ox, -oy, 1, result, job['pattern_b'])
         collision_text = pattern_format(1, result)
-        cut = FORMAT_CUT[0]
         if job['eval_gen'] == 0:
             write_out(collision_text + b'\n')
         else:
             out = evaluate_collision(job, ox, oy)
-            shown = report_result(collision_text, out, filt)
-            cut = shown and (cut or getattr(out, 'result_cut', False))
-        if cut and not CUT_NOTE:
-            CUT_NOTE.append((job['a'], job['b'], job['phase'], job['contact_gen'], -ox, -oy))
+            report_result(collision_text, out, filt)
 
 
 # ---------------------------------------------------------------------------
@@ -788,7 +754,6 @@ def main():
     args = [os.fsencode(a) for a in sys.argv[1:]]
     settings, filt = read_options(args)
     run(settings, filt)
-    say_cut_note()
     stop(0)
 
 

@@ -63,7 +63,7 @@ std::string plain_lines(const CollisionJob& job) {
         const CellBounds placed = cells_bounds(r, CELL_BUCKETS, 1);
         c.corner_x = placed.min_x;
         c.corner_y = placed.min_y;
-        c.collision_text = pattern_format(1, texts.collision_text, r, CELL_BUCKETS, &c.collision_cut);
+        c.collision_text = pattern_format(1, &texts.collision_text, r, CELL_BUCKETS);
         if (s.eval_gen != 0) {
             const int32_t gen = s.eval_gen;
             CollisionOutcome& o = c.outcome;
@@ -108,7 +108,7 @@ std::string plain_lines(const CollisionJob& job) {
                     }
                 }
                 o.result_text = o.period != PERIOD_OTHER
-                                    ? pattern_format(layer, texts.result_text, r, CELL_BUCKETS, &o.result_cut)
+                                    ? pattern_format(layer, &texts.result_text, r, CELL_BUCKETS)
                                     : "not_shown";
             }
             o.population = cells_count(r, CELL_BUCKETS, layer);
@@ -176,7 +176,6 @@ TEST_P(CollideContacts, WritesWhatThePlainLoopWrites) {
         EvaluationScratch scratch;
         std::string lines;
         OutputSink sink = sink_to_buffer(&lines);
-        CutNote cuts;
         int64_t built = 0;
         const std::atomic<bool> stop{false};
         CollisionJob job;
@@ -197,7 +196,7 @@ TEST_P(CollideContacts, WritesWhatThePlainLoopWrites) {
                                      .texts = &texts,
                                      .memo = memo,
                                      .evaluation = &scratch};
-        job.output = CollisionOutput{.sink = &sink, .cuts = &cuts, .built = &built, .stop = &stop};
+        job.output = CollisionOutput{.sink = &sink, .built = &built, .stop = &stop};
         // Twice with the same memo and scratch: what the first pass left in
         // them may not show in the second.
         collide_contacts(job);
@@ -247,7 +246,6 @@ struct SoupJob {
     EvaluationScratch scratch;
     std::string lines;
     OutputSink sink = sink_to_buffer(&lines);
-    CutNote cuts;
     int64_t built = 0;
     std::atomic<bool> stop{false};
     CollisionJob job;
@@ -285,7 +283,7 @@ struct SoupJob {
                                      .contact_b_cells = &cells_b,
                                      .key_scratch = &key_scratch,
                                      .evaluation = &scratch};
-        job.output = CollisionOutput{.sink = &sink, .cuts = &cuts, .built = &built, .stop = &stop};
+        job.output = CollisionOutput{.sink = &sink, .built = &built, .stop = &stop};
     }
 };
 

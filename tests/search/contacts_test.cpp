@@ -121,8 +121,8 @@ TEST(ContactsRecord, MatchesBruteForceOnRandomPatterns) {
 
         contacts_record(4, t.a.bucket, t.b.bucket, t.contacts.bucket, CELL_BUCKETS);
 
-        char text[PATTERN_TEXT_SIZE];
-        std::string where = std::string("A ") + pattern_format(4, text, t.a.bucket, CELL_BUCKETS);
+        std::string text;
+        std::string where = std::string("A ") + pattern_format(4, &text, t.a.bucket, CELL_BUCKETS);
         std::set<Offset> expected = brute_force(a, b);
         std::map<Offset, int32_t> got = contacts_of(t.contacts);
         EXPECT_EQ(got.size(), expected.size()) << where;

@@ -19,17 +19,17 @@ struct FilterCase {
 };
 
 CollisionOutcome periodic(int32_t period, int32_t dx, int32_t dy, bool failed = false) {
-    return CollisionOutcome{"**!**!", 4, failed, period, dx, dy, 0, 0, false, {}};
+    return CollisionOutcome{"**!**!", 4, failed, period, dx, dy, 0, 0, {}};
 }
-const CollisionOutcome NONE{"not_shown", 9, false, PERIOD_NONE, 0, 0, 0, 0, false, {}};
-const CollisionOutcome OTHER{"not_shown", 30, false, PERIOD_OTHER, 3, -1, 0, 0, false, {}};
-const CollisionOutcome OTHER_FAILED{"not_shown", 30, true, PERIOD_OTHER, 0, 0, 0, 0, false, {}};
-const CollisionOutcome EMPTY{"!", 0, false, 1, 0, 0, 0, 0, false, {}};
+const CollisionOutcome NONE{"not_shown", 9, false, PERIOD_NONE, 0, 0, 0, 0, {}};
+const CollisionOutcome OTHER{"not_shown", 30, false, PERIOD_OTHER, 3, -1, 0, 0, {}};
+const CollisionOutcome OTHER_FAILED{"not_shown", 30, true, PERIOD_OTHER, 0, 0, 0, 0, {}};
+const CollisionOutcome EMPTY{"!", 0, false, 1, 0, 0, 0, 0, {}};
 
 class ReportResult : public testing::TestWithParam<FilterCase> {};
 
 Collision evaluated(const CollisionOutcome& outcome) {
-    return Collision{1, 1, 1, 5, 0, 0, 0, 0, "*!", false, true, false, CollisionKey{}, outcome};
+    return Collision{1, 1, 1, 5, 0, 0, 0, 0, "*!", true, false, CollisionKey{}, outcome};
 }
 
 TEST_P(ReportResult, WritesExactlyWhatTheFilterAdmits) {
@@ -83,7 +83,7 @@ TEST(ReportResult, BareCollisionIsShownWhateverTheFilter) {
     ReportFilter filter;
     strcpy(filter.letters, "");
     filter.population_min = 100;
-    Collision bare{2, 3, 4, 5, -1, 2, 0, 0, ".*!*!", false, false, false, CollisionKey{}, CollisionOutcome{}};
+    Collision bare{2, 3, 4, 5, -1, 2, 0, 0, ".*!*!", false, false, CollisionKey{}, CollisionOutcome{}};
     ASSERT_TRUE(report_shows(bare, filter));
     std::string written;
     OutputSink sink = sink_to_buffer(&written);

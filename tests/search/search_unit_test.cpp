@@ -66,9 +66,8 @@ TEST_P(UnitOrder, LinesDoNotDependOnEarlierUnits) {
     auto run = [&](const SearchUnit& unit) {
         std::string lines;
         OutputSink sink = sink_to_buffer(&lines);
-        CutNote cuts;
         int64_t built = 0;
-        EXPECT_TRUE(unit_run(settings, unit, tables, &sink, &cuts, &stop, &built));
+        EXPECT_TRUE(unit_run(settings, unit, tables, &sink, &stop, &built));
         return lines;
     };
     std::vector<std::string> forward;

@@ -127,27 +127,25 @@ TEST(CellSet, CoversAndRemovesAsTheTableDoes) {
 TEST(PointsFormat, WritesWhatPatternFormatWrites) {
     std::mt19937 rng(11);
     std::vector<uint64_t> scratch;
-    char fast[PATTERN_TEXT_SIZE], slow[PATTERN_TEXT_SIZE];
+    std::string fast, slow;
     for (int trial = 0; trial < 300; ++trial) {
-        // Small soups, wide ones across words, and rows past the writer's limit.
+        // Small soups, wide ones across words, and tall ones.
         const int32_t width = trial % 10 == 0 ? 9000 : 1 + static_cast<int32_t>(rng() % 150);
         const int32_t height = trial % 10 == 5 ? 3000 : 1 + static_cast<int32_t>(rng() % 30);
         std::vector<Pos> cells = trial % 10 == 0 || trial % 10 == 5
                                      ? std::vector<Pos>{{0, 0}, {width - 1, height - 1}, {3, 1}}
                                      : soup(rng, width, height, 10 + rng() % 60, -37, 5);
-        // Long rows in number: the text is cut after some row.
+        // Long rows in number: a line of many thousand characters.
         if (trial % 10 == 7) cells = soup(rng, 200, 60, 50, 3, -8);
         if (trial == 1) cells.clear();
         Table table;
         for (const Pos& p : cells) table.put(p.x, p.y, 1);
-        bool slow_cut = false, fast_cut = true;
-        pattern_format(1, slow, table.t.bucket, N, &slow_cut);
+        pattern_format(1, &slow, table.t.bucket, N);
         std::vector<LivePoint> points = points_from(cells);
         // Duplicates are allowed, and `distinct` gives them back once.
         if (!cells.empty()) points.push_back(points.front());
-        ASSERT_TRUE(points_format(&points, true, fast, &fast_cut, &scratch)) << trial;
-        EXPECT_STREQ(fast, slow) << trial;
-        EXPECT_EQ(fast_cut, slow_cut) << trial;
+        ASSERT_TRUE(points_format(&points, true, &fast, &scratch)) << trial;
+        EXPECT_EQ(fast, slow) << trial;
         std::vector<Pos> back;
         for (const LivePoint& p : points) back.push_back({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
         EXPECT_EQ(sorted(back), sorted(cells)) << trial;
@@ -156,12 +154,11 @@ TEST(PointsFormat, WritesWhatPatternFormatWrites) {
 
 TEST(PointsFormat, LeavesPicturesTooLargeToTheTable) {
     std::vector<uint64_t> scratch;
-    char text[PATTERN_TEXT_SIZE] = "untouched";
-    bool cut = false;
-    std::vector<LivePoint> tall{{0, 0}, {0, PATTERN_LINE_LIMIT}};
-    EXPECT_FALSE(points_format(&tall, true, text, &cut, &scratch));
+    std::string text = "untouched";
+    std::vector<LivePoint> tall{{0, 0}, {0, POINTS_PICTURE_MAX}};
+    EXPECT_FALSE(points_format(&tall, true, &text, &scratch));
     std::vector<LivePoint> wide{{0, 0}, {64 * 2048, 40}};
-    EXPECT_FALSE(points_format(&wide, true, text, &cut, &scratch));
-    EXPECT_STREQ(text, "untouched");
+    EXPECT_FALSE(points_format(&wide, true, &text, &scratch));
+    EXPECT_EQ(text, "untouched");
     EXPECT_EQ(tall.size(), 2u);
 }

@@ -170,8 +170,7 @@ inline Pos top_left(const std::vector<Pos>& cells) {
 inline std::string pattern_line(const std::vector<Pos>& cells) {
     TestTable t;
     put_cells(t.b(), CELL_BUCKETS, 1, cells);
-    std::string text(PATTERN_TEXT_SIZE, '\0');
-    pattern_format(1, text.data(), t.b(), CELL_BUCKETS);
-    text.resize(text.find('\0'));
+    std::string text;
+    pattern_format(1, &text, t.b(), CELL_BUCKETS);
     return text;
 }

@@ -38,7 +38,6 @@ TEST_P(GridBlockRead, FindsTheLiveRunsAndTheBox) {
     EXPECT_EQ(block.width, c.width);
     EXPECT_EQ(block.height, c.height);
     EXPECT_EQ(runs_of(block), c.runs);
-    EXPECT_FALSE(block.cut);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,21 +123,21 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"second_of_two", "*ab", 2, 'a'}),
     [](const auto& info) { return info.param.name; });
 
-// quarrix stops a line at 8190 cell characters; "!" is not one.
-TEST(GridBlockRead, MarksALineOfTheCutLengthAsCut) {
-    std::string below = std::string(8189, '*') + "!";
-    std::string at = std::string(8190, '.') + "!!!";
+// Lines are written whole, so a block is read whole however long its line:
+// past 8190 cells, where quarrix used to cut lines, nothing changes.
+TEST(GridBlockRead, ReadsALongLineWhole) {
     std::string rows;
-    for (int i = 0; i < 90; ++i) rows += std::string(91, '*') + "!";  // 8190 cells
+    for (int i = 0; i < 300; ++i) rows += std::string(91, '*') + "!";
     GridBlock block;
     BlockError error{};
-    ASSERT_TRUE(grid_block_read(below, {0, 0}, 1, &block, &error));
-    EXPECT_FALSE(block.cut);
-    ASSERT_TRUE(grid_block_read(at + " 5 none", {0, 0}, 1, &block, &error));
-    EXPECT_TRUE(block.cut);
-    ASSERT_TRUE(grid_block_read(rows, {0, 0}, 1, &block, &error));
-    EXPECT_TRUE(block.cut);
-    EXPECT_EQ(block.height, 90);
+    ASSERT_TRUE(grid_block_read(rows + " 27300 (1,0,0)", {0, 0}, 1, &block, &error));
+    EXPECT_EQ(block.height, 300);
+    EXPECT_EQ(block.width, 91);
+    EXPECT_EQ(block.runs.size(), 300u);
+    EXPECT_EQ(block.caption, (std::vector<std::string>{"27300", "(1,0,0)"}));
+    ASSERT_TRUE(grid_block_read(std::string(20000, '.') + "*!", {0, 0}, 1, &block, &error));
+    EXPECT_EQ(block.width, 20001);
+    EXPECT_EQ(runs_of(block), (Runs{{0, 20000, 1}}));
 }
 
 TEST(GridOrigin, IsTheSmallestXAndY) {

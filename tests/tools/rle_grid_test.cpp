@@ -93,13 +93,12 @@ TEST(RleGrid, PlacesBlocksFromTheGridsTopLeft) {
         block_at(0, -5, {}, 0, 1, 3),
     };
     blocks[0].caption = {"pop 5", "(4,1,1)"};
-    blocks[1].cut = true;
     std::string text;
     OutputSink sink = sink_to_buffer(&text);
     rle_write_grid(&sink, blocks);
     EXPECT_EQ(text,
               "#C block 1 at 0 0: pop 5 (4,1,1)\n"
-              "#C block 2 at -10 0: probably cut (8190+ cells)\n"
+              "#C block 2 at -10 0\n"
               "#C block 3 at 0 -5\n"
               "#CXRLE Pos=-10,-5\n"
               "x = 13, y = 8, rule = B3/S23\n"

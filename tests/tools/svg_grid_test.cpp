@@ -116,9 +116,11 @@ TEST(SvgGrid, ShortensALongCaptionAndKeepsItWholeInTheTitle) {
     EXPECT_TRUE(has(svg, "\xE2\x80\xA6</tspan>"));
 }
 
-TEST(SvgGrid, ACutBlockSaysSo) {
+// Lines are whole: a block past 8190 cells, where quarrix used to cut lines,
+// has its number alone for a caption, and every cell.
+TEST(SvgGrid, ALongBlockHasNoNote) {
     std::string svg = svg_of({read_block(std::string(8190, '*') + "!", {0, 0}, 1)});
-    EXPECT_TRUE(has(svg, std::string(">#1 ") + BLOCK_CUT_NOTE + "</text>"));
+    EXPECT_TRUE(has(svg, ">#1</text>"));
 }
 
 TEST(SvgGrid, AnEmptyGridIsAWholeDocument) {
