@@ -10,14 +10,20 @@
 //
 // SIGINT and SIGTERM stop the search cleanly: the units written stay whole,
 // standard error says how to go on, and the status is 130 or 143.
+//
+//   quarrix -join [-key] < PARTS
+//
+// joins the lines of the parts of a split run made with -key (join_lines.h).
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "afar_patterns.h"
 #include "fatal.h"
+#include "join_lines.h"
 #include "search_run.h"
 #include "search_settings.h"
 #include "thread_priority.h"
@@ -62,19 +68,63 @@ int say_stopped(const SearchSettings& settings, const SearchReport& report) {
     }
     const long long k = static_cast<long long>(report.next_unit);
     const long long lines = static_cast<long long>(report.next_unit_lines_out);
+    const bool distinct = settings.format.distinct;
     if (lines > 0) {
         // A long unit passes its lines on as they come; those are out.
-        fprintf(stderr, ", and the first %lld lines of unit %lld", lines, k);
+        if (distinct) {
+            fprintf(stderr, ", and part of unit %lld", k);
+        } else {
+            fprintf(stderr, ", and the first %lld lines of unit %lld", lines, k);
+        }
     }
-    if (last == 0 || report.next_unit <= last) {
+    if (last != 0 && report.next_unit > last) {
+        fputc('\n', stderr);
+    } else if (distinct && !settings.format.key) {
+        // Lines without their keys cannot be joined to a later run's: the
+        // run again gives the same lines, of which these are the first.
+        const long long out = static_cast<long long>(report.distinct_lines);
+        fprintf(stderr,
+                "; -distinct lines without -key cannot be joined to another run's: to go on, run the "
+                "same command again and append its output from its line %lld on (tail -n +%lld)\n",
+                out + 1, out + 1);
+    } else {
         fprintf(stderr, "; to go on, run the same command with -units %lld %lld", k, static_cast<long long>(last));
         // -units and -shard do not go together: the range takes the shard's place.
         if (settings.shards != 0) fprintf(stderr, " in place of -shard %d/%d", settings.shard, settings.shards);
-        fputs(" and append its output", stderr);
-        if (lines > 0) fprintf(stderr, " from its line %lld on (tail -n +%lld)", lines + 1, lines + 1);
+        if (distinct) {
+            // The part of unit k already out is written again, and the join drops it.
+            fputs(" and join the two outputs, this one first: cat THIS NEXT | quarrix -join -key\n", stderr);
+        } else {
+            fputs(" and append its output", stderr);
+            if (lines > 0) fprintf(stderr, " from its line %lld on (tail -n +%lld)", lines + 1, lines + 1);
+            fputc('\n', stderr);
+        }
     }
-    fputc('\n', stderr);
     return 128 + signal;
+}
+
+// -join: the split run's lines on standard input, joined on standard output.
+int run_join(const SearchSettings& settings) {
+    if (settings.file_a != nullptr) {
+        fail(2, "option \"-join\" reads report lines on standard input and takes no \"-pat\"");
+    }
+    OutputSink out = sink_to_file(stdout);
+    JoinReport report;
+    switch (join_lines(stdin, &out, settings.format.key, &report)) {
+        case JOIN_NO_KEY:
+            output_finish();
+            fail(1, "standard input line %llu has no key field: join the lines of runs made with -key",
+                 static_cast<unsigned long long>(report.line));
+        case JOIN_READ_FAILED:
+            output_finish();
+            fail(1, "error reading standard input: %s", strerror(report.error));
+        case JOIN_WRITE_FAILED:
+            output_fail(out.error);
+        case JOIN_DONE:
+            break;
+    }
+    output_finish();
+    return 0;
 }
 
 // A refused command line, before anything is read: the message alone for
@@ -99,6 +149,7 @@ int main(int argc, char** argv) {
         output_finish();
         return 0;
     }
+    if (settings.join) return run_join(settings);
     if (settings.file_a == nullptr) {
         fputs("No files given\nTry 'quarrix -h' for the options.\n", stderr);
         return 2;

@@ -389,6 +389,11 @@ SearchEnd search_run(const SearchSettings& s, OutputSink* sink, const std::atomi
     cells_clear(LAYER_ALL, table->bucket, N);
     delete table;
     runner.finish();
+    {
+        // Workers left running after a stop may still pass lines on.
+        std::lock_guard<std::mutex> hold(output.lock);
+        report->distinct_lines = static_cast<int64_t>(distinct.seen.size());
+    }
     if (sink_failed(*sink)) return SEARCH_WRITE_FAILED;
     if (stop->load()) return SEARCH_STOPPED;
     if (read_failed) return SEARCH_READ_FAILED;

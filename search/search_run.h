@@ -32,6 +32,7 @@ struct SearchReport {
     int64_t next_unit = 1;      // every unit from first_unit up to this one, excluded, is written
     int64_t next_unit_lines_out = 0;  // and this many first lines of next_unit, cut short
     int64_t collisions = 0;     // collisions built in the units written
+    int64_t distinct_lines = 0;  // with -distinct: the lines written, every one of another key
 };
 
 // Runs the search with settings whose eval_gen is already adjusted for base0,

@@ -61,6 +61,9 @@ const char USAGE[] =
     "                  from 1 in output order\n"
     "  -shard k/n      run the k-th of n equal slices of the units\n"
     "  -progress       report progress on standard error, once a second\n"
+    "  -join [-key]    read the lines of runs made with -key, parts of one run in\n"
+    "                  unit order, on standard input; write the first line of each\n"
+    "                  key, as -distinct would, without the key field unless -key\n"
     "  -prio n         thread priority: -15 idle .. 0 normal .. 15 time-critical [-15]\n"
     "  -h, --help      this text\n"
     "\n"
@@ -231,6 +234,7 @@ bool search_settings_parse(int argc, char** argv, SearchSettings* settings, Sett
         {.name = "-afar", .kind = OPTION_SET, .arguments = 0, .flag = &s->afar},
         {.name = "-orient", .kind = OPTION_OWN, .arguments = 1, .number = &s->orientations,
          .read = read_orientations},
+        {.name = "-join", .kind = OPTION_SET, .arguments = 0, .flag = &s->join},
         {.name = "-h", .kind = OPTION_HELP, .arguments = 0, .flag = &s->help},
         {.name = "--help", .kind = OPTION_HELP, .arguments = 0, .flag = &s->help},
     };
@@ -274,6 +278,15 @@ bool search_settings_finish(SearchSettings* settings, SettingsError* error) {
     // that begins earlier gives the same lines from 1 on, without walking
     // the empty generations before it.
     if (settings->contact_first < 1) settings->contact_first = 1;
+    // A part's -distinct lines keep the first of each key within the part
+    // only; without their keys they cannot be joined to the other parts'.
+    const bool part = settings->shards != 0 || settings->unit_first != 1 || settings->unit_last != 0;
+    if (settings->format.distinct && !settings->format.key && part) {
+        return option_refuse(error,
+                             "option \"-distinct\" with \"%s\" needs \"-key\": run every part with -distinct -key "
+                             "and join their outputs, in unit order, with quarrix -join",
+                             settings->shards != 0 ? "-shard" : "-units");
+    }
     int64_t eval_gen = settings->eval_gen;
     if (settings->base0 && eval_gen >= 1) ++eval_gen;
     // The period search looks up to max_period generations past eval_gen +

@@ -48,6 +48,7 @@ struct SearchSettings {
     // Where the readers' notes on the pattern files go (pattern_read.h),
     // lent by the program; null drops them. Not an option.
     PatternNotes* notes = nullptr;
+    bool join = false;                 // -join: join the lines of split -key runs (join_lines.h)
 };
 
 // How a command line was refused. Either way quarrix prints the message as
@@ -83,9 +84,10 @@ const char* search_usage();
 // -base0 to eval_gen (an eval_gen of 0 stays 0; contact generations
 // stay counted from 1). False, with *error set (SETTINGS_BAD_OPTION), for
 // options that do not go together or would run to print nothing useful, each
-// message naming the option: -units given with -shard; a -tc window whose
-// first generation comes after its last; a -filt letter that names no class;
-// a -geq above the -leq; an option that acts on an evaluation only
+// message naming the option: -units given with -shard; -distinct with -units
+// or -shard but without -key (the parts could not be joined); a -tc window
+// whose first generation comes after its last; a -filt letter that names no
+// class; a -geq above the -leq; an option that acts on an evaluation only
 // (evaluation_option) without a -gen above 0, which -base0 leaves 0; and when
 // the evaluation would run past the last generation a layer number can hold.
 // Settings is then not to be used.

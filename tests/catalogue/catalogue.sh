@@ -106,6 +106,13 @@ p_out_of_memory~ulimit -v 30000; "$P" column.txt~1~stderr~^plendor: out of memor
 t_rle_input~printf '#N glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n' | "$T"~1~stderr~^tessary: input line 1, character 1: "#" is not a cell \("\*", "\." or "!"\)$~
 t_nul_in_pattern~printf '**\0*!\n' | "$T"~1~stderr~^tessary: input line 1, character 3: \\x00 is not a cell~
 t_picture_input~printf '.O\n..O\nOOO\n' | "$T"~1~stderr~^tessary: input line 1, character 2: "O" is not a cell~
+q_distinct_units~"$Q" -pat block.txt glider.txt -distinct -units 1 1~2~stderr~^quarrix: option "-distinct" with "-units" needs "-key": run every part with -distinct -key and join their outputs, in unit order, with quarrix -join$~
+q_distinct_shard~"$Q" -pat block.txt glider.txt -distinct -shard 1/2~2~stderr~^quarrix: option "-distinct" with "-shard" needs "-key": run every part with -distinct -key and join their outputs, in unit order, with quarrix -join$~
+q_join_no_key~"$Q" -pat block.txt glider.txt -tc 1 6 | "$Q" -join~1~stderr~^quarrix: standard input line 1 has no key field: join the lines of runs made with -key$~
+q_join_with_pat~"$Q" -join -pat block.txt glider.txt < block.txt~2~stderr~^quarrix: option "-join" reads report lines on standard input and takes no "-pat"$~
+q_join_empty~"$Q" -join < empty.txt~0~stdout~^$~
+q_sigint_shard~"$Q" -threads 1 -pat many.txt glider.txt -tc 1 6 -gen 2000 -shard 2/2 & sleep 1; kill -INT $!; wait $!~130~stderr~^quarrix: stopped by SIGINT; (units [0-9]+ to [0-9]+ are written|no unit is written); to go on, run the same command with -units [0-9]+ [0-9]+ in place of -shard 2/2 and append its output$~whole
+q_sigint_in_write~mkfifo pipe; (exec 3< pipe; sleep 2; cat <&3 > /dev/null) & "$Q" -threads 1 -pat many.txt glider.txt -tc 1 6 -gen 100 > pipe & q=$!; sleep 0.5; kill -INT $q; wait $q~130~stderr~^quarrix: stopped by SIGINT; units 1 to [0-9]+ are written; to go on, run the same command with -units [0-9]+ 20000 and append its output$~
 ROWS
 )
 

@@ -21,12 +21,20 @@
   path (its direction and the line it flies on) is one class, where a window
   from generation 5 without -afar counts a pass-by path (and its mirror
   image) twice.
+- Every documented split of a -distinct run joins into the one run's bytes:
+  threads; -units ranges and shards run with -distinct -key (or -key alone)
+  and joined with quarrix -join; a stop and the command its message gives.
+  A split that cannot be joined is refused.
 """
 
 import collections
 import os
+import re
+import signal
 import subprocess
 import sys
+import tempfile
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 EX = os.path.join(ROOT, "examples")
@@ -47,6 +55,79 @@ def expect(got, want, what):
     if got != want:
         failures.append(what)
         print(f"FAIL: {what}: {got}, expected {want}")
+
+
+def run(quarrix, *args, stdin=None):
+    done = subprocess.run([quarrix, *args], capture_output=True, input=stdin)
+    return done.returncode, done.stdout, done.stderr.decode()
+
+
+def join(quarrix, parts, *args):
+    status, out, err = run(quarrix, "-join", *args, stdin=b"".join(parts))
+    expect(status, 0, f"quarrix -join {' '.join(args)}: {err}")
+    return out
+
+
+def test_splits(q):
+    """Threads, -units ranges and shards, joined, give the one run's bytes."""
+    search = ["-pat", GLIDERS, GLIDERS, "-nph", "4", "-tc", "5", "8", "-gen", "600"]
+    one = run(q, *search, "-distinct", "-threads", "1")[1]
+    one_keyed = run(q, *search, "-distinct", "-key", "-threads", "1")[1]
+    expect(run(q, *search, "-distinct", "-threads", "4")[1] == one, True, "-distinct on four threads")
+    ranges = [("1", "5"), ("6", "11"), ("12", "16")]
+    for extra in (["-distinct", "-key"], ["-key"]):
+        parts = [run(q, *search, *extra, "-units", *r)[1] for r in ranges]
+        expect(join(q, parts) == one, True, f"-units parts with {' '.join(extra)}, joined")
+        expect(join(q, parts, "-key") == one_keyed, True, f"-units parts with {' '.join(extra)}, joined -key")
+        shards = [run(q, *search, *extra, "-shard", f"{k}/5")[1] for k in range(1, 6)]
+        expect(join(q, shards) == one, True, f"five shards with {' '.join(extra)}, joined")
+    for split in (["-units", "1", "8"], ["-shard", "2/4"]):
+        status, out, err = run(q, *search, "-distinct", *split)
+        expect((status, out, err), (2, b"", f'quarrix: option "-distinct" with "{split[0]}" needs "-key": run '
+                                             f"every part with -distinct -key and join their outputs, in unit "
+                                             f"order, with quarrix -join\n"), f"-distinct {split[0]} without -key")
+    # Lines without a key stop the join, after the lines before them.
+    status, out, err = run(q, "-join", stdin=one_keyed + one)
+    bad = one_keyed.count(b"\n") + 1
+    expect((status, out == one, err),
+           (1, True, f"quarrix: standard input line {bad} has no key field: join the lines of runs made with -key\n"),
+           "-join on lines without a key")
+
+
+def test_stop(q, keyed):
+    """A -distinct run stopped by SIGINT, gone on with as its message says."""
+    search = ["-pat", os.path.join(EX, "lists", "still_lifes.txt"), GLIDERS, "-nph", "4", "-tc", "5", "8",
+              "-gen", "600", "-census", "-distinct", "-threads", "1"] + (["-key"] if keyed else [])
+    whole = run(q, *search)[1]
+    name = "-distinct -key" if keyed else "-distinct"
+    with tempfile.TemporaryFile() as out:
+        with subprocess.Popen([q, *search], stdout=out, stderr=subprocess.PIPE) as child:
+            # Stopped once the first lines are out, long before the last.
+            deadline = time.time() + 60
+            while os.fstat(out.fileno()).st_size == 0 and child.poll() is None and time.time() < deadline:
+                time.sleep(0.01)
+            child.send_signal(signal.SIGINT)
+            err = child.communicate(timeout=60)[1].decode()
+        out.seek(0)
+        first = out.read()
+    if child.returncode == 0:
+        print(f"note: {name}: the run ended before SIGINT arrived; nothing to check")
+        return
+    expect(child.returncode, 130, f"{name} stopped: {err}")
+    if keyed:
+        said = re.search(r"to go on, run the same command with -units (\d+) (\d+) and join the two outputs, "
+                         r"this one first: cat THIS NEXT \| quarrix -join -key$", err)
+        expect(said is not None, True, f"{name} stopped: no join in {err!r}")
+        if said is not None:
+            following = run(q, *search, "-units", said.group(1), said.group(2))[1]
+            expect(join(q, [first, following], "-key") == whole, True, f"{name} stopped and joined")
+    else:
+        said = re.search(r"-distinct lines without -key cannot be joined to another run's: to go on, run the "
+                         r"same command again and append its output from its line (\d+) on \(tail -n \+\1\)$", err)
+        expect(said is not None, True, f"{name} stopped: no way on in {err!r}")
+        if said is not None:
+            again = run(q, *search)[1].splitlines(keepends=True)
+            expect(first + b"".join(again[int(said.group(1)) - 1:]) == whole, True, f"{name} stopped, gone on")
 
 
 def first_of_each_key(keyed):
@@ -138,11 +219,14 @@ def main():
     kept = first_of_each_key(lines(q, *long_units, "-key"))
     for threads in ("1", "4"):
         expect([line.rsplit(" ", 1)[0] for line in kept],
-               lines(q, *long_units, "-distinct", "-threads", threads),
+               join(q, [run(q, *long_units, "-distinct", "-key", "-threads", threads)[1]]).decode().splitlines(),
                f"units past a megabyte, -threads {threads}: -key folded by text differs from -distinct")
         expect(lines(q, *long_units, "-distinct", "-key", "-threads", threads), kept,
                f"units past a megabyte, -threads {threads}: -distinct -key differs from the fold")
     afar_facts(q)
+    test_splits(q)
+    test_stop(q, keyed=True)
+    test_stop(q, keyed=False)
     if failures:
         sys.exit(1)
     print("ok")

@@ -102,6 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "option \"-filt\" takes at most 511 characters", false},
         RefusedCase{"units_with_shard", {"-units", "1", "2", "-shard", "1/2"}, BAD,
                     "options \"-units\" and \"-shard\" cannot be given together", true},
+        RefusedCase{"distinct_units_without_key", {"-distinct", "-units", "2", "3"}, BAD,
+                    "option \"-distinct\" with \"-units\" needs \"-key\": run every part with -distinct -key and "
+                    "join their outputs, in unit order, with quarrix -join",
+                    true},
+        RefusedCase{"distinct_to_the_last_unit_without_key", {"-units", "1", "5", "-distinct"}, BAD,
+                    "option \"-distinct\" with \"-units\" needs \"-key\": run every part with -distinct -key and "
+                    "join their outputs, in unit order, with quarrix -join",
+                    true},
+        RefusedCase{"distinct_shard_without_key", {"-distinct", "-shard", "1/1"}, BAD,
+                    "option \"-distinct\" with \"-shard\" needs \"-key\": run every part with -distinct -key and "
+                    "join their outputs, in unit order, with quarrix -join",
+                    true},
         RefusedCase{"base0_past_the_last_generation", {"-gen", "2147483647", "-base0"}, BAD,
                     "options \"-gen\" and \"-genafter\" reach past generation 2147483647", true},
         RefusedCase{"period_search_past_the_last_generation", {"-gen", "2147483000", "-genafter", "644"}, BAD,
@@ -156,7 +168,7 @@ TEST(SearchSettings, ReadsEveryOption) {
         "-pat", "a.txt", "b.txt", "-nph", "4", "-tc", "-3", "7", "-gen", "600", "-del1", "-del2",
         "-nosynch", "-genafter", "50", "-test1", "t1", "-test2", "t2", "-filt", "1g", "-geq", "-5",
         "-leq", "20", "-prio", "0", "-where", "-census", "-cgen", "2000", "-key", "-distinct",
-        "-maxper", "15", "-threads", "3", "-shard", "2/4", "-progress"};
+        "-maxper", "15", "-threads", "3", "-shard", "2/4", "-progress", "-join"};
     const Reading reading = read_command_line(words);
     ASSERT_TRUE(reading.ok) << reading.error.message;
     EXPECT_EQ(reading.error.failure, SETTINGS_NO_FAILURE);
@@ -183,6 +195,7 @@ TEST(SearchSettings, ReadsEveryOption) {
     EXPECT_EQ(s.shard, 2);
     EXPECT_EQ(s.shards, 4);
     EXPECT_TRUE(s.progress);
+    EXPECT_TRUE(s.join);
     EXPECT_FALSE(s.help);
 }
 
