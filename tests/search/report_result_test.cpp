@@ -146,7 +146,7 @@ TEST(ReportResult, UnkeyedLineLeavesNoKey) {
 TEST(ReportResult, WhereEndsInTheOrientationWhenOneIsSearched) {
     ReportFormat format;
     format.where = true;
-    Collision bare{2, 3, 4, 5, -1, 2, 0, 0, ".*!*!", false, false, false, CollisionKey{}, CollisionOutcome{}};
+    Collision bare{2, 3, 4, 5, -1, 2, 0, 0, ".*!*!", false, false, CollisionKey{}, CollisionOutcome{}};
     Collision done = evaluated(EMPTY);
     std::string written;
     OutputSink sink = sink_to_buffer(&written);
