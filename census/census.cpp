@@ -7,6 +7,7 @@
 #include "life_grid.h"
 #include "object_track.h"
 #include "objects.h"
+#include "tiles_evolve.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ std::vector<CensusCount> census_take(const std::vector<LivePoint>& cells, const 
     const int32_t horizon = std::clamp(settings.max_period, 1, CENSUS_MAX_PERIOD);
     std::vector<std::string> names;
     std::vector<LivePoint> points = cells;
+    std::vector<LivePoint> cells_of_object;
     std::vector<LifeGrid> boards;
     Separation separation;
     // At most log2(limit / FIRST_JUDGEMENT) + 2 judgements.
@@ -82,23 +84,33 @@ std::vector<CensusCount> census_take(const std::vector<LivePoint>& cells, const 
         // A spaceship is taken off only when the others were followed in
         // full: what they cover in that time stands in for their future.
         const bool take_off = follow == horizon;
-        boards.clear();
+        points.clear();
         for (const PatternObject& object : separation.objects) {
             if (last || (take_off && object.escaped)) {
                 name_object(object.track, follow, &names);
                 continue;
             }
-            points.clear();
             shape_points(object.track.phases[0], 0, 0, &points);
-            boards.emplace_back();
-            grid_fill(&boards.back(), points);
         }
         if (last) break;
         const int64_t next = std::min(limit, std::max(FIRST_JUDGEMENT, 2 * t));
-        boards_run(&boards, next - t);
+        // The objects are disjoint, so the points are distinct. The board
+        // engine runs them all at once; where it declines (cells near the
+        // ends of the range, or spread too wide), boards of our own do.
+        if (!tiles_evolve_points(&points, static_cast<int32_t>(next - t))) {
+            boards.clear();
+            for (const PatternObject& object : separation.objects) {
+                if (take_off && object.escaped) continue;
+                cells_of_object.clear();
+                shape_points(object.track.phases[0], 0, 0, &cells_of_object);
+                boards.emplace_back();
+                grid_fill(&boards.back(), cells_of_object);
+            }
+            boards_run(&boards, next - t);
+            points.clear();
+            for (const LifeGrid& board : boards) grid_points(board, &points);
+        }
         t = next;
-        points.clear();
-        for (const LifeGrid& board : boards) grid_points(board, &points);
     }
     std::sort(names.begin(), names.end());
     std::vector<CensusCount> counts;
