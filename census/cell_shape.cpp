@@ -95,11 +95,6 @@ bool shape_live(const CellShape& shape, int64_t x, int64_t y) {
     return ((shape_row(shape, r)[c / 64] >> (c % 64)) & 1) != 0;
 }
 
-CellBox shape_box(const CellShape& shape, int64_t dx, int64_t dy) {
-    if (shape.population == 0) return EMPTY_BOX;
-    return {shape.x + dx, shape.y + dy, shape.x + dx + shape.width - 1, shape.y + dy + shape.height - 1};
-}
-
 void shape_points(const CellShape& shape, int64_t dx, int64_t dy, std::vector<LivePoint>* out) {
     for (int32_t r = 0; r < shape.height; ++r) {
         const uint64_t* row = shape_row(shape, r);
@@ -120,20 +115,22 @@ bool shapes_within_reach(const CellShape& a, int64_t adx, int64_t ady, const Cel
     const CellBox abox = shape_box(a, adx, ady);
     const CellBox bbox = shape_box(b, bdx, bdy);
     if (boxes_apart(abox, bbox, 2)) return false;
-    // Every live cell of b near a's box looks for a live cell of a in the
-    // 5 x 5 square around it.
+    // Every row of b near a's box, 64 cells at a time, against the cells of
+    // a in the 5 x 5 square around each of them.
     const int64_t r_lo = std::max(bbox.min_y, abox.min_y - 2), r_hi = std::min(bbox.max_y, abox.max_y + 2);
     const int64_t x_lo = std::max(bbox.min_x, abox.min_x - 2), x_hi = std::min(bbox.max_x, abox.max_x + 2);
     for (int64_t y = r_lo; y <= r_hi; ++y) {
         for (int64_t x = x_lo; x <= x_hi; x += 64) {
             uint64_t bits = shape_window(b, y - bbox.min_y, x - bbox.min_x);
             if (x_hi - x < 63) bits &= (uint64_t{1} << (x_hi - x + 1)) - 1;
-            for (; bits != 0; bits &= bits - 1) {
-                const int64_t cx = x + std::countr_zero(bits);
-                for (int64_t ay = y - 2; ay <= y + 2; ++ay) {
-                    if ((shape_window(a, ay - abox.min_y, cx - 2 - abox.min_x) & 0x1f) != 0) return true;
-                }
+            if (bits == 0) continue;
+            // Bit i of near: a has a live cell within two columns of column
+            // x + i, in one of the five rows around y.
+            uint64_t near = 0;
+            for (int64_t ay = std::max(y - 2, abox.min_y); ay <= std::min(y + 2, abox.max_y); ++ay) {
+                for (int64_t j = -2; j <= 2; ++j) near |= shape_window(a, ay - abox.min_y, x + j - abox.min_x);
             }
+            if ((near & bits) != 0) return true;
         }
     }
     return false;

@@ -33,7 +33,10 @@ void shape_of_points(const std::vector<LivePoint>& points, CellShape* shape);
 bool shape_live(const CellShape& shape, int64_t x, int64_t y);
 
 // The shape's box in the plane, moved by (dx, dy).
-CellBox shape_box(const CellShape& shape, int64_t dx, int64_t dy);
+inline CellBox shape_box(const CellShape& shape, int64_t dx, int64_t dy) {
+    if (shape.population == 0) return EMPTY_BOX;
+    return {shape.x + dx, shape.y + dy, shape.x + dx + shape.width - 1, shape.y + dy + shape.height - 1};
+}
 
 // Appends the shape's live cells, moved by (dx, dy), row by row.
 void shape_points(const CellShape& shape, int64_t dx, int64_t dy, std::vector<LivePoint>* out);

@@ -30,9 +30,19 @@ void grid_layout(LifeGrid* grid, const CellBox& box, const std::vector<LivePoint
     }
 }
 
+// The clones are chosen by an ifunc resolver that runs before the thread
+// sanitizer's runtime is up, which crashes such a build at start; it counts
+// with the portable popcount instead.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define GRID_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define GRID_CLONES
+#endif
+
 // Exact live box and population over rows r0..r1 and words w0..w1, outside
-// of which the board holds no live cell.
-void grid_measure(LifeGrid* grid, int32_t r0, int32_t r1, int32_t w0, int32_t w1) {
+// of which the board holds no live cell. A popcount instruction where the
+// processor has one: the census measures the board after every step.
+GRID_CLONES void grid_measure(LifeGrid* grid, int32_t r0, int32_t r1, int32_t w0, int32_t w1) {
     int64_t population = 0;
     int32_t first_r = r1 + 1, last_r = r0 - 1, first_w = w1 + 1, last_w = w0 - 1;
     uint64_t first_bits = 0, last_bits = 0;  // OR of the words of columns first_w, last_w
@@ -40,7 +50,7 @@ void grid_measure(LifeGrid* grid, int32_t r0, int32_t r1, int32_t w0, int32_t w1
         const uint64_t* row = &grid->cells[static_cast<size_t>(r) * static_cast<size_t>(grid->words)];
         for (int32_t w = w0; w <= w1; ++w) {
             if (row[w] == 0) continue;
-            population += std::popcount(row[w]);
+            population += __builtin_popcountll(row[w]);
             first_r = std::min(first_r, r);
             last_r = r;
             if (w < first_w) first_w = w, first_bits = 0;
@@ -101,21 +111,38 @@ void grid_step(LifeGrid* grid) {
     const size_t words = static_cast<size_t>(grid->words);
     const uint64_t* cells = grid->cells.data();
     uint64_t* next = grid->spare.data();
-    // The rule is the board engine's word kernel. The cell of word w at bit i
-    // has its left neighbour at bit i of the row shifted left by one (bit 63
-    // of word w - 1 coming in at bit 0): the west word life_next takes; the
-    // east word likewise. Words outside w0..w1 hold no live cell.
-    auto word_at = [&](int32_t r, int32_t w) -> uint64_t {
-        if (r < r0 + 1 || r > r1 - 1 || w < w0 || w > w1) return 0;
-        return cells[static_cast<size_t>(r) * words + static_cast<size_t>(w)];
-    };
-    for (int32_t r = r0; r <= r1; ++r) {
-        for (int32_t w = w0; w <= w1; ++w) {
-            const uint64_t a = word_at(r - 1, w), b = word_at(r, w), c = word_at(r + 1, w);
-            life_next(&next[static_cast<size_t>(r) * words + static_cast<size_t>(w)],
-                      (a << 1) | (word_at(r - 1, w - 1) >> 63), a, (a >> 1) | (word_at(r - 1, w + 1) << 63),
-                      (b << 1) | (word_at(r, w - 1) >> 63), b, (b >> 1) | (word_at(r, w + 1) << 63),
-                      (c << 1) | (word_at(r + 1, w - 1) >> 63), c, (c >> 1) | (word_at(r + 1, w + 1) << 63));
+    if (words == 1 && r0 >= 1 && r1 + 1 < grid->rows) {
+        // One word a row, and a dead row on either side of the window: a
+        // column of words alone, stepped four rows at a time.
+        life_column_alone(cells, next, r0, r1);
+    } else {
+        // The rule is the board engine's word kernel. The cell of word w at
+        // bit i has its left neighbour at bit i of the row shifted left by
+        // one (bit 63 of word w - 1 coming in at bit 0): the west word
+        // life_next takes; the east word likewise. Every cell outside the
+        // live box is dead, so only words outside the board read as 0.
+        const uint64_t zero_row[3] = {0, 0, 0};
+        for (int32_t r = r0; r <= r1; ++r) {
+            const uint64_t* rows[3];
+            for (int k = 0; k < 3; ++k) {
+                const int32_t q = r - 1 + k;
+                rows[k] = q >= 0 && q < grid->rows ? cells + static_cast<size_t>(q) * words : nullptr;
+            }
+            for (int32_t w = w0; w <= w1; ++w) {
+                uint64_t west[3], mid[3], east[3];
+                for (int k = 0; k < 3; ++k) {
+                    const uint64_t* row = rows[k] != nullptr ? rows[k] : zero_row;
+                    const bool any = rows[k] != nullptr;
+                    const uint64_t m = any ? row[w] : 0;
+                    const uint64_t l = any && w > 0 ? row[w - 1] : 0;
+                    const uint64_t e = any && w + 1 < grid->words ? row[w + 1] : 0;
+                    west[k] = (m << 1) | (l >> 63);
+                    mid[k] = m;
+                    east[k] = (m >> 1) | (e << 63);
+                }
+                life_next(&next[static_cast<size_t>(r) * words + static_cast<size_t>(w)], west[0], mid[0],
+                          east[0], west[1], mid[1], east[1], west[2], mid[2], east[2]);
+            }
         }
     }
     // The old generation lay inside the window just computed: clearing the

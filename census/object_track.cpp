@@ -1,5 +1,6 @@
 #include "object_track.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 
@@ -32,17 +33,15 @@ void track_follow(const std::vector<LivePoint>& cells, int32_t horizon, ObjectTr
     }
 }
 
-const CellShape& track_at(const ObjectTrack& track, int64_t t, int64_t* dx, int64_t* dy) {
-    if (!track_periodic(track)) {
-        *dx = *dy = 0;
-        return track.phases[static_cast<size_t>(t)];
-    }
-    const int64_t laps = t / track.period;
-    *dx = laps * track.dx;
-    *dy = laps * track.dy;
-    return track.phases[static_cast<size_t>(t % track.period)];
-}
-
 int64_t track_last(const ObjectTrack& track) {
     return track_periodic(track) ? INT64_MAX : static_cast<int64_t>(track.phases.size()) - 1;
+}
+
+CellBox track_cover(const ObjectTrack& track, int64_t last) {
+    const CellBox& r = track.reach;
+    if (!track_periodic(track) || box_empty(r)) return r;
+    const int64_t laps = last / track.period;
+    const int64_t mx = laps * track.dx, my = laps * track.dy;
+    return {r.min_x + std::min<int64_t>(0, mx), r.min_y + std::min<int64_t>(0, my),
+            r.max_x + std::max<int64_t>(0, mx), r.max_y + std::max<int64_t>(0, my)};
 }

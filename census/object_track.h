@@ -9,6 +9,7 @@
 // each of them is, generation by generation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,9 +45,24 @@ inline bool track_moves(const ObjectTrack& track) {
 }
 
 // The object at generation t (0 <= t; t < phases.size() unless periodic):
-// the shape to look at, to be moved by (*dx, *dy).
-const CellShape& track_at(const ObjectTrack& track, int64_t t, int64_t* dx, int64_t* dy);
+// the shape to look at, to be moved by (*dx, *dy). Inline: pairs of objects
+// are compared generation by generation through it.
+inline const CellShape& track_at(const ObjectTrack& track, int64_t t, int64_t* dx, int64_t* dy) {
+    if (!track_periodic(track)) {
+        *dx = *dy = 0;
+        return track.phases[static_cast<size_t>(t)];
+    }
+    const int64_t laps = t / track.period;
+    *dx = laps * track.dx;
+    *dy = laps * track.dy;
+    return track.phases[static_cast<size_t>(t % track.period)];
+}
 
 // The last generation at which track_at may be asked: unbounded (INT64_MAX)
 // for a periodic object.
 int64_t track_last(const ObjectTrack& track);
+
+// A box that holds the object at every generation 0..last (last <=
+// track_last): its reach, and for a periodic object that reach moved as far
+// as the object moves by then.
+CellBox track_cover(const ObjectTrack& track, int64_t last);

@@ -111,10 +111,13 @@ bool tracks_part(const ObjectTrack& a, const ObjectTrack& b) {
 // Whether a and b, each alone, come within two cells of each other at some
 // generation 0..last.
 bool tracks_meet(const ObjectTrack& a, const ObjectTrack& b, int64_t last) {
+    // Boxes that hold each of them throughout, apart: they never meet.
+    if (boxes_apart(track_cover(a, last), track_cover(b, last), 2)) return false;
     for (int64_t t = 0; t <= last; ++t) {
         int64_t adx, ady, bdx, bdy;
         const CellShape& sa = track_at(a, t, &adx, &ady);
         const CellShape& sb = track_at(b, t, &bdx, &bdy);
+        if (boxes_apart(shape_box(sa, adx, ady), shape_box(sb, bdx, bdy), 2)) continue;
         if (shapes_within_reach(sa, adx, ady, sb, bdx, bdy)) return true;
     }
     return false;
