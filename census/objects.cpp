@@ -233,6 +233,79 @@ bool parts_agree(const ObjectTrack& whole, const std::vector<std::vector<LivePoi
     return true;
 }
 
+// Whether the groups `members`, which never come within two cells of one
+// another within the horizon, are periodic together: their union then
+// evolves as each of them alone, so its phases are theirs laid together.
+bool union_periodic(const std::vector<Group>& groups, const std::vector<int>& members, int32_t horizon) {
+    auto union_at = [&](int64_t t, CellBox* box, int64_t* population) {
+        *box = EMPTY_BOX;
+        *population = 0;
+        for (int i : members) {
+            int64_t dx, dy;
+            const CellShape& shape = track_at(groups[i].track, t, &dx, &dy);
+            *box = box_union(*box, shape_box(shape, dx, dy));
+            *population += shape.population;
+        }
+    };
+    auto picture_at = [&](int64_t t, const CellBox& box, CellShape* shape) {
+        shape_blank(box, shape);
+        for (int i : members) {
+            int64_t dx, dy;
+            const CellShape& part = track_at(groups[i].track, t, &dx, &dy);
+            shape_or(shape, part, dx, dy);
+        }
+    };
+    CellBox first_box;
+    int64_t first_population;
+    union_at(0, &first_box, &first_population);
+    if (first_population == 0) return false;
+    CellShape first, now;
+    bool pictured = false;
+    for (int64_t t = 1; t <= horizon; ++t) {
+        CellBox box;
+        int64_t population;
+        union_at(t, &box, &population);
+        if (population != first_population || box.max_x - box.min_x != first_box.max_x - first_box.min_x ||
+            box.max_y - box.min_y != first_box.max_y - first_box.min_y) {
+            continue;
+        }
+        if (!pictured) picture_at(0, first_box, &first), pictured = true;
+        picture_at(t, box, &now);
+        if (shapes_same_form(now, first)) return true;
+    }
+    return false;
+}
+
+// Joins in `parent` the groups of each set linked by pending pairs, one of
+// them not periodic, that is periodic as a whole: an oscillator whose
+// pieces stand apart in this phase, some dying alone while the rest makes
+// them again (Kok's galaxy, the queen bee shuttle in some phases). Each piece
+// alone never repeats, and no pair of them meets; together they are one
+// object. Returns whether any set was joined.
+template <typename FateOf>
+bool join_periodic_unions(const std::vector<Group>& groups, int32_t horizon, FateOf& fate_of,
+                          std::vector<int>* parent) {
+    const int n = static_cast<int>(groups.size());
+    std::vector<int> linked(n);
+    std::iota(linked.begin(), linked.end(), 0);
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            if (fate_of(groups[i], groups[j]) == PairFate::pending) join(&linked, i, j), any = true;
+        }
+    }
+    if (!any) return false;
+    bool joined = false;
+    for (const std::vector<int>& set : sets_of(&linked)) {
+        if (set.size() < 2) continue;
+        if (std::all_of(set.begin(), set.end(), [&](int i) { return track_periodic(groups[i].track); })) continue;
+        if (!union_periodic(groups, set, horizon)) continue;
+        for (int i : set) join(parent, set[0], i);
+        joined = true;
+    }
+    return joined;
+}
+
 }  // namespace
 
 void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Separation* out) {
@@ -265,6 +338,7 @@ void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Sepa
                 }
             }
         }
+        if (!merged) merged = join_periodic_unions(groups, horizon, fate_of, &parent);
         if (!merged) break;
         std::vector<Group> next;
         for (const std::vector<int>& set : sets_of(&parent)) {
@@ -316,43 +390,49 @@ void object_parts(const ObjectTrack& object, int32_t horizon, std::vector<Object
     const int n = static_cast<int>(islands.size());
     std::vector<int> parent(n);
     std::iota(parent.begin(), parent.end(), 0);
-    // Every failed round joins at least two parts, so at most n rounds.
+    // Every round that does not end the loop joins at least two parts, so at
+    // most n rounds.
     std::vector<std::vector<LivePoint>> groups;
+    std::vector<int> joined;
     for (;;) {
         const std::vector<std::vector<int>> sets = sets_of(&parent);
-        if (sets.size() == 1) {
-            parts->push_back(object);
-            return;
-        }
+        if (sets.size() == 1) break;
         groups.clear();
         for (const std::vector<int>& set : sets) {
             groups.emplace_back();
             for (int i : set) groups.back().insert(groups.back().end(), islands[i].begin(), islands[i].end());
         }
-        std::vector<int> joined;
-        if (parts_agree(object, groups, &joined)) break;
-        // Only parts next to the cell can have made it wrong, and one part
-        // alone there does what the whole does; fewer than two is not
-        // expected, and then the object stays whole.
-        if (joined.size() < 2) {
-            parts->push_back(object);
-            return;
+        if (!parts_agree(object, groups, &joined)) {
+            // Only parts next to the cell can have made it wrong, and one
+            // part alone there does what the whole does; fewer than two is
+            // not expected, and then the object stays whole.
+            if (joined.size() < 2) break;
+            // joined names parts; join the first island of each.
+            for (size_t k = 1; k < joined.size(); ++k) join(&parent, sets[joined[0]][0], sets[joined[k]][0]);
+            continue;
         }
-        // joined names parts; join the first island of each.
+        // Agreeing for one period makes the parts periodic together; each
+        // must also repeat within the object's period and move with it. A
+        // part that does not is a piece of an oscillator that dies alone
+        // while the rest of it makes it again (an end of the pentadecathlon
+        // in some phases): such pieces are joined and tried again.
+        parts->clear();
+        joined.clear();
+        for (size_t k = 0; k < groups.size(); ++k) {
+            ObjectTrack part;
+            track_follow(groups[k], horizon, &part);
+            if (!track_periodic(part) || object.period % part.period != 0 ||
+                part.dx * (object.period / part.period) != object.dx ||
+                part.dy * (object.period / part.period) != object.dy) {
+                joined.push_back(static_cast<int>(k));
+            } else {
+                parts->push_back(std::move(part));
+            }
+        }
+        if (joined.empty()) return;
+        if (joined.size() < 2) break;
         for (size_t k = 1; k < joined.size(); ++k) join(&parent, sets[joined[0]][0], sets[joined[k]][0]);
     }
-    // Agreeing for one period makes the parts periodic together; each must
-    // also repeat within the object's period and move with it.
-    for (const std::vector<LivePoint>& group : groups) {
-        ObjectTrack part;
-        track_follow(group, horizon, &part);
-        if (!track_periodic(part) || object.period % part.period != 0 ||
-            part.dx * (object.period / part.period) != object.dx ||
-            part.dy * (object.period / part.period) != object.dy) {
-            parts->clear();
-            parts->push_back(object);
-            return;
-        }
-        parts->push_back(std::move(part));
-    }
+    parts->clear();
+    parts->push_back(object);
 }
