@@ -116,21 +116,28 @@ bool shapes_within_reach(const CellShape& a, int64_t adx, int64_t ady, const Cel
     const CellBox bbox = shape_box(b, bdx, bdy);
     if (boxes_apart(abox, bbox, 2)) return false;
     // Every row of b near a's box, 64 cells at a time, against the cells of
-    // a in the 5 x 5 square around each of them.
+    // a in the 5 x 5 square around each of them: a's rows widened by two
+    // cells each way once, then five of them together.
     const int64_t r_lo = std::max(bbox.min_y, abox.min_y - 2), r_hi = std::min(bbox.max_y, abox.max_y + 2);
     const int64_t x_lo = std::max(bbox.min_x, abox.min_x - 2), x_hi = std::min(bbox.max_x, abox.max_x + 2);
-    for (int64_t y = r_lo; y <= r_hi; ++y) {
-        for (int64_t x = x_lo; x <= x_hi; x += 64) {
-            uint64_t bits = shape_window(b, y - bbox.min_y, x - bbox.min_x);
-            if (x_hi - x < 63) bits &= (uint64_t{1} << (x_hi - x + 1)) - 1;
+    for (int64_t x = x_lo; x <= x_hi; x += 64) {
+        // Bit i of wide(ay): row ay of a has a live cell within two columns
+        // of column x + i.
+        auto wide = [&](int64_t ay) -> uint64_t {
+            if (ay < abox.min_y || ay > abox.max_y) return 0;
+            uint64_t w = 0;
+            for (int64_t j = -2; j <= 2; ++j) w |= shape_window(a, ay - abox.min_y, x + j - abox.min_x);
+            return w;
+        };
+        // ring[k % 5] is wide(k) for rows y - 2 .. y + 2.
+        uint64_t ring[5];
+        for (int64_t k = r_lo - 2; k < r_lo + 2; ++k) ring[((k % 5) + 5) % 5] = wide(k);
+        const uint64_t keep = x_hi - x < 63 ? (uint64_t{1} << (x_hi - x + 1)) - 1 : ~uint64_t{0};
+        for (int64_t y = r_lo; y <= r_hi; ++y) {
+            ring[(((y + 2) % 5) + 5) % 5] = wide(y + 2);
+            const uint64_t bits = shape_window(b, y - bbox.min_y, x - bbox.min_x) & keep;
             if (bits == 0) continue;
-            // Bit i of near: a has a live cell within two columns of column
-            // x + i, in one of the five rows around y.
-            uint64_t near = 0;
-            for (int64_t ay = std::max(y - 2, abox.min_y); ay <= std::min(y + 2, abox.max_y); ++ay) {
-                for (int64_t j = -2; j <= 2; ++j) near |= shape_window(a, ay - abox.min_y, x + j - abox.min_x);
-            }
-            if ((near & bits) != 0) return true;
+            if (((ring[0] | ring[1] | ring[2] | ring[3] | ring[4]) & bits) != 0) return true;
         }
     }
     return false;

@@ -96,10 +96,11 @@ void grid_points(const LifeGrid& grid, std::vector<LivePoint>* out) {
 
 void grid_step(LifeGrid* grid) {
     if (grid->population == 0) return;
-    // Births reach one cell beyond the live box; the board must hold that ring.
+    // Births reach one cell beyond the live box; the board must hold that
+    // ring, and a dead row beyond it above and below, read as neighbours.
     const CellBox& live = grid->live;
-    if (live.min_x - 1 < grid->x0 || live.min_y - 1 < grid->y0 ||
-        live.max_x + 1 >= grid->x0 + 64 * int64_t{grid->words} || live.max_y + 1 >= grid->y0 + grid->rows) {
+    if (live.min_x - 1 < grid->x0 || live.min_y - 2 < grid->y0 ||
+        live.max_x + 1 >= grid->x0 + 64 * int64_t{grid->words} || live.max_y + 2 >= grid->y0 + grid->rows) {
         std::vector<LivePoint> points;
         grid_points(*grid, &points);
         grid_layout(grid, live, points);
@@ -111,37 +112,45 @@ void grid_step(LifeGrid* grid) {
     const size_t words = static_cast<size_t>(grid->words);
     const uint64_t* cells = grid->cells.data();
     uint64_t* next = grid->spare.data();
-    if (words == 1 && r0 >= 1 && r1 + 1 < grid->rows) {
-        // One word a row, and a dead row on either side of the window: a
-        // column of words alone, stepped four rows at a time.
+    if (words == 1) {
+        // One word a row: a column of words alone, stepped four rows at a
+        // time.
         life_column_alone(cells, next, r0, r1);
     } else {
         // The rule is the board engine's word kernel. The cell of word w at
         // bit i has its left neighbour at bit i of the row shifted left by
         // one (bit 63 of word w - 1 coming in at bit 0): the west word
         // life_next takes; the east word likewise. Every cell outside the
-        // live box is dead, so only words outside the board read as 0.
-        const uint64_t zero_row[3] = {0, 0, 0};
+        // live box is dead: words outside the board read as 0, and a word
+        // whose nine words around are all 0 stays 0 (spare is all zero), so
+        // the empty stretches of a sparse board are skipped.
+        const int32_t last_word = grid->words - 1;
+        auto row_any = [&](int32_t r) {
+            const uint64_t* row = cells + static_cast<size_t>(r) * words;
+            uint64_t any = 0;
+            for (int32_t w = w0; w <= w1; ++w) any |= row[w];
+            return any != 0;
+        };
+        bool above = false, here = row_any(r0), below = row_any(r0 + 1);
         for (int32_t r = r0; r <= r1; ++r) {
-            const uint64_t* rows[3];
-            for (int k = 0; k < 3; ++k) {
-                const int32_t q = r - 1 + k;
-                rows[k] = q >= 0 && q < grid->rows ? cells + static_cast<size_t>(q) * words : nullptr;
-            }
+            if (r > r0) above = here, here = below, below = row_any(r + 1);
+            if (!above && !here && !below) continue;
+            const uint64_t* a = cells + static_cast<size_t>(r - 1) * words;
+            const uint64_t* b = cells + static_cast<size_t>(r) * words;
+            const uint64_t* c = cells + static_cast<size_t>(r + 1) * words;
+            uint64_t* out = next + static_cast<size_t>(r) * words;
+            // Words w - 1, w and w + 1 of the three rows.
+            uint64_t al = w0 > 0 ? a[w0 - 1] : 0, bl = w0 > 0 ? b[w0 - 1] : 0, cl = w0 > 0 ? c[w0 - 1] : 0;
+            uint64_t am = a[w0], bm = b[w0], cm = c[w0];
             for (int32_t w = w0; w <= w1; ++w) {
-                uint64_t west[3], mid[3], east[3];
-                for (int k = 0; k < 3; ++k) {
-                    const uint64_t* row = rows[k] != nullptr ? rows[k] : zero_row;
-                    const bool any = rows[k] != nullptr;
-                    const uint64_t m = any ? row[w] : 0;
-                    const uint64_t l = any && w > 0 ? row[w - 1] : 0;
-                    const uint64_t e = any && w + 1 < grid->words ? row[w + 1] : 0;
-                    west[k] = (m << 1) | (l >> 63);
-                    mid[k] = m;
-                    east[k] = (m >> 1) | (e << 63);
+                const bool edge = w == last_word;
+                const uint64_t ae = edge ? 0 : a[w + 1], be = edge ? 0 : b[w + 1], ce = edge ? 0 : c[w + 1];
+                if ((al | bl | cl | am | bm | cm | ae | be | ce) != 0) {
+                    life_next(&out[w], (am << 1) | (al >> 63), am, (am >> 1) | (ae << 63), (bm << 1) | (bl >> 63),
+                              bm, (bm >> 1) | (be << 63), (cm << 1) | (cl >> 63), cm, (cm >> 1) | (ce << 63));
                 }
-                life_next(&next[static_cast<size_t>(r) * words + static_cast<size_t>(w)], west[0], mid[0],
-                          east[0], west[1], mid[1], east[1], west[2], mid[2], east[2]);
+                al = am, bl = bm, cl = cm;
+                am = ae, bm = be, cm = ce;
             }
         }
     }
