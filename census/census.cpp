@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "apgcode.h"
+#include "census_cache.h"
 #include "life_grid.h"
 #include "object_track.h"
 #include "objects.h"
@@ -60,11 +61,29 @@ void boards_run(std::vector<LifeGrid>* boards, int64_t generations) {
     std::erase_if(*boards, [](const LifeGrid& b) { return b.population == 0; });
 }
 
+std::vector<CensusCount> census_run(const std::vector<LivePoint>& cells, int64_t limit, int32_t horizon);
+
 }  // namespace
 
 std::vector<CensusCount> census_take(const std::vector<LivePoint>& cells, const CensusSettings& settings) {
     const int64_t limit = std::clamp(settings.settle_limit, 0, CENSUS_MAX_LIMIT);
     const int32_t horizon = std::clamp(settings.max_period, 1, CENSUS_MAX_PERIOD);
+    // One cache a thread: censuses on several threads share nothing.
+    thread_local CensusCache cache;
+    thread_local std::string key;
+    const bool keyed = census_key(cells, limit, horizon, &key);
+    if (keyed) {
+        if (const std::vector<CensusCount>* known = census_cache_find(cache, key)) return *known;
+    }
+    std::vector<CensusCount> counts = census_run(cells, limit, horizon);
+    if (keyed) census_cache_store(&cache, key, counts);
+    return counts;
+}
+
+namespace {
+
+// The census of the cells, run in full.
+std::vector<CensusCount> census_run(const std::vector<LivePoint>& cells, int64_t limit, int32_t horizon) {
     std::vector<std::string> names;
     std::vector<LivePoint> points = cells;
     std::vector<LivePoint> cells_of_object;
@@ -123,6 +142,8 @@ std::vector<CensusCount> census_take(const std::vector<LivePoint>& cells, const 
     }
     return counts;
 }
+
+}  // namespace
 
 std::string census_format(const std::vector<CensusCount>& counts) {
     if (counts.empty()) return "empty";

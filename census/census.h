@@ -17,8 +17,9 @@
 // the limit), one such name for each group of cells that may still affect
 // one another: a glider gun is one of them, beside the gliders it has shot.
 //
-// Safe to run on several threads at once: every state is the caller's or the
-// call's own.
+// Safe to run on several threads at once: every state is the caller's, the
+// call's own or its thread's (census_take remembers the censuses of recent
+// patterns, up to translation, one bounded cache a thread: census_cache.h).
 #pragma once
 
 #include <cstdint>
