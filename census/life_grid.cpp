@@ -1,6 +1,7 @@
 #include "life_grid.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <bit>
 
@@ -94,6 +95,77 @@ void grid_points(const LifeGrid& grid, std::vector<LivePoint>* out) {
     }
 }
 
+namespace {
+
+// The live box and population of the next generation as grid_step_wide
+// builds it, word by word.
+struct Measure {
+    int64_t population = 0;
+    int32_t first_r = INT32_MAX, last_r = -1, first_w = INT32_MAX, last_w = -1;
+    uint64_t first_bits = 0, last_bits = 0;  // OR of the words of columns first_w, last_w
+};
+
+// Rows r0..r1, words w0..w1 of the next generation of a board more than one
+// word wide into `next`, measured on the way. The rule is the board
+// engine's word kernel. The cell of word w at bit i has its left neighbour
+// at bit i of the row shifted left by one (bit 63 of word w - 1 coming in at
+// bit 0): the west word life_next takes; the east word likewise. Every cell
+// outside the live box is dead: words outside the board read as 0, and a
+// word whose nine words around are all 0 stays 0 (next is all zero), so the
+// empty stretches of a sparse board are skipped. Rows r0 - 1 and r1 + 1 are
+// on the board.
+GRID_CLONES void grid_step_wide(const LifeGrid& grid, int32_t r0, int32_t r1, int32_t w0, int32_t w1,
+                                uint64_t* next, Measure* m) {
+    const size_t words = static_cast<size_t>(grid.words);
+    const uint64_t* cells = grid.cells.data();
+    const int32_t last_word = grid.words - 1;
+    auto row_any = [&](int32_t r) {
+        const uint64_t* row = cells + static_cast<size_t>(r) * words;
+        uint64_t any = 0;
+        for (int32_t w = w0; w <= w1; ++w) any |= row[w];
+        return any != 0;
+    };
+    bool above = false, here = row_any(r0), below = row_any(r0 + 1);
+    for (int32_t r = r0; r <= r1; ++r) {
+        if (r > r0) above = here, here = below, below = row_any(r + 1);
+        if (!above && !here && !below) continue;
+        const uint64_t* a = cells + static_cast<size_t>(r - 1) * words;
+        const uint64_t* b = cells + static_cast<size_t>(r) * words;
+        const uint64_t* c = cells + static_cast<size_t>(r + 1) * words;
+        uint64_t* out = next + static_cast<size_t>(r) * words;
+        // Words w - 1, w and w + 1 of the three rows.
+        uint64_t al = w0 > 0 ? a[w0 - 1] : 0, bl = w0 > 0 ? b[w0 - 1] : 0, cl = w0 > 0 ? c[w0 - 1] : 0;
+        uint64_t am = a[w0], bm = b[w0], cm = c[w0];
+        int64_t population = 0;
+        for (int32_t w = w0; w <= w1; ++w) {
+            const bool edge = w == last_word;
+            const uint64_t ae = edge ? 0 : a[w + 1], be = edge ? 0 : b[w + 1], ce = edge ? 0 : c[w + 1];
+            if ((al | bl | cl | am | bm | cm | ae | be | ce) != 0) {
+                uint64_t v;
+                life_next(&v, (am << 1) | (al >> 63), am, (am >> 1) | (ae << 63), (bm << 1) | (bl >> 63), bm,
+                          (bm >> 1) | (be << 63), (cm << 1) | (cl >> 63), cm, (cm >> 1) | (ce << 63));
+                if (v != 0) {
+                    out[w] = v;
+                    population += __builtin_popcountll(v);
+                    if (w < m->first_w) m->first_w = w, m->first_bits = 0;
+                    if (w == m->first_w) m->first_bits |= v;
+                    if (w > m->last_w) m->last_w = w, m->last_bits = 0;
+                    if (w == m->last_w) m->last_bits |= v;
+                }
+            }
+            al = am, bl = bm, cl = cm;
+            am = ae, bm = be, cm = ce;
+        }
+        if (population != 0) {
+            m->population += population;
+            m->first_r = std::min(m->first_r, r);
+            m->last_r = r;
+        }
+    }
+}
+
+}  // namespace
+
 void grid_step(LifeGrid* grid) {
     if (grid->population == 0) return;
     // Births reach one cell beyond the live box; the board must hold that
@@ -110,55 +182,29 @@ void grid_step(LifeGrid* grid) {
     const int32_t w0 = static_cast<int32_t>((live.min_x - 1 - grid->x0) / 64);
     const int32_t w1 = static_cast<int32_t>((live.max_x + 1 - grid->x0) / 64);
     const size_t words = static_cast<size_t>(grid->words);
-    const uint64_t* cells = grid->cells.data();
-    uint64_t* next = grid->spare.data();
+    // The old generation lies in rows r0 + 1 .. r1 - 1 of words w0..w1:
+    // clearing them after the step leaves the buffer all zero for the next.
+    const int32_t live_r0 = r0 + 1, live_r1 = r1 - 1;
     if (words == 1) {
         // One word a row: a column of words alone, stepped four rows at a
         // time.
-        life_column_alone(cells, next, r0, r1);
-    } else {
-        // The rule is the board engine's word kernel. The cell of word w at
-        // bit i has its left neighbour at bit i of the row shifted left by
-        // one (bit 63 of word w - 1 coming in at bit 0): the west word
-        // life_next takes; the east word likewise. Every cell outside the
-        // live box is dead: words outside the board read as 0, and a word
-        // whose nine words around are all 0 stays 0 (spare is all zero), so
-        // the empty stretches of a sparse board are skipped.
-        const int32_t last_word = grid->words - 1;
-        auto row_any = [&](int32_t r) {
-            const uint64_t* row = cells + static_cast<size_t>(r) * words;
-            uint64_t any = 0;
-            for (int32_t w = w0; w <= w1; ++w) any |= row[w];
-            return any != 0;
-        };
-        bool above = false, here = row_any(r0), below = row_any(r0 + 1);
-        for (int32_t r = r0; r <= r1; ++r) {
-            if (r > r0) above = here, here = below, below = row_any(r + 1);
-            if (!above && !here && !below) continue;
-            const uint64_t* a = cells + static_cast<size_t>(r - 1) * words;
-            const uint64_t* b = cells + static_cast<size_t>(r) * words;
-            const uint64_t* c = cells + static_cast<size_t>(r + 1) * words;
-            uint64_t* out = next + static_cast<size_t>(r) * words;
-            // Words w - 1, w and w + 1 of the three rows.
-            uint64_t al = w0 > 0 ? a[w0 - 1] : 0, bl = w0 > 0 ? b[w0 - 1] : 0, cl = w0 > 0 ? c[w0 - 1] : 0;
-            uint64_t am = a[w0], bm = b[w0], cm = c[w0];
-            for (int32_t w = w0; w <= w1; ++w) {
-                const bool edge = w == last_word;
-                const uint64_t ae = edge ? 0 : a[w + 1], be = edge ? 0 : b[w + 1], ce = edge ? 0 : c[w + 1];
-                if ((al | bl | cl | am | bm | cm | ae | be | ce) != 0) {
-                    life_next(&out[w], (am << 1) | (al >> 63), am, (am >> 1) | (ae << 63), (bm << 1) | (bl >> 63),
-                              bm, (bm >> 1) | (be << 63), (cm << 1) | (cl >> 63), cm, (cm >> 1) | (ce << 63));
-                }
-                al = am, bl = bm, cl = cm;
-                am = ae, bm = be, cm = ce;
-            }
-        }
+        life_column_alone(grid->cells.data(), grid->spare.data(), r0, r1);
+        std::fill_n(&grid->cells[static_cast<size_t>(live_r0)], live_r1 - live_r0 + 1, 0);
+        grid->cells.swap(grid->spare);
+        grid_measure(grid, r0, r1, w0, w1);
+        return;
     }
-    // The old generation lay inside the window just computed: clearing the
-    // window leaves the buffer all zero for the next step.
-    for (int32_t r = r0; r <= r1; ++r) {
+    Measure m;
+    grid_step_wide(*grid, r0, r1, w0, w1, grid->spare.data(), &m);
+    for (int32_t r = live_r0; r <= live_r1; ++r) {
         std::fill_n(&grid->cells[static_cast<size_t>(r) * words + static_cast<size_t>(w0)], w1 - w0 + 1, 0);
     }
     grid->cells.swap(grid->spare);
-    grid_measure(grid, r0, r1, w0, w1);
+    grid->population = m.population;
+    if (m.population == 0) {
+        grid->live = EMPTY_BOX;
+        return;
+    }
+    grid->live = {grid->x0 + 64 * int64_t{m.first_w} + std::countr_zero(m.first_bits), grid->y0 + m.first_r,
+                  grid->x0 + 64 * int64_t{m.last_w} + 63 - std::countl_zero(m.last_bits), grid->y0 + m.last_r};
 }
