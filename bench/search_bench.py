@@ -60,6 +60,10 @@ WORKLOADS = [
      ["-pat", SMALL, GLIDER, "-nph", "4", "-tc", "1", "6", "-gen", "250", "-del1", "-del2"]),
     ("W9", "the same at -gen 1200",
      ["-pat", SMALL, GLIDER, "-nph", "4", "-tc", "1", "6", "-gen", "1200", "-del1", "-del2"]),
+    ("W10", "small objects x glider, both removed, -gen 1000, with the census of what is left",
+     ["-pat", SMALL, GLIDER, "-nph", "4", "-tc", "1", "6", "-gen", "1000", "-del1", "-del2", "-census"]),
+    ("W11", "20 random 16 x 16 soups x glider, -gen 1000, with the census",
+     ["-pat", SOUPS, GLIDER, "-nph", "4", "-tc", "2", "8", "-gen", "1000", "-census"]),
 ]
 
 
