@@ -28,6 +28,52 @@ void shape_size(CellShape* shape, int64_t width, int64_t height) {
     shape->height = static_cast<int32_t>(height);
     shape->row_words = static_cast<int32_t>((width + 63) / 64);
     shape->bits.assign(static_cast<size_t>(shape->row_words) * static_cast<size_t>(height), 0);
+    shape->tile_words = 0;
+    shape->tiles.clear();
+}
+
+// Sets the tiles of a large shape from its bits.
+void shape_tile(CellShape* shape) {
+    const int32_t tile_columns = (shape->width + 7) / 8;
+    const int32_t tile_rows = (shape->height + 7) / 8;
+    shape->tile_words = (tile_columns + 63) / 64;
+    shape->tiles.assign(static_cast<size_t>(tile_rows) * static_cast<size_t>(shape->tile_words), 0);
+    for (int32_t tr = 0; tr < tile_rows; ++tr) {
+        uint64_t* tiles = &shape->tiles[static_cast<size_t>(tr) * static_cast<size_t>(shape->tile_words)];
+        const int32_t r_end = std::min(shape->height, 8 * tr + 8);
+        for (int32_t w = 0; w < shape->row_words; ++w) {
+            uint64_t any = 0;
+            for (int32_t r = 8 * tr; r < r_end; ++r) any |= shape_row(*shape, r)[w];
+            if (any == 0) continue;
+            // One bit per byte that holds a live cell, gathered into 8 bits.
+            any |= any >> 4;
+            any |= any >> 2;
+            any |= any >> 1;
+            any &= 0x0101010101010101;
+            const uint64_t eight = (any * 0x0102040810204080) >> 56;
+            tiles[w / 8] |= eight << (8 * (w % 8));
+        }
+    }
+}
+
+// Whether the tiles of the large shape s (box sbox) show no live cell
+// within two cells of the box `other`.
+bool tiles_clear(const CellShape& s, const CellBox& sbox, const CellBox& other) {
+    const int64_t c0 = std::max<int64_t>(0, other.min_x - 2 - sbox.min_x);
+    const int64_t c1 = std::min<int64_t>(s.width - 1, other.max_x + 2 - sbox.min_x);
+    const int64_t r0 = std::max<int64_t>(0, other.min_y - 2 - sbox.min_y);
+    const int64_t r1 = std::min<int64_t>(s.height - 1, other.max_y + 2 - sbox.min_y);
+    if (c0 > c1 || r0 > r1) return true;
+    const int64_t t0 = c0 / 8, t1 = c1 / 8;
+    for (int64_t tr = r0 / 8; tr <= r1 / 8; ++tr) {
+        const uint64_t* tiles = &s.tiles[static_cast<size_t>(tr) * static_cast<size_t>(s.tile_words)];
+        for (int64_t w = t0 / 64; w <= t1 / 64; ++w) {
+            const int64_t lo = std::max<int64_t>(t0, 64 * w) - 64 * w, hi = std::min<int64_t>(t1, 64 * w + 63) - 64 * w;
+            const uint64_t mask = (hi == 63 ? ~uint64_t{0} : (uint64_t{1} << (hi + 1)) - 1) & ~((uint64_t{1} << lo) - 1);
+            if ((tiles[w] & mask) != 0) return false;
+        }
+    }
+    return true;
 }
 
 void shape_clear(CellShape* shape) {
@@ -35,6 +81,8 @@ void shape_clear(CellShape* shape) {
     shape->width = shape->height = shape->row_words = 0;
     shape->population = 0;
     shape->bits.clear();
+    shape->tile_words = 0;
+    shape->tiles.clear();
 }
 
 }  // namespace
@@ -69,6 +117,7 @@ void shape_of_grid(const LifeGrid& grid, CellShape* shape) {
         }
         dst[shape->row_words - 1] &= last_mask;
     }
+    if (shape->row_words > 1 || shape->height > 64) shape_tile(shape);
 }
 
 void shape_of_points(const std::vector<LivePoint>& points, CellShape* shape) {
@@ -115,6 +164,31 @@ bool shapes_within_reach(const CellShape& a, int64_t adx, int64_t ady, const Cel
     const CellBox abox = shape_box(a, adx, ady);
     const CellBox bbox = shape_box(b, bdx, bdy);
     if (boxes_apart(abox, bbox, 2)) return false;
+    if (!a.tiles.empty() && tiles_clear(a, abox, bbox)) return false;
+    if (!b.tiles.empty() && tiles_clear(b, bbox, abox)) return false;
+    const int64_t r_lo0 = std::max(bbox.min_y, abox.min_y - 2), r_hi0 = std::min(bbox.max_y, abox.max_y + 2);
+    if (a.row_words == 1 && b.row_words == 1) {
+        // Both at most 64 wide: each row of b widened by two cells each way,
+        // in 128 bits (bit k: column bbox.min_x + k - 2), against the five
+        // rows of a around it, shifted to match.
+        const int64_t shift = 2 - (bbox.min_x - abox.min_x);  // a's column i goes to bit i + shift
+        for (int64_t y = r_lo0; y <= r_hi0; ++y) {
+            const uint64_t row = b.bits[static_cast<size_t>(y - bbox.min_y)];
+            if (row == 0) continue;
+            const unsigned __int128 base = static_cast<unsigned __int128>(row) << 2;
+            const unsigned __int128 wide = base | base << 1 | base << 2 | base >> 1 | base >> 2;
+            uint64_t around = 0;
+            for (int64_t ay = std::max(y - 2, abox.min_y); ay <= std::min(y + 2, abox.max_y); ++ay) {
+                around |= a.bits[static_cast<size_t>(ay - abox.min_y)];
+            }
+            if (around == 0) continue;
+            // |shift| <= 66, since the boxes are within two cells.
+            const unsigned __int128 moved = shift >= 0 ? static_cast<unsigned __int128>(around) << shift
+                                                       : static_cast<unsigned __int128>(around) >> -shift;
+            if ((moved & wide) != 0) return true;
+        }
+        return false;
+    }
     // Every row of b near a's box, 64 cells at a time, against the cells of
     // a in the 5 x 5 square around each of them: a's rows widened by two
     // cells each way once, then five of them together.

@@ -21,6 +21,12 @@ struct CellShape {
     int32_t row_words = 0;            // (width + 63) / 64
     int64_t population = 0;           // live cells
     std::vector<uint64_t> bits;       // height * row_words, row after row
+    // Only for a large shape made from a board (more than 64 columns or
+    // rows; empty otherwise): bit c of word w of tile row r is set when the
+    // 8 x 8 cells from column 8 (64 w + c), row 8 r of the box hold a live
+    // cell. Lets a small shape near a large one be found apart at once.
+    int32_t tile_words = 0;           // words per tile row
+    std::vector<uint64_t> tiles;      // (height + 7) / 8 * tile_words
 };
 
 // The live cells of the board as a shape, in the same plane positions.
