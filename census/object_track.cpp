@@ -14,18 +14,19 @@ void track_follow(const std::vector<LivePoint>& cells, int32_t horizon, ObjectTr
     track->phases.emplace_back();
     shape_of_grid(grid, &track->phases[0]);
     track->reach = shape_box(track->phases[0], 0, 0);
-    CellShape next;
     for (int32_t t = 1; t <= horizon; ++t) {
         grid_step(&grid);
+        // Made in place: a phase is kept unless it is the first again.
+        CellShape& next = track->phases.emplace_back();
         shape_of_grid(grid, &next);
         track->reach = box_union(track->reach, shape_box(next, 0, 0));
         if (shapes_same_form(next, track->phases[0])) {
             track->period = t;
             track->dx = next.x - track->phases[0].x;
             track->dy = next.y - track->phases[0].y;
+            track->phases.pop_back();
             break;
         }
-        track->phases.push_back(next);
     }
     if (track_periodic(*track) && !track_moves(*track)) {
         shape_blank(box_empty(track->reach) ? CellBox{0, 0, 0, 0} : track->reach, &track->envelope);
