@@ -4,9 +4,26 @@
 #include <climits>
 #include <cstddef>
 
+namespace {
+
+// The least q (1..TRACK_CYCLE_MAX) such that phases[t] is phases[t - q]
+// in the same place, or 0.
+int32_t repeat_in_place(const std::vector<CellShape>& phases, int32_t t) {
+    const CellShape& now = phases[static_cast<size_t>(t)];
+    for (int32_t q = 1; q <= TRACK_CYCLE_MAX && q < t; ++q) {
+        const CellShape& then = phases[static_cast<size_t>(t - q)];
+        if (then.x == now.x && then.y == now.y && shapes_same_form(then, now)) return q;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void track_follow(const std::vector<LivePoint>& cells, int32_t horizon, ObjectTrack* track) {
     track->phases.clear();
     track->period = 0;
+    track->last = horizon;
+    track->cycle = track->cycle_from = 0;
     track->dx = track->dy = 0;
     track->envelope = CellShape{};
     LifeGrid grid;
@@ -27,6 +44,16 @@ void track_follow(const std::vector<LivePoint>& cells, int32_t horizon, ObjectTr
             track->phases.pop_back();
             break;
         }
+        // The same cells in the same place as a few generations before: it
+        // repeats from there for good, and every phase it will have has been
+        // compared with the first already.
+        const int32_t q = repeat_in_place(track->phases, t);
+        if (q > 0) {
+            track->cycle = q;
+            track->cycle_from = t - q;
+            track->phases.pop_back();
+            break;
+        }
     }
     if (track_periodic(*track) && !track_moves(*track)) {
         shape_blank(box_empty(track->reach) ? CellBox{0, 0, 0, 0} : track->reach, &track->envelope);
@@ -35,7 +62,7 @@ void track_follow(const std::vector<LivePoint>& cells, int32_t horizon, ObjectTr
 }
 
 int64_t track_last(const ObjectTrack& track) {
-    return track_periodic(track) ? INT64_MAX : static_cast<int64_t>(track.phases.size()) - 1;
+    return track_periodic(track) ? INT64_MAX : track.last;
 }
 
 CellBox track_cover(const ObjectTrack& track, int64_t last) {

@@ -16,13 +16,24 @@
 #include "cell_shape.h"
 #include "life_grid.h"
 
+inline constexpr int32_t TRACK_CYCLE_MAX = 4;
+
 struct ObjectTrack {
     // phases[t] is the object t generations on, for t = 0..phases.size() - 1.
     std::vector<CellShape> phases;
     // > 0: the object is periodic: phases.size() == period, and generation
     // `period` is phases[0] moved by (dx, dy). 0: it did not come back to
-    // phases[0] within the horizon; phases then hold generations 0..horizon.
+    // phases[0] within the horizon; phases then hold generations 0..horizon,
+    // or up to where it repeats in place (see cycle).
     int32_t period = 0;
+    // Not periodic: the generations followed, the horizon.
+    int32_t last = 0;
+    // Not periodic, and > 0: from generation cycle_from on it repeats in
+    // place every `cycle` generations (it settled into something that does
+    // not come back to phases[0]: a spark that leaves a block). phases then
+    // hold generations 0..cycle_from + cycle - 1, the later ones being those.
+    int32_t cycle = 0;
+    int32_t cycle_from = 0;
     int64_t dx = 0, dy = 0;
     // For a periodic object that does not move: every cell live in some phase.
     // Empty otherwise.
@@ -34,6 +45,8 @@ struct ObjectTrack {
 
 // Follows the object `cells` (duplicates allowed) alone for at most
 // `horizon` (>= 1) generations. An empty object is a still life of period 1.
+// One that repeats in place without coming back to its start is followed
+// only until it does (cycles of up to TRACK_CYCLE_MAX generations).
 void track_follow(const std::vector<LivePoint>& cells, int32_t horizon, ObjectTrack* track);
 
 inline bool track_periodic(const ObjectTrack& track) {
@@ -50,6 +63,7 @@ inline bool track_moves(const ObjectTrack& track) {
 inline const CellShape& track_at(const ObjectTrack& track, int64_t t, int64_t* dx, int64_t* dy) {
     if (!track_periodic(track)) {
         *dx = *dy = 0;
+        if (track.cycle > 0 && t >= track.cycle_from) t = track.cycle_from + (t - track.cycle_from) % track.cycle;
         return track.phases[static_cast<size_t>(t)];
     }
     const int64_t laps = t / track.period;

@@ -1,0 +1,67 @@
+// Objects followed alone: periods, displacements and, for objects that
+// never come back to their start, the generations they settle into, each
+// generation checked against the tile engine.
+#include <gtest/gtest.h>
+
+#include "census_fixtures.h"
+#include "object_track.h"
+
+namespace {
+
+Points track_cells(const ObjectTrack& track, int64_t t) {
+    int64_t dx, dy;
+    const CellShape& shape = track_at(track, t, &dx, &dy);
+    Points cells;
+    shape_points(shape, dx, dy, &cells);
+    return cells;
+}
+
+bool same_cells(const Points& a, const Points& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const LivePoint& p, const LivePoint& q) { return p.x == q.x && p.y == q.y; });
+}
+
+struct Followed {
+    const char* name;
+    const char* picture;
+    int32_t horizon;
+    int32_t period;  // 0: not periodic
+    int32_t cycle;   // not periodic: repeats in place every `cycle` generations from some generation on
+};
+
+class Track : public testing::TestWithParam<Followed> {};
+
+TEST_P(Track, AgreesWithTheEngineEveryGeneration) {
+    const Followed& c = GetParam();
+    const Points cells = picture(c.picture);
+    ObjectTrack track;
+    track_follow(cells, c.horizon, &track);
+    EXPECT_EQ(track.period, c.period);
+    EXPECT_EQ(track.cycle, c.cycle);
+    const int64_t last = std::min<int64_t>(track_last(track), 3 * c.horizon);
+    if (c.period == 0) {
+        EXPECT_EQ(track_last(track), c.horizon);
+    }
+    for (int64_t t = 0; t <= last; ++t) {
+        EXPECT_TRUE(same_cells(track_cells(track, t), evolved(cells, static_cast<int32_t>(t))))
+            << c.name << " generation " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, Track,
+    testing::Values(Followed{"block", "**/**", 50, 1, 0}, Followed{"blinker", "***", 50, 2, 0},
+                    Followed{"glider", ".*./..*/***", 50, 4, 0},
+                    // Three cells of a block: a block from generation 1 on.
+                    Followed{"pre_block", "**/*.", 50, 0, 1},
+                    // Dies at once, then nothing for good.
+                    Followed{"lone_cell", "*", 50, 0, 1},
+                    // Becomes a traffic light of period 2.
+                    Followed{"t_tetromino", "***/.*.", 60, 0, 2},
+                    // The R-pentomino does not settle within 100 generations.
+                    Followed{"r_pentomino", ".**/**./.*.", 100, 0, 0},
+                    // Not followed far enough to see it repeat.
+                    Followed{"pre_block_short", "**/*.", 1, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
