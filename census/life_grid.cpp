@@ -116,6 +116,40 @@ struct Measure {
 // on the board.
 GRID_CLONES void grid_step_wide(const LifeGrid& grid, int32_t r0, int32_t r1, int32_t w0, int32_t w1,
                                 uint64_t* next, Measure* m) {
+    // The window holds every cell that can be live next, and the words
+    // beside it are dead: one or two words across, it is a strip alone,
+    // stepped as one 64- or 128-bit word a row.
+    if (w1 - w0 <= 1) {
+        const size_t words = static_cast<size_t>(grid.words);
+        const uint64_t* cells = grid.cells.data();
+        const bool two = w1 > w0;
+        typedef unsigned __int128 Strip;
+        auto strip = [&](int32_t r) -> Strip {
+            const uint64_t* row = cells + static_cast<size_t>(r) * words + static_cast<size_t>(w0);
+            return two ? static_cast<Strip>(row[1]) << 64 | row[0] : row[0];
+        };
+        Strip a = strip(r0 - 1), b = strip(r0), c;
+        for (int32_t r = r0; r <= r1; ++r, a = b, b = c) {
+            c = strip(r + 1);
+            if ((a | b | c) == 0) continue;
+            Strip v;
+            life_next_alone(&v, a, b, c);
+            if (v == 0) continue;
+            uint64_t* out = next + static_cast<size_t>(r) * words + static_cast<size_t>(w0);
+            const uint64_t lo = static_cast<uint64_t>(v), hi = static_cast<uint64_t>(v >> 64);
+            out[0] = lo;
+            if (two) out[1] = hi;
+            m->population += __builtin_popcountll(lo) + __builtin_popcountll(hi);
+            m->first_r = std::min(m->first_r, r);
+            m->last_r = r;
+            const int32_t first = lo != 0 ? w0 : w0 + 1, last = hi != 0 ? w0 + 1 : w0;
+            if (first < m->first_w) m->first_w = first, m->first_bits = 0;
+            if (first == m->first_w) m->first_bits |= first == w0 ? lo : hi;
+            if (last > m->last_w) m->last_w = last, m->last_bits = 0;
+            if (last == m->last_w) m->last_bits |= last == w0 ? lo : hi;
+        }
+        return;
+    }
     const size_t words = static_cast<size_t>(grid.words);
     const uint64_t* cells = grid.cells.data();
     const int32_t last_word = grid.words - 1;
