@@ -68,8 +68,11 @@ bool tiles_clear(const CellShape& s, const CellBox& sbox, const CellBox& other) 
     for (int64_t tr = r0 / 8; tr <= r1 / 8; ++tr) {
         const uint64_t* tiles = &s.tiles[static_cast<size_t>(tr) * static_cast<size_t>(s.tile_words)];
         for (int64_t w = t0 / 64; w <= t1 / 64; ++w) {
-            const int64_t lo = std::max<int64_t>(t0, 64 * w) - 64 * w, hi = std::min<int64_t>(t1, 64 * w + 63) - 64 * w;
-            const uint64_t mask = (hi == 63 ? ~uint64_t{0} : (uint64_t{1} << (hi + 1)) - 1) & ~((uint64_t{1} << lo) - 1);
+            // Tile columns lo..hi of this word.
+            const int64_t lo = std::max<int64_t>(t0, 64 * w) - 64 * w;
+            const int64_t hi = std::min<int64_t>(t1, 64 * w + 63) - 64 * w;
+            const uint64_t upto = hi == 63 ? ~uint64_t{0} : (uint64_t{1} << (hi + 1)) - 1;
+            const uint64_t mask = upto & ~((uint64_t{1} << lo) - 1);
             if ((tiles[w] & mask) != 0) return false;
         }
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
+#include <unordered_map>
 #include <numeric>
 #include <utility>
 
@@ -317,9 +317,11 @@ void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Sepa
     int next_id = static_cast<int>(groups.size());
     // Fates of pairs already compared, by ids (lower first): a round after a
     // merge compares only the pairs with a new group.
-    std::map<std::pair<int, int>, PairFate> fates;
+    std::unordered_map<uint64_t, PairFate> fates;
+    fates.reserve(std::min<size_t>(groups.size() * groups.size() / 2 + 1, 4096));
     auto fate_of = [&](const Group& a, const Group& b) {
-        const std::pair<int, int> key{std::min(a.id, b.id), std::max(a.id, b.id)};
+        const uint64_t key =
+            static_cast<uint64_t>(std::min(a.id, b.id)) << 32 | static_cast<uint32_t>(std::max(a.id, b.id));
         auto it = fates.find(key);
         if (it == fates.end()) it = fates.emplace(key, pair_fate(a.track, b.track, horizon)).first;
         return it->second;

@@ -60,7 +60,8 @@ TEST(CensusCache, CensusesOfMovedPatternsAgree) {
     EXPECT_EQ(census_text(oriented(herschel, 5), CensusSettings{}), first);
     CensusSettings short_run;
     short_run.settle_limit = 10;
-    EXPECT_EQ(census_text(moved(herschel, 1, 1), short_run), "unsettled_" + std::to_string(evolved(herschel, 10).size()));
+    EXPECT_EQ(census_text(moved(herschel, 1, 1), short_run),
+              "unsettled_" + std::to_string(evolved(herschel, 10).size()));
 }
 
 }  // namespace

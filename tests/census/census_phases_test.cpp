@@ -154,7 +154,8 @@ TEST(CensusPhases, BesideASmallStillLifeBothAreNamed) {
                             if (!run_apart(phase, beside, p.period)) continue;
                             ++pairs;
                             EXPECT_EQ(census_text(joined(phase, beside), CensusSettings{}), both)
-                                << p.file << " phase " << t << " " << picture_text(phase) << " beside " << picture_text(beside);
+                                << p.file << " phase " << t << " " << picture_text(phase) << " beside "
+                                << picture_text(beside);
                         }
                     }
                 }
