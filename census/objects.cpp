@@ -233,6 +233,22 @@ bool parts_agree(const ObjectTrack& whole, const std::vector<std::vector<LivePoi
     return true;
 }
 
+// Sets `parent` to the union-find of the groups in which the pairs of fate
+// `fate` are joined. Returns whether there is any such pair.
+template <typename FateOf>
+bool link_pairs(const std::vector<Group>& groups, PairFate fate, FateOf& fate_of, std::vector<int>* parent) {
+    const int n = static_cast<int>(groups.size());
+    parent->resize(n);
+    std::iota(parent->begin(), parent->end(), 0);
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            if (fate_of(groups[i], groups[j]) == fate) join(parent, i, j), any = true;
+        }
+    }
+    return any;
+}
+
 // Whether the groups `members`, which never come within two cells of one
 // another within the horizon, are periodic together: their union then
 // evolves as each of them alone, so its phases are theirs laid together.
@@ -285,16 +301,8 @@ bool union_periodic(const std::vector<Group>& groups, const std::vector<int>& me
 template <typename FateOf>
 bool join_periodic_unions(const std::vector<Group>& groups, int32_t horizon, FateOf& fate_of,
                           std::vector<int>* parent) {
-    const int n = static_cast<int>(groups.size());
-    std::vector<int> linked(n);
-    std::iota(linked.begin(), linked.end(), 0);
-    bool any = false;
-    for (int i = 0; i < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-            if (fate_of(groups[i], groups[j]) == PairFate::pending) join(&linked, i, j), any = true;
-        }
-    }
-    if (!any) return false;
+    std::vector<int> linked;
+    if (!link_pairs(groups, PairFate::pending, fate_of, &linked)) return false;
     bool joined = false;
     for (const std::vector<int>& set : sets_of(&linked)) {
         if (set.size() < 2) continue;
@@ -328,18 +336,8 @@ void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Sepa
     };
     // Every round merges at least two groups or ends the loop.
     for (;;) {
-        const int n = static_cast<int>(groups.size());
-        std::vector<int> parent(n);
-        std::iota(parent.begin(), parent.end(), 0);
-        bool merged = false;
-        for (int i = 0; i < n; ++i) {
-            for (int j = i + 1; j < n; ++j) {
-                if (fate_of(groups[i], groups[j]) == PairFate::merge) {
-                    join(&parent, i, j);
-                    merged = true;
-                }
-            }
-        }
+        std::vector<int> parent;
+        bool merged = link_pairs(groups, PairFate::merge, fate_of, &parent);
         if (!merged) merged = join_periodic_unions(groups, horizon, fate_of, &parent);
         if (!merged) break;
         std::vector<Group> next;
