@@ -50,7 +50,7 @@ std::vector<std::vector<int>> sets_of(std::vector<int>* parent) {
 }
 
 // Groups of the points linked by chains of points at most `reach` apart
-// (Chebyshev distance). Cost: points * (2 reach + 1)^2 / 2 binary searches.
+// (Chebyshev distance). Cost: points * reach binary searches.
 std::vector<std::vector<LivePoint>> clusters_of(std::vector<LivePoint> points, int64_t reach) {
     std::sort(points.begin(), points.end(), point_before);
     points.erase(std::unique(points.begin(), points.end(),
@@ -60,15 +60,15 @@ std::vector<std::vector<LivePoint>> clusters_of(std::vector<LivePoint> points, i
     std::vector<int> parent(n);
     std::iota(parent.begin(), parent.end(), 0);
     for (int i = 0; i < n; ++i) {
-        // Half the square around each point: the other half links from the far side.
+        // Half the square around each point: the other half links from the
+        // far side. The points of one row of it follow one another.
+        const LivePoint& p = points[i];
         for (int64_t dy = 0; dy <= reach; ++dy) {
-            for (int64_t dx = -reach; dx <= reach; ++dx) {
-                if (dy == 0 && dx <= 0) continue;
-                const LivePoint q{points[i].x + dx, points[i].y + dy};
-                const auto at = std::lower_bound(points.begin(), points.end(), q, point_before);
-                if (at != points.end() && at->x == q.x && at->y == q.y) {
-                    join(&parent, i, static_cast<int>(at - points.begin()));
-                }
+            auto at = dy == 0 ? points.begin() + i + 1
+                              : std::lower_bound(points.begin(), points.end(), LivePoint{p.x - reach, p.y + dy},
+                                                 point_before);
+            for (; at != points.end() && at->y == p.y + dy && at->x <= p.x + reach; ++at) {
+                join(&parent, i, static_cast<int>(at - points.begin()));
             }
         }
     }
