@@ -88,6 +88,25 @@ void shape_clear(CellShape* shape) {
     shape->tiles.clear();
 }
 
+// Sets the cells of src moved by (dx, dy) in dst, which covers them; the
+// population is left as it was.
+void or_bits(CellShape* dst, const CellShape& src, int64_t dx, int64_t dy) {
+    const int64_t c0 = src.x + dx - dst->x;
+    const int64_t r0 = src.y + dy - dst->y;
+    for (int32_t r = 0; r < src.height; ++r) {
+        uint64_t* row = &dst->bits[static_cast<size_t>(r0 + r) * static_cast<size_t>(dst->row_words)];
+        const uint64_t* from = shape_row(src, r);
+        for (int32_t w = 0; w < src.row_words; ++w) {
+            const uint64_t bits = from[w];
+            if (bits == 0) continue;
+            const int64_t c = c0 + 64 * int64_t{w};
+            const int shift = static_cast<int>(c % 64);
+            row[c / 64] |= bits << shift;
+            if (shift != 0 && c / 64 + 1 < dst->row_words) row[c / 64 + 1] |= bits >> (64 - shift);
+        }
+    }
+}
+
 }  // namespace
 
 void shape_blank(const CellBox& box, CellShape* shape) {
@@ -220,21 +239,25 @@ bool shapes_within_reach(const CellShape& a, int64_t adx, int64_t ady, const Cel
     return false;
 }
 
-void shape_or(CellShape* dst, const CellShape& src, int64_t dx, int64_t dy) {
-    const int64_t c0 = src.x + dx - dst->x;
-    const int64_t r0 = src.y + dy - dst->y;
-    for (int32_t r = 0; r < src.height; ++r) {
-        uint64_t* row = &dst->bits[static_cast<size_t>(r0 + r) * static_cast<size_t>(dst->row_words)];
-        const uint64_t* from = shape_row(src, r);
-        for (int32_t w = 0; w < src.row_words; ++w) {
-            const uint64_t bits = from[w];
-            if (bits == 0) continue;
-            const int64_t c = c0 + 64 * int64_t{w};
-            const int shift = static_cast<int>(c % 64);
-            row[c / 64] |= bits << shift;
-            if (shift != 0 && c / 64 + 1 < dst->row_words) row[c / 64 + 1] |= bits >> (64 - shift);
-        }
+void shape_of_parts(const std::vector<PlacedShape>& parts, CellShape* shape) {
+    CellBox box = EMPTY_BOX;
+    int64_t population = 0;
+    for (const PlacedShape& p : parts) {
+        box = box_union(box, shape_box(*p.shape, p.dx, p.dy));
+        population += p.shape->population;
     }
+    if (population == 0) {
+        shape_clear(shape);
+        return;
+    }
+    shape_blank(box, shape);
+    for (const PlacedShape& p : parts) or_bits(shape, *p.shape, p.dx, p.dy);
+    shape->population = population;
+    if (shape->row_words > 1 || shape->height > 64) shape_tile(shape);
+}
+
+void shape_or(CellShape* dst, const CellShape& src, int64_t dx, int64_t dy) {
+    or_bits(dst, src, dx, dy);
     int64_t population = 0;
     for (uint64_t word : dst->bits) population += std::popcount(word);
     dst->population = population;

@@ -56,6 +56,16 @@ bool shapes_same_form(const CellShape& a, const CellShape& b);
 bool shapes_within_reach(const CellShape& a, int64_t adx, int64_t ady, const CellShape& b, int64_t bdx,
                          int64_t bdy);
 
+// A shape moved by (dx, dy).
+struct PlacedShape {
+    const CellShape* shape;
+    int64_t dx, dy;
+};
+
+// The union of shapes that share no cell, each moved as placed: the shape
+// that shape_of_grid makes of a board holding them all.
+void shape_of_parts(const std::vector<PlacedShape>& parts, CellShape* shape);
+
 // Sets the cells of `src` moved by (dx, dy) in `dst`, which must already
 // cover them.
 void shape_or(CellShape* dst, const CellShape& src, int64_t dx, int64_t dy);

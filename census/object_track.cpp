@@ -19,46 +19,95 @@ int32_t repeat_in_place(const std::vector<CellShape>& phases, int32_t t) {
 
 }  // namespace
 
-void track_follow(const std::vector<LivePoint>& cells, int32_t horizon, ObjectTrack* track) {
+namespace {
+
+void track_start(int32_t horizon, ObjectTrack* track) {
     track->phases.clear();
     track->period = 0;
     track->last = horizon;
     track->cycle = track->cycle_from = 0;
     track->dx = track->dy = 0;
     track->envelope = CellShape{};
-    LifeGrid grid;
-    grid_fill(&grid, cells);
-    track->phases.emplace_back();
-    shape_of_grid(grid, &track->phases[0]);
-    track->reach = shape_box(track->phases[0], 0, 0);
-    for (int32_t t = 1; t <= horizon; ++t) {
-        grid_step(&grid);
-        // Made in place: a phase is kept unless it is the first again.
-        CellShape& next = track->phases.emplace_back();
-        shape_of_grid(grid, &next);
-        track->reach = box_union(track->reach, shape_box(next, 0, 0));
-        if (shapes_same_form(next, track->phases[0])) {
-            track->period = t;
-            track->dx = next.x - track->phases[0].x;
-            track->dy = next.y - track->phases[0].y;
-            track->phases.pop_back();
-            break;
-        }
-        // The same cells in the same place as a few generations before: it
-        // repeats from there for good, and every phase it will have has been
-        // compared with the first already.
-        const int32_t q = repeat_in_place(track->phases, t);
-        if (q > 0) {
-            track->cycle = q;
-            track->cycle_from = t - q;
-            track->phases.pop_back();
-            break;
-        }
+}
+
+// Takes phases.back(), generation t (>= 1), into the track. Returns whether
+// the track ends there: back at its start (periodic; the phase is dropped),
+// or repeating in place (the phase is dropped as well).
+bool track_take(ObjectTrack* track, int32_t t) {
+    const CellShape& next = track->phases.back();
+    track->reach = box_union(track->reach, shape_box(next, 0, 0));
+    if (shapes_same_form(next, track->phases[0])) {
+        track->period = t;
+        track->dx = next.x - track->phases[0].x;
+        track->dy = next.y - track->phases[0].y;
+        track->phases.pop_back();
+        return true;
+    }
+    // The same cells in the same place as a few generations before: it
+    // repeats from there for good, and every phase it will have has been
+    // compared with the first already.
+    const int32_t q = repeat_in_place(track->phases, t);
+    if (q > 0) {
+        track->cycle = q;
+        track->cycle_from = t - q;
+        track->phases.pop_back();
+        return true;
+    }
+    return false;
+}
+
+// Steps the board from generation `from` (phases.back()) to the horizon or
+// the end of the track, then finishes it.
+void track_run(LifeGrid* grid, int32_t from, int32_t horizon, ObjectTrack* track, bool ended) {
+    for (int32_t t = from + 1; !ended && t <= horizon; ++t) {
+        grid_step(grid);
+        // Made in place: a phase is kept unless the track ends there.
+        shape_of_grid(*grid, &track->phases.emplace_back());
+        ended = track_take(track, t);
     }
     if (track_periodic(*track) && !track_moves(*track)) {
         shape_blank(box_empty(track->reach) ? CellBox{0, 0, 0, 0} : track->reach, &track->envelope);
         for (const CellShape& phase : track->phases) shape_or(&track->envelope, phase, 0, 0);
     }
+}
+
+}  // namespace
+
+void track_follow(const std::vector<LivePoint>& cells, int32_t horizon, ObjectTrack* track) {
+    track_start(horizon, track);
+    LifeGrid grid;
+    grid_fill(&grid, cells);
+    shape_of_grid(grid, &track->phases.emplace_back());
+    track->reach = shape_box(track->phases[0], 0, 0);
+    track_run(&grid, 0, horizon, track, false);
+}
+
+void track_follow_joined(const std::vector<const ObjectTrack*>& parts, int32_t apart_until, int32_t horizon,
+                         ObjectTrack* track) {
+    track_start(horizon, track);
+    std::vector<PlacedShape> placed(parts.size());
+    auto laid_together = [&](int32_t t) {
+        for (size_t k = 0; k < parts.size(); ++k) {
+            placed[k].shape = &track_at(*parts[k], t, &placed[k].dx, &placed[k].dy);
+        }
+        shape_of_parts(placed, &track->phases.emplace_back());
+    };
+    laid_together(0);
+    track->reach = shape_box(track->phases[0], 0, 0);
+    const int32_t stop = std::min(apart_until, horizon);
+    bool ended = false;
+    int32_t t = 1;
+    for (; !ended && t <= stop; ++t) {
+        laid_together(t);
+        ended = track_take(track, t);
+    }
+    LifeGrid grid;
+    if (!ended && stop < horizon) {
+        std::vector<LivePoint> now;
+        shape_points(track->phases.back(), 0, 0, &now);
+        grid_fill(&grid, now);
+    }
+    track_run(&grid, stop, horizon, track, ended);
 }
 
 int64_t track_last(const ObjectTrack& track) {

@@ -49,6 +49,14 @@ struct ObjectTrack {
 // only until it does (cycles of up to TRACK_CYCLE_MAX generations).
 void track_follow(const std::vector<LivePoint>& cells, int32_t horizon, ObjectTrack* track);
 
+// track_follow of the union of the objects `parts` (followed alone for the
+// same horizon, sharing no cell), no two of which come within two cells of
+// each other before generation `apart_until`: up to there the union evolves
+// as they do alone, so its phases are theirs laid together, and only the
+// generations after are stepped.
+void track_follow_joined(const std::vector<const ObjectTrack*>& parts, int32_t apart_until, int32_t horizon,
+                         ObjectTrack* track);
+
 inline bool track_periodic(const ObjectTrack& track) {
     return track.period > 0;
 }

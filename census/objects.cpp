@@ -108,19 +108,25 @@ bool tracks_part(const ObjectTrack& a, const ObjectTrack& b) {
     return boxes_part(drift_box(a), a.dx, a.dy, a.period, drift_box(b), b.dx, b.dy, b.period);
 }
 
-// Whether a and b, each alone, come within two cells of each other at some
-// generation 0..last.
-bool tracks_meet(const ObjectTrack& a, const ObjectTrack& b, int64_t last) {
+// The first generation 0..last at which a and b, each alone, come within
+// two cells of each other; -1 when they do not.
+int64_t tracks_first_meet(const ObjectTrack& a, const ObjectTrack& b, int64_t last) {
     // Boxes that hold each of them throughout, apart: they never meet.
-    if (boxes_apart(track_cover(a, last), track_cover(b, last), 2)) return false;
+    if (boxes_apart(track_cover(a, last), track_cover(b, last), 2)) return -1;
     for (int64_t t = 0; t <= last; ++t) {
         int64_t adx, ady, bdx, bdy;
         const CellShape& sa = track_at(a, t, &adx, &ady);
         const CellShape& sb = track_at(b, t, &bdx, &bdy);
         if (boxes_apart(shape_box(sa, adx, ady), shape_box(sb, bdx, bdy), 2)) continue;
-        if (shapes_within_reach(sa, adx, ady, sb, bdx, bdy)) return true;
+        if (shapes_within_reach(sa, adx, ady, sb, bdx, bdy)) return t;
     }
-    return false;
+    return -1;
+}
+
+// Whether a and b, each alone, come within two cells of each other at some
+// generation 0..last.
+bool tracks_meet(const ObjectTrack& a, const ObjectTrack& b, int64_t last) {
+    return tracks_first_meet(a, b, last) >= 0;
 }
 
 PairFate pair_fate(const ObjectTrack& a, const ObjectTrack& b, int32_t horizon) {
@@ -348,7 +354,18 @@ void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Sepa
             }
             Group g{next_id++, {}, {}};
             for (int i : set) g.cells.insert(g.cells.end(), groups[i].cells.begin(), groups[i].cells.end());
-            track_follow(g.cells, horizon, &g.track);
+            // Until two of them first come within reach, the union evolves
+            // as they do alone: only what follows is stepped.
+            int64_t apart_until = horizon;
+            std::vector<const ObjectTrack*> parts;
+            for (size_t x = 0; x < set.size(); ++x) {
+                parts.push_back(&groups[set[x]].track);
+                for (size_t y = x + 1; y < set.size(); ++y) {
+                    const int64_t meet = tracks_first_meet(groups[set[x]].track, groups[set[y]].track, apart_until);
+                    if (meet >= 0) apart_until = meet;
+                }
+            }
+            track_follow_joined(parts, static_cast<int32_t>(apart_until), horizon, &g.track);
             next.push_back(std::move(g));
         }
         groups = std::move(next);
