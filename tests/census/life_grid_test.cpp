@@ -98,3 +98,63 @@ INSTANTIATE_TEST_SUITE_P(Gaps, ShapeReach,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Random sparse cells over a box of the given size at (x0, y0).
+Points sparse(std::mt19937* rng, int32_t x0, int32_t y0, int32_t width, int32_t height) {
+    Points cells;
+    const int32_t count = 1 + static_cast<int32_t>((*rng)() % static_cast<uint32_t>(1 + width * height / 40));
+    for (int32_t i = 0; i < count; ++i) {
+        cells.push_back({x0 + static_cast<int32_t>((*rng)() % static_cast<uint32_t>(width)),
+                         y0 + static_cast<int32_t>((*rng)() % static_cast<uint32_t>(height))});
+    }
+    return cells;
+}
+
+// The shape of the cells as a followed object has it: from a board, so
+// that a large one keeps its tiles.
+CellShape board_shape(const Points& cells) {
+    LifeGrid grid;
+    grid_fill(&grid, cells);
+    CellShape shape;
+    shape_of_grid(grid, &shape);
+    return shape;
+}
+
+// Some cell of a within two cells of some cell of b, cell by cell.
+bool within_cell_by_cell(const Points& a, const Points& b) {
+    for (const LivePoint& p : a) {
+        for (const LivePoint& q : b) {
+            if (std::abs(p.x - q.x) <= 2 && std::abs(p.y - q.y) <= 2) return true;
+        }
+    }
+    return false;
+}
+
+// Narrow, wide and tall shapes (one to three words a row, with and without
+// tiles), moved against each other: the word-wise comparison and the tiles
+// agree with comparing cell by cell.
+TEST(ShapeReach, AgreesWithCellByCellOnRandomShapes) {
+    std::mt19937 rng(20270103);
+    const int32_t sizes[] = {3, 20, 63, 64, 65, 100, 150};
+    int32_t within = 0, apart = 0;
+    for (int32_t trial = 0; trial < 600; ++trial) {
+        const int32_t aw = sizes[rng() % 7], ah = sizes[rng() % 7], bw = sizes[rng() % 7], bh = sizes[rng() % 7];
+        const Points a = sparse(&rng, 0, 0, aw, ah);
+        const int32_t bx = static_cast<int32_t>(rng() % static_cast<uint32_t>(aw + bw + 8)) - bw - 4;
+        const int32_t by = static_cast<int32_t>(rng() % static_cast<uint32_t>(ah + bh + 8)) - bh - 4;
+        const Points b = sparse(&rng, bx, by, bw, bh);
+        const CellShape sa = board_shape(a), sb = board_shape(b);
+        const bool expected = within_cell_by_cell(a, b);
+        (expected ? within : apart) += 1;
+        EXPECT_EQ(shapes_within_reach(sa, 0, 0, sb, 0, 0), expected) << "trial " << trial;
+        EXPECT_EQ(shapes_within_reach(sb, 0, 0, sa, 0, 0), expected) << "trial " << trial;
+        // Moved as a whole, by a track's displacement.
+        EXPECT_EQ(shapes_within_reach(sa, 7, -5, sb, 7, -5), expected) << "trial " << trial;
+    }
+    EXPECT_GT(within, 100);
+    EXPECT_GT(apart, 100);
+}
+
+}  // namespace
