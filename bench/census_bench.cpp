@@ -1,6 +1,7 @@
 // Censuses per second of glider and block collisions: from the collision,
 // which the census runs until it settles, and from its debris once settled,
-// which the census has only to separate and name. Items are censuses.
+// which the census has only to separate and name; and the same collisions
+// met again, answered from the thread's cache. Items are censuses.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -29,9 +30,14 @@ Pattern evolved(const Pattern& p, int32_t generations) {
     return out;
 }
 
-void run_censuses(benchmark::State& state, const std::vector<Pattern>& patterns) {
-    const CensusSettings settings;
+// Each pass at a settling limit of its own (1,000 and up), so that no
+// census is answered from what the thread remembers of earlier passes;
+// with `repeat`, every pass at 1,000, so that all but the first are.
+void run_censuses(benchmark::State& state, const std::vector<Pattern>& patterns, bool repeat = false) {
+    CensusSettings settings;
+    int32_t pass = 0;
     for (auto _ : state) {
+        settings.settle_limit = repeat ? 1000 : 1000 + pass++ % 1000000;
         for (const Pattern& p : patterns) benchmark::DoNotOptimize(census_text(p, settings));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(patterns.size()));
@@ -41,6 +47,11 @@ void BM_CensusCollision(benchmark::State& state) {
     run_censuses(state, block_glider_collisions());
 }
 BENCHMARK(BM_CensusCollision)->Unit(benchmark::kMillisecond);
+
+void BM_CensusCollisionRepeated(benchmark::State& state) {
+    run_censuses(state, block_glider_collisions(), true);
+}
+BENCHMARK(BM_CensusCollisionRepeated)->Unit(benchmark::kMillisecond);
 
 void BM_CensusSettledDebris(benchmark::State& state) {
     std::vector<Pattern> debris;
