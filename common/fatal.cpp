@@ -1,5 +1,9 @@
 #include "fatal.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -14,17 +18,37 @@ const char* program() {
     return program_invocation_short_name;
 }
 
-void out_of_memory() {
-    // No allocation here: stderr is unbuffered and fputs needs no memory.
-    fputs(program(), stderr);
-    fputs(": out of memory\n", stderr);
-    _Exit(1);
+// Whether some thread has begun to say "out of memory". The one mutable
+// file-scope value of the suite: running out of memory is a state of the
+// process, met by any of its threads, and the message must be said once.
+std::atomic_flag out_of_memory_said = ATOMIC_FLAG_INIT;
+
+void out_of_memory_handler() {
+    fatal_out_of_memory();
 }
 
 }  // namespace
 
 void fatal_install_handlers() {
-    std::set_new_handler(out_of_memory);
+    std::set_new_handler(out_of_memory_handler);
+}
+
+void fatal_out_of_memory() {
+    if (out_of_memory_said.test_and_set()) {
+        // Another thread is saying it and ends the process; returning would
+        // retry the allocation, and exiting now could cut its line off.
+        for (;;) pause();
+    }
+    // No allocation here: the line is built on the stack and written by one
+    // write(2), so that it reaches standard error whole.
+    static constexpr char cause[] = ": out of memory\n";
+    char line[256];
+    const size_t name = std::min(strlen(program()), sizeof line - sizeof cause);
+    memcpy(line, program(), name);
+    memcpy(line + name, cause, sizeof cause - 1);
+    const ssize_t written = write(STDERR_FILENO, line, name + sizeof cause - 1);
+    (void)written;  // nothing more can be done when standard error fails
+    _Exit(1);
 }
 
 void output_fail(int error) {

@@ -7,6 +7,13 @@
 // memory" and status 1, in place of an exception nobody catches.
 void fatal_install_handlers();
 
+// Stops the program with "<program>: out of memory" and status 1: what every
+// failed allocation comes to, whether of operator new, malloc or a thread's
+// start. Safe from any thread, and from several at once: the line is written
+// whole, by one write, and only by the first caller; the others wait for the
+// exit it makes.
+[[noreturn]] void fatal_out_of_memory();
+
 // Stops with "<program>: error writing standard output: <cause>" and status 1
 // when an earlier write to standard output failed. A closed pipe still ends
 // the program by its signal, as usual.

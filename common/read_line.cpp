@@ -5,31 +5,34 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fatal.h"
+
 namespace {
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-// Copies a kept line into s->text, NUL bytes included; false when the buffer
-// cannot grow, as getline itself fails then.
-bool hand_out(PatternStream* s, const std::string& kept) {
+// Copies a kept line into s->text, NUL bytes included.
+void hand_out(PatternStream* s, const std::string& kept) {
     if (s->capacity < kept.size() + 1) {
         char* grown = static_cast<char*>(realloc(s->text, kept.size() + 1));
-        if (grown == nullptr) return false;
+        if (grown == nullptr) fatal_out_of_memory();
         s->text = grown;
         s->capacity = kept.size() + 1;
     }
     memcpy(s->text, kept.data(), kept.size());
     s->text[kept.size()] = '\0';
-    return true;
 }
 
 // getline into s->text without the newline; the length read, or -1 at the end
-// of the file or on a read error (errno then says which).
+// of the file or on a read error (errno then says which). A line too long for
+// the memory stops the program: getline fails then as at the end of the
+// file, with no error on the stream, and the lines after it would be lost.
 ssize_t read_file_line(PatternStream* s) {
     errno = 0;
     ssize_t length = getline(&s->text, &s->capacity, s->file);
+    if (length < 0 && errno == ENOMEM) fatal_out_of_memory();
     if (length > 0 && s->text[length - 1] == '\n') s->text[--length] = '\0';
     return length;
 }
@@ -40,15 +43,13 @@ LineRead stream_line_next(PatternStream* s, PatternError* error) {
     // One comparison on the path of every line of the file: the kept lines
     // are only those of the file's start.
     if (s->ahead_next < s->ahead.size()) {
-        const bool copied = hand_out(s, s->ahead[s->ahead_next]);
+        hand_out(s, s->ahead[s->ahead_next]);
         if (++s->ahead_next == s->ahead.size()) {
             s->ahead.clear();
             s->ahead_next = 0;
         }
         ++s->line;
-        if (copied) return LINE_READ;
-        stream_bad_input(s, std::string("read error: ") + strerror(ENOMEM), error);
-        return LINE_FAILED;
+        return LINE_READ;
     }
     if (read_file_line(s) < 0) {
         if (!ferror(s->file)) return LINE_END;
