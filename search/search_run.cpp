@@ -10,10 +10,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "distinct_stage.h"
+#include "fatal.h"
 #include "search_unit.h"
 #include "thread_priority.h"
 
@@ -198,8 +200,23 @@ struct Runner {
         pool = std::make_unique<Pool>();
         pool->settings = &s;
         pool->output = writer.output;
+        start_workers();
         window = 16 * static_cast<size_t>(threads);
-        for (int i = 0; i < threads; ++i) pool->workers.emplace_back([p = pool.get()] { p->work(); });
+    }
+
+    // Starts the workers asked for, or as many as the machine will start,
+    // quietly: the output does not depend on their count, and under memory
+    // pressure the one message must stay the out-of-memory line. None at all
+    // is running out of memory.
+    void start_workers() {
+        for (int i = 0; i < threads; ++i) {
+            try {
+                pool->workers.emplace_back([p = pool.get()] { p->work(); });
+            } catch (const std::system_error&) {
+                if (i == 0) fatal_out_of_memory();
+                threads = i;
+            }
+        }
     }
 
     bool stopping() const {
