@@ -1,9 +1,13 @@
 #include "cell_table.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <climits>
 
 #include <vector>
+
+#include "fatal.h"
 
 namespace {
 
@@ -71,7 +75,39 @@ constexpr bool RECYCLE = false;
 constexpr bool RECYCLE = true;
 #endif
 
-thread_local ThreadCells thread_cells;
+// Each thread's ThreadCells is reached through a plain pointer, created on
+// its first use and deleted by a thread-specific key's destructor when the
+// thread ends. A thread_local of the record itself would have glibc register
+// its destructor on first use, by an allocation that aborts the process when
+// memory has run out, in place of the out-of-memory stop.
+thread_local ThreadCells* thread_cells_record = nullptr;
+
+void thread_cells_end(void* record) {
+    delete static_cast<ThreadCells*>(record);
+    thread_cells_record = nullptr;
+}
+
+pthread_key_t thread_cells_key() {
+    static const pthread_key_t key = [] {
+        pthread_key_t made;
+        if (pthread_key_create(&made, thread_cells_end) != 0) fatal_out_of_memory();
+        return made;
+    }();
+    return key;
+}
+
+[[gnu::noinline]] ThreadCells& thread_cells_start() {
+    ThreadCells* record = new ThreadCells;
+    if (pthread_setspecific(thread_cells_key(), record) != 0) fatal_out_of_memory();
+    thread_cells_record = record;
+    return *record;
+}
+
+// This thread's cells.
+inline ThreadCells& thread_cells() {
+    ThreadCells* record = thread_cells_record;
+    return __builtin_expect(record != nullptr, 1) ? *record : thread_cells_start();
+}
 
 uint64_t key_hash(int32_t x, int32_t y, int32_t layer) {
     uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
@@ -184,7 +220,7 @@ bool index_put(PutIndex* index, int32_t x, int32_t y, int32_t layer, int32_t val
 }  // namespace
 
 Cell* cell_alloc() {
-    ThreadCells& t = thread_cells;
+    ThreadCells& t = thread_cells();
     if (RECYCLE && t.free_head != nullptr) {
         Cell* c = t.free_head;
         t.free_head = c->next;
@@ -194,7 +230,7 @@ Cell* cell_alloc() {
 }
 
 void cell_free(Cell* cell) {
-    ThreadCells& t = thread_cells;
+    ThreadCells& t = thread_cells();
     if (t.index.table != nullptr && index_holds(t.index, cell)) index_drop(&t.index);
     if (!RECYCLE) {
         delete cell;
@@ -209,7 +245,7 @@ Cell* cell_create_at(Cell** slot, int32_t x, int32_t y, int32_t layer, int32_t v
     *c = Cell{x, y, layer, value, nullptr};
     // The slot is the empty link at the end of the chain: storing there appends.
     *slot = c;
-    PutIndex& index = thread_cells.index;
+    PutIndex& index = thread_cells().index;
     if (index.table != nullptr) {
         // An append to the indexed table lands at the tail the index knows
         // for the key's bucket; any other slot is another table's.
@@ -227,7 +263,7 @@ Cell* cell_create_at(Cell** slot, int32_t x, int32_t y, int32_t layer, int32_t v
 
 void cell_put(int32_t x, int32_t y, int32_t layer, int32_t value, Cell* table[], int n) {
     const int b = cell_hash(x, y, layer, n);
-    PutIndex& index = thread_cells.index;
+    PutIndex& index = thread_cells().index;
     if (index.table == table && index.n == n && index_put(&index, x, y, layer, value, table, b)) {
         return;
     }
@@ -246,7 +282,7 @@ void cell_put(int32_t x, int32_t y, int32_t layer, int32_t value, Cell* table[],
 }
 
 void cells_clear(int32_t layer, Cell* table[], int n) {
-    ThreadCells& t = thread_cells;
+    ThreadCells& t = thread_cells();
     if (t.index.table == table) index_drop(&t.index);
     // The records taken out are linked into one chain, in the order met, and
     // that chain is handed back in one go.
