@@ -31,6 +31,8 @@ printf 'bo$2bo$3o!\n' > rle_body.txt
 printf '.O\n..O\nOOO\n' > o_picture.txt
 printf 'x = 3, y = 3\n.*.\n..*\n***\n' > rle_picture.rle
 printf '#N nothing\n#C here\n' > comments.txt
+awk 'BEGIN { srand(7); for (s = 0; s < 20; ++s) { line = ""; for (y = 0; y < 16; ++y) {
+    for (x = 0; x < 16; ++x) line = line (rand() < 0.5 ? "*" : "."); line = line "!" } print line } }' > soups.txt
 
 # name ~ command (run by bash in the work folder, $Q $P $T the programs) ~
 # statuses allowed ~ stream ~ pattern ~ whole
@@ -103,16 +105,21 @@ p_broken_pipe~"$P" block.txt block.txt block.txt | true; exit ${PIPESTATUS[0]}~0
 q_sigint~"$Q" -threads 1 -pat many.txt many.txt -tc 1 3 -gen 50 & sleep 1; kill -INT $!; wait $!~130~stderr~^quarrix: stopped by SIGINT; units 1 to [0-9]+ are written~whole
 q_out_of_memory~ulimit -v 200000; "$Q" -threads 1 -pat column.txt block.txt~1~stderr~^quarrix: out of memory$~whole
 p_out_of_memory~ulimit -v 30000; "$P" column.txt~1~stderr~^plendor: out of memory$~whole
-t_rle_input~printf '#N glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n' | "$T"~1~stderr~^tessary: input line 1, character 1: "#" is not a cell \("\*", "\." or "!"\)$~
-t_nul_in_pattern~printf '**\0*!\n' | "$T"~1~stderr~^tessary: input line 1, character 3: \\x00 is not a cell~
-t_picture_input~printf '.O\n..O\nOOO\n' | "$T"~1~stderr~^tessary: input line 1, character 2: "O" is not a cell~
-q_distinct_units~"$Q" -pat block.txt glider.txt -distinct -units 1 1~2~stderr~^quarrix: option "-distinct" with "-units" needs "-key": run every part with -distinct -key and join their outputs, in unit order, with quarrix -join$~
+p_dev_zero_out_of_memory~ulimit -v 30000; "$P" /dev/zero~1~stderr~^plendor: out of memory$~whole
+p_long_line_out_of_memory~{ printf '.*!..*!***!\n'; head -c 50000000 /dev/zero | tr '\0' .; } | (ulimit -v 30000; "$P" /dev/stdin)~1~stderr~^plendor: out of memory$~whole
 q_distinct_shard~"$Q" -pat block.txt glider.txt -distinct -shard 1/2~2~stderr~^quarrix: option "-distinct" with "-shard" needs "-key": run every part with -distinct -key and join their outputs, in unit order, with quarrix -join$~
+q_distinct_units~"$Q" -pat block.txt glider.txt -distinct -units 1 1~2~stderr~^quarrix: option "-distinct" with "-units" needs "-key": run every part with -distinct -key and join their outputs, in unit order, with quarrix -join$~
+q_join_empty~"$Q" -join < empty.txt~0~stdout~^$~
 q_join_no_key~"$Q" -pat block.txt glider.txt -tc 1 6 | "$Q" -join~1~stderr~^quarrix: standard input line 1 has no key field: join the lines of runs made with -key$~
 q_join_with_pat~"$Q" -join -pat block.txt glider.txt < block.txt~2~stderr~^quarrix: option "-join" reads report lines on standard input and takes no "-pat"$~
-q_join_empty~"$Q" -join < empty.txt~0~stdout~^$~
-q_sigint_shard~"$Q" -threads 1 -pat many.txt glider.txt -tc 1 6 -gen 2000 -shard 2/2 & sleep 1; kill -INT $!; wait $!~130~stderr~^quarrix: stopped by SIGINT; (units [0-9]+ to [0-9]+ are written|no unit is written); to go on, run the same command with -units [0-9]+ [0-9]+ in place of -shard 2/2 and append its output$~whole
+q_long_line_out_of_memory~{ printf '.*!..*!***!\n'; head -c 50000000 /dev/zero | tr '\0' .; } | (ulimit -v 40000; "$Q" -threads 1 -pat /dev/stdin glider.txt)~1~stderr~^quarrix: out of memory$~whole
 q_sigint_in_write~mkfifo pipe; (exec 3< pipe; sleep 2; cat <&3 > /dev/null) & "$Q" -threads 1 -pat many.txt glider.txt -tc 1 6 -gen 100 > pipe & q=$!; sleep 0.5; kill -INT $q; wait $q~130~stderr~^quarrix: stopped by SIGINT; units 1 to [0-9]+ are written; to go on, run the same command with -units [0-9]+ 20000 and append its output$~
+q_sigint_shard~"$Q" -threads 1 -pat many.txt glider.txt -tc 1 6 -gen 2000 -shard 2/2 & sleep 1; kill -INT $!; wait $!~130~stderr~^quarrix: stopped by SIGINT; (units [0-9]+ to [0-9]+ are written|no unit is written); to go on, run the same command with -units [0-9]+ [0-9]+ in place of -shard 2/2 and append its output$~whole
+q_threads_out_of_memory~ulimit -v 200000; "$Q" -threads 16 -pat soups.txt glider.txt -nph 4 -tc 2 8 -gen 1000 -census 2> e.txt; s=$?; cat e.txt >&2; [ "$(cat e.txt)" = "quarrix: out of memory" ] || exit 99; exit $s~1~stderr~^quarrix: out of memory$~whole
+t_long_line_out_of_memory~head -c 100000000 /dev/zero | tr '\0' '*' | (ulimit -v 30000; "$T")~1~stderr~^tessary: out of memory$~whole
+t_nul_in_pattern~printf '**\0*!\n' | "$T"~1~stderr~^tessary: input line 1, character 3: \\x00 is not a cell~
+t_picture_input~printf '.O\n..O\nOOO\n' | "$T"~1~stderr~^tessary: input line 1, character 2: "O" is not a cell~
+t_rle_input~printf '#N glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n' | "$T"~1~stderr~^tessary: input line 1, character 1: "#" is not a cell \("\*", "\." or "!"\)$~
 ROWS
 )
 
