@@ -194,19 +194,20 @@ bool index_holds(const PutIndex& index, const Cell* cell) {
     return index.slots[index_slot(index, cell->x, cell->y, cell->layer)] == cell;
 }
 
-// cell_put through the index of this table. False, with the index dropped,
-// when the bucket is not as the index knows it: the caller walks instead.
-bool index_put(PutIndex* index, int32_t x, int32_t y, int32_t layer, int32_t value,
-               Cell* table[], int b) {
+// cell_obtain through the index of this table. Null, with the index
+// dropped, when the bucket is not as the index knows it: the caller walks
+// instead.
+Cell* index_obtain(PutIndex* index, int32_t x, int32_t y, int32_t layer, int32_t value,
+                   Cell* table[], int b, bool* created) {
     Cell* last = index->tail[b];
     if (table[b] != index->head[b] || (last != nullptr && last->next != nullptr)) {
         index_drop(index);
-        return false;
+        return nullptr;
     }
     const size_t i = index_slot(*index, x, y, layer);
     if (index->slots[i] != nullptr) {
-        index->slots[i]->value = value;
-        return true;
+        *created = false;
+        return index->slots[i];
     }
     Cell* c = cell_alloc();
     *c = Cell{x, y, layer, value, nullptr};
@@ -214,7 +215,33 @@ bool index_put(PutIndex* index, int32_t x, int32_t y, int32_t layer, int32_t val
     if (last == nullptr) index->head[b] = c;
     index->tail[b] = c;
     index_insert(index, c);
-    return true;
+    *created = true;
+    return c;
+}
+
+// Find-or-create, through the index once the table's walks have grown
+// long; what cell_put and cell_obtain share.
+inline Cell* obtain(int32_t x, int32_t y, int32_t layer, int32_t value, Cell* table[], int n,
+                    bool* created) {
+    const int b = cell_hash(x, y, layer, n);
+    PutIndex& index = thread_cells().index;
+    if (index.table == table && index.n == n) {
+        if (Cell* c = index_obtain(&index, x, y, layer, value, table, b, created)) return c;
+    }
+    Cell** slot = &table[b];
+    int64_t steps = 0;
+    for (; *slot != nullptr; slot = &(*slot)->next, ++steps) {
+        Cell* c = *slot;
+        if (c->x == x && c->y == y && c->layer == layer) {
+            walked(&index, steps, table, n);
+            *created = false;
+            return c;
+        }
+    }
+    Cell* c = cell_create_at(slot, x, y, layer, value);
+    walked(&index, steps, table, n);
+    *created = true;
+    return c;
 }
 
 }  // namespace
@@ -262,23 +289,14 @@ Cell* cell_create_at(Cell** slot, int32_t x, int32_t y, int32_t layer, int32_t v
 }
 
 void cell_put(int32_t x, int32_t y, int32_t layer, int32_t value, Cell* table[], int n) {
-    const int b = cell_hash(x, y, layer, n);
-    PutIndex& index = thread_cells().index;
-    if (index.table == table && index.n == n && index_put(&index, x, y, layer, value, table, b)) {
-        return;
-    }
-    Cell** slot = &table[b];
-    int64_t steps = 0;
-    for (; *slot != nullptr; slot = &(*slot)->next, ++steps) {
-        Cell* c = *slot;
-        if (c->x == x && c->y == y && c->layer == layer) {
-            c->value = value;
-            walked(&index, steps, table, n);
-            return;
-        }
-    }
-    cell_create_at(slot, x, y, layer, value);
-    walked(&index, steps, table, n);
+    bool created = false;
+    Cell* c = obtain(x, y, layer, value, table, n, &created);
+    if (!created) c->value = value;
+}
+
+Cell* cell_obtain(int32_t x, int32_t y, int32_t layer, int32_t value, Cell* table[], int n,
+                  bool* created) {
+    return obtain(x, y, layer, value, table, n, created);
 }
 
 void cells_clear(int32_t layer, Cell* table[], int n) {

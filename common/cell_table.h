@@ -92,6 +92,12 @@ void cell_free(Cell* cell);
 // removal in the system does.
 void cell_put(int32_t x, int32_t y, int32_t layer, int32_t value, Cell* table[], int n);
 
+// Find-or-create (x, y, layer) as cell_put does, linear as it is, but
+// leaving the value of a cell found as it was: a new cell gets `value`.
+// *created says whether the cell is new.
+Cell* cell_obtain(int32_t x, int32_t y, int32_t layer, int32_t value, Cell* table[], int n,
+                  bool* created);
+
 // The first non-empty bucket at or after b, or n when there is none. Walks
 // use it to pass over runs of empty buckets eight at a time; the buckets they
 // visit, and their order, are those of a plain scan.

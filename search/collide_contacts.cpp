@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "contacts.h"
 #include "distinct_stage.h"
 #include "evaluate_collision.h"
 
@@ -128,24 +129,25 @@ void collide_contacts(const CollisionJob& job) {
     EvaluationScratch own;
     EvaluationScratch& scratch = job.tables.evaluation != nullptr ? *job.tables.evaluation : own;
     std::vector<LivePoint>& cells = scratch.cells;
-    Cell* const* contacts = job.tables.contacts;
-    for (int b = cell_bucket_next(contacts, CELL_BUCKETS, 0); b < CELL_BUCKETS;
-         b = cell_bucket_next(contacts, CELL_BUCKETS, b + 1)) {
-        for (const Cell* entry = contacts[b]; entry != nullptr; entry = entry->next) {
-            if (entry->layer != LAYER_MARK || entry->value != job.contact_gen) continue;
-            if (out.stop->load(std::memory_order_relaxed)) return;
-            ++*out.built;
-            collision_place(job, placement, entry->x, entry->y, &cells, &scratch);
-            Collision collision = collision_at(job, placement, entry->x, entry->y);
-            if (job.tables.unit_keys != nullptr && key_out(job.tables, *out.sink, collision.key)) continue;
-            if (s.eval_gen != 0) {
-                collision.outcome = evaluate_collision(job, sources, collision, &cells, &scratch);
-                collision.evaluated = true;
-            }
-            if (!report_shows(collision, *s.filter)) continue;
-            report_write(out.sink, collision, *s.format);
-            if (job.tables.unit_keys != nullptr) job.tables.unit_keys->insert({collision.key.high, collision.key.low});
-            if (sink_failed(*out.sink)) return;
+    std::vector<std::vector<const Cell*>> picked;
+    const std::vector<const Cell*>* entries = job.tables.generation_contacts;
+    if (entries == nullptr) {
+        contacts_by_generation(job.tables.contacts, CELL_BUCKETS, job.contact_gen, job.contact_gen, &picked);
+        entries = &picked[0];
+    }
+    for (const Cell* entry : *entries) {
+        if (out.stop->load(std::memory_order_relaxed)) return;
+        ++*out.built;
+        collision_place(job, placement, entry->x, entry->y, &cells, &scratch);
+        Collision collision = collision_at(job, placement, entry->x, entry->y);
+        if (job.tables.unit_keys != nullptr && key_out(job.tables, *out.sink, collision.key)) continue;
+        if (s.eval_gen != 0) {
+            collision.outcome = evaluate_collision(job, sources, collision, &cells, &scratch);
+            collision.evaluated = true;
         }
+        if (!report_shows(collision, *s.filter)) continue;
+        report_write(out.sink, collision, *s.format);
+        if (job.tables.unit_keys != nullptr) job.tables.unit_keys->insert({collision.key.high, collision.key.low});
+        if (sink_failed(*out.sink)) return;
     }
 }

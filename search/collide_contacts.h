@@ -66,6 +66,9 @@ struct CollisionTables {
     Cell** pattern_a = nullptr;  // A as read, layer 1
     Cell** pattern_b = nullptr;  // B at the phase searched, in one layer
     Cell** contacts = nullptr;   // offsets of A and B at this phase, LAYER_MARK cells
+    // The cells of `contacts` of the job's contact generation, in its walk
+    // order (contacts_by_generation); null: the job picks them out itself.
+    const std::vector<const Cell*>* generation_contacts = nullptr;
     Cell** result = nullptr;     // scratch table; what it holds on entry does not matter
     Cell** work_a = nullptr;     // eval_gen != 0: A advanced to layer eval_gen only
     Cell** work_b = nullptr;     // eval_gen != 0: B advanced to layer eval_gen only, unshifted

@@ -161,14 +161,27 @@ void contacts_record(int32_t g, Cell* table_a[], Cell* table_b[], Cell* contacts
     // Only an offset's first meeting can change the contact table: it is then
     // created, or given g when its generation is 0, and g is never 0 after.
     // So the distinct offsets, in order of first meeting, are enough.
+    // A long contact run fills the table with more offsets than it has
+    // buckets: cell_obtain finds them without walking the long chains.
     for (const IndexedPosition& o : offsets_met(marks_a, marks_b)) {
-        Cell** slot = cell_find(o.x, o.y, LAYER_MARK, contacts, n);
-        if (*slot == nullptr) {
-            cell_create_at(slot, o.x, o.y, LAYER_MARK, g);
-        } else if ((*slot)->value == 0) {
-            (*slot)->value = g;
-        }
+        bool created = false;
+        Cell* c = cell_obtain(o.x, o.y, LAYER_MARK, g, contacts, n, &created);
+        if (!created && c->value == 0) c->value = g;
     }
+}
+
+void contacts_by_generation(Cell* const contacts[], int n, int32_t first, int32_t last,
+                            std::vector<std::vector<const Cell*>>* lists) {
+    const size_t width = first <= last ? static_cast<size_t>(static_cast<int64_t>(last) - first + 1) : 0;
+    lists->resize(width);
+    for (std::vector<const Cell*>& list : *lists) list.clear();
+    if (width == 0) return;
+    cells_each(contacts, n, [&](const Cell& c) {
+        if (c.layer == LAYER_MARK && c.value >= first && c.value <= last) {
+            (*lists)[static_cast<size_t>(static_cast<int64_t>(c.value) - first)].push_back(&c);
+        }
+        return true;
+    });
 }
 
 std::vector<IndexedPosition> contact_offsets(const std::vector<IndexedPosition>& cells_a,

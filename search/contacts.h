@@ -27,6 +27,14 @@ void zone_mark(int32_t layer, Cell* table[], int n);
 // changed.
 void contacts_record(int32_t g, Cell* table_a[], Cell* table_b[], Cell* contacts[], int n);
 
+// The cells of a contact table whose contact generation lies in
+// first..last, by generation: lists[g - first] holds those of generation g
+// in the table's walk order, the order their collisions are reported in.
+// One walk of the table, however many generations. The lists are reused:
+// their memory is kept from call to call.
+void contacts_by_generation(Cell* const contacts[], int n, int32_t first, int32_t last,
+                            std::vector<std::vector<const Cell*>>* lists);
+
 // Every offset at which the zones of two cell sets meet (each set's cells
 // distinct, at 32-bit positions), each once, in no order callers may rely
 // on: the offsets contacts_record would record for them.

@@ -72,6 +72,10 @@ struct UnitTables {
     // window, first_contact first.
     std::vector<std::vector<LivePoint>> window_a, window_b;
     std::vector<LivePoint> key_scratch;
+    // The contact table's offsets by contact generation of the window, made
+    // once a phase: the window's jobs take theirs instead of walking the
+    // whole table each, which made a long window quadratic.
+    std::vector<std::vector<const Cell*>> window_contacts;
     // The collisions of a unit meet one another's runs (the same reaction
     // from another phase or contact generation); what one run learns serves
     // the others of its unit, and no other.
@@ -161,6 +165,8 @@ bool search_phase(const SearchSettings& s, const CollisionSettings& run, const P
                            t.contacts.bucket, N);
     }
 
+    contacts_by_generation(t.contacts.bucket, N, s.contact_first, s.contact_last, &t.window_contacts);
+
     if (s.eval_gen != 0 && s.contact_first <= s.contact_last) {
         if (!*work_a_ready) advance_copy(t.pattern_a, s.eval_gen, t.work_a, scratch);
         *work_a_ready = true;
@@ -190,6 +196,7 @@ bool search_phase(const SearchSettings& s, const CollisionSettings& run, const P
             tables.contact_a_cells = &t.window_a[window];
             tables.contact_b_cells = &t.window_b[window];
         }
+        tables.generation_contacts = &t.window_contacts[static_cast<size_t>(tc - s.contact_first)];
         CollisionJob job;
         job.a_index = place.a_index;
         job.b_index = place.b_index;

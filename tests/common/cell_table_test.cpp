@@ -400,6 +400,19 @@ TEST_P(CellPutLongChains, WalksMatchPlainChains) {
                 model.remove(x, y, layer);
                 break;
             }
+            case 3: {  // found or created with the value of a cell found kept, as the contact run does
+                bool created = false;
+                const Cell* c = cell_obtain(x, y, layer, value, table.data(), n, &created);
+                const std::vector<Key>& chain = model.chain(x, y, layer);
+                const auto known = std::find_if(chain.begin(), chain.end(), [&](const Key& k) {
+                    return k.x == x && k.y == y && k.layer == layer;
+                });
+                ASSERT_EQ(created, known == chain.end()) << "round " << round << ", key " << x << "," << y;
+                ASSERT_EQ(c->value, created ? value : known->value) << "round " << round;
+                ASSERT_TRUE(c->x == x && c->y == y && c->layer == layer) << "round " << round;
+                if (created) model.put(x, y, layer, value);
+                break;
+            }
             case 2:  // another table in between
                 cell_put(x, y, layer, value, other.data(), n);
                 other_model.put(x, y, layer, value);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <iterator>
+
 #include <map>
 #include <random>
 #include <set>
@@ -206,6 +209,69 @@ TEST(ContactsRecord, ChainsMatchThePlainProduct) {
                 << got[i].value << ", expected " << want[i].x << "," << want[i].y << " gen " << want[i].value;
         }
     }
+}
+
+// A long contact run: B moves away from A, so that every generation adds
+// offsets until the table holds many times more than it has buckets, and
+// finding them no longer walks the long chains. The chains must still be
+// those of the plain product.
+TEST(ContactsRecord, LongRunMatchesThePlainProduct) {
+    std::mt19937 rng(2027);
+    Tables fast, plain;
+    constexpr int32_t GENERATIONS = 300;
+    for (int32_t g = 1; g <= GENERATIONS; ++g) {
+        for (int i = 0; i < 4; ++i) {
+            cell_put(static_cast<int32_t>(rng() % 8), static_cast<int32_t>(rng() % 8), g, 1, fast.a.bucket,
+                     CELL_BUCKETS);
+            cell_put(20 * g + static_cast<int32_t>(rng() % 8), static_cast<int32_t>(rng() % 8), g, 1,
+                     fast.b.bucket, CELL_BUCKETS);
+        }
+    }
+    cells_copy(0, 0, LAYER_KEEP, plain.a.bucket, CELL_BUCKETS, fast.a.bucket, CELL_BUCKETS);
+    cells_copy(0, 0, LAYER_KEEP, plain.b.bucket, CELL_BUCKETS, fast.b.bucket, CELL_BUCKETS);
+    for (int32_t g = 1; g <= GENERATIONS; ++g) {
+        contacts_record(g, fast.a.bucket, fast.b.bucket, fast.contacts.bucket, CELL_BUCKETS);
+        contacts_record_plain(g, plain.a.bucket, plain.b.bucket, plain.contacts.bucket, CELL_BUCKETS);
+    }
+    std::vector<Cell> got = cells_of(fast.contacts), want = cells_of(plain.contacts);
+    ASSERT_GT(got.size(), size_t{32} * CELL_BUCKETS);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_TRUE(got[i].x == want[i].x && got[i].y == want[i].y && got[i].value == want[i].value)
+            << "contact " << i << ": " << got[i].x << "," << got[i].y << " gen " << got[i].value
+            << ", expected " << want[i].x << "," << want[i].y << " gen " << want[i].value;
+    }
+}
+
+// The lists by generation are the table's walk filtered by generation: a
+// window's collisions come out as if the table were walked once for each.
+TEST(ContactsByGeneration, ListsAreTheWalkFilteredByGeneration) {
+    std::mt19937 rng(7);
+    CellTable contacts{};
+    const int32_t values[] = {0, 1, 2, 3, 5, 9, INT32_MIN};
+    for (int i = 0; i < 5000; ++i) {
+        const int32_t layer = i % 50 == 0 ? 1 : LAYER_MARK;
+        cell_put(static_cast<int32_t>(rng() % 200), static_cast<int32_t>(rng() % 200), layer,
+                 values[rng() % std::size(values)], contacts.bucket, CELL_BUCKETS);
+    }
+    struct Window { int32_t first, last; };
+    std::vector<std::vector<const Cell*>> lists;
+    for (const Window w : {Window{1, 9}, Window{2, 3}, Window{4, 4}, Window{9, 1}, Window{0, 0}}) {
+        contacts_by_generation(contacts.bucket, CELL_BUCKETS, w.first, w.last, &lists);
+        const size_t width = w.first <= w.last ? static_cast<size_t>(w.last - w.first + 1) : 0;
+        ASSERT_EQ(lists.size(), width) << "window " << w.first << ".." << w.last;
+        for (int32_t g = w.first; g <= w.last; ++g) {
+            std::vector<const Cell*> want;
+            for (int b = 0; b < CELL_BUCKETS; ++b) {
+                for (const Cell* c = contacts.bucket[b]; c != nullptr; c = c->next) {
+                    if (c->layer == LAYER_MARK && c->value == g) want.push_back(c);
+                }
+            }
+            EXPECT_EQ(lists[static_cast<size_t>(g - w.first)], want) << "window " << w.first << ".." << w.last
+                                                                     << ", generation " << g;
+        }
+    }
+    cells_clear(LAYER_ALL, contacts.bucket, CELL_BUCKETS);
 }
 
 }  // namespace
