@@ -1,6 +1,7 @@
 #include "contacts.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "position_index.h"
@@ -18,9 +19,17 @@ std::vector<IndexedPosition> layer_cells(int32_t layer, Cell* const table[], int
     return cells;
 }
 
-// Dense positions are marked in bit pictures of at most this many bits;
-// wider spreads go through a PositionIndex.
+// Dense positions are marked in bit pictures of at most this many bits, or
+// of as many bits as the PositionIndex that wider spreads go through would
+// take (dense_bits_for): a picture that size costs no more memory than the
+// index, and clearing it no more time than filling the index.
 constexpr int64_t DENSE_MAX_BITS = int64_t{1} << 22;
+
+// The most bits a picture may have in place of an index for `expected`
+// positions: the index keeps at least two 32-bit slots a position.
+int64_t dense_bits_for(size_t expected) {
+    return std::max<int64_t>(DENSE_MAX_BITS, 64 * static_cast<int64_t>(std::min<size_t>(expected, INT32_MAX)));
+}
 
 // The positions within a box, each once in order of first meeting, told
 // apart by a bit per position of the box.
@@ -30,11 +39,12 @@ struct DenseSet {
 };
 
 // A set for the box [min_x, max_x] x [min_y, max_y], or false when it would
-// be too large or the box leaves 32-bit coordinates, where positions wrap.
-bool dense_set(int64_t min_x, int64_t min_y, int64_t max_x, int64_t max_y, DenseSet* set) {
+// have more than max_bits bits or the box leaves 32-bit coordinates, where
+// positions wrap.
+bool dense_set(int64_t min_x, int64_t min_y, int64_t max_x, int64_t max_y, int64_t max_bits, DenseSet* set) {
     if (min_x < INT32_MIN || min_y < INT32_MIN || max_x > INT32_MAX || max_y > INT32_MAX) return false;
     const int64_t width = max_x - min_x + 1, height = max_y - min_y + 1;
-    if (width > DENSE_MAX_BITS || height > DENSE_MAX_BITS || width * height > DENSE_MAX_BITS) return false;
+    if (width > max_bits || height > max_bits || width * height > max_bits) return false;
     set->left = min_x, set->top = min_y, set->width = width;
     set->bits.assign(static_cast<size_t>((width * height + 63) / 64), 0);
     return true;
@@ -59,7 +69,8 @@ std::vector<IndexedPosition> zone_positions(const std::vector<IndexedPosition>& 
         min_y = std::min<int64_t>(min_y, c.y), max_y = std::max<int64_t>(max_y, c.y);
     }
     DenseSet set;
-    if (!cells.empty() && dense_set(min_x - 1, min_y - 1, max_x + 1, max_y + 1, &set)) {
+    const size_t expected = 9 * cells.size();
+    if (!cells.empty() && dense_set(min_x - 1, min_y - 1, max_x + 1, max_y + 1, dense_bits_for(expected), &set)) {
         std::vector<IndexedPosition> zone;
         zone.reserve(3 * cells.size() + 6);
         for (const IndexedPosition& c : cells) {
@@ -73,7 +84,7 @@ std::vector<IndexedPosition> zone_positions(const std::vector<IndexedPosition>& 
         return zone;
     }
     PositionIndex index;
-    position_index_reset(&index, 9 * cells.size());
+    position_index_reset(&index, expected);
     bool added = false;
     for (const IndexedPosition& c : cells) {
         for (int dy = -1; dy <= 1; ++dy) {
@@ -116,8 +127,10 @@ std::vector<IndexedPosition> offsets_met(const std::vector<IndexedPosition>& mar
         b_min_y = std::min<int64_t>(b_min_y, b.y), b_max_y = std::max<int64_t>(b_max_y, b.y);
     }
     std::vector<IndexedPosition> offsets;
+    const size_t expected = marks_a.size() * 16;
     DenseSet set;
-    if (dense_set(b_min_x - a_max_x, b_min_y - a_max_y, b_max_x - a_min_x, b_max_y - a_min_y, &set)) {
+    if (dense_set(b_min_x - a_max_x, b_min_y - a_max_y, b_max_x - a_min_x, b_max_y - a_min_y,
+                  dense_bits_for(expected), &set)) {
         // The bit of b - a is that of b's place in the box less a's.
         std::vector<int64_t> at_b(marks_b.size());
         for (size_t k = 0; k < marks_b.size(); ++k) at_b[k] = marks_b[k].y * set.width + marks_b[k].x;
@@ -133,7 +146,7 @@ std::vector<IndexedPosition> offsets_met(const std::vector<IndexedPosition>& mar
         return offsets;
     }
     PositionIndex index;
-    position_index_reset(&index, marks_a.size() * 16);
+    position_index_reset(&index, expected);
     bool added = false;
     for (const IndexedPosition& a : marks_a) {
         for (const IndexedPosition& b : marks_b) {
