@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Reading time against cells and evaluation time and peak memory against
-# generations, one fresh process per figure (cost_probe), and the long
-# block x glider search.
+# generations, one fresh process per figure (cost_probe), the long
+# block x glider search, and the inputs whose cost once grew faster than
+# they did: a long contact window, a gun's collisions, a pattern of a
+# million cells, and plendor's census of large soups.
 #
 #   bash bench/cost_bench.sh BUILD_DIR
 set -eu
@@ -36,8 +38,8 @@ done
 quarrix="$build/search/quarrix"
 root=$(cd "$(dirname "$0")/.." && pwd)
 glider="$root/examples/spaceships/glider.txt"
-far=$(mktemp)
-trap 'rm -f "$far"' EXIT
+far=$(mktemp) cell=$(mktemp) spaced=$(mktemp)
+trap 'rm -f "$far" "$cell" "$spaced"' EXIT
 printf '0 0\n1 0\n0 1\n1 1\n5000 5000\n5001 5000\n5000 5001\n5001 5001\n' > "$far"
 search() {
     /usr/bin/time -f "%e s, peak %M KB" "$quarrix" -threads 1 -pat "$1" "$glider" -nph 4 -tc 1 6 -gen "$2" \
@@ -56,4 +58,29 @@ soups() {
 }
 for g in 100000 2147483000; do
     echo "  -gen $g: $(soups "$g")"
+done
+# Costs that must grow linearly in what grows.
+timed() {
+    /usr/bin/time -f "%e s, peak %M KB" "$@" 2>&1 > /dev/null | tail -n 1
+}
+block="$root/examples/still_lifes/block.txt"
+echo "block x glider, contact window -tc 1 N (lines grow with N, each at most 8,190 characters)"
+for n in 4000 16000 100000; do
+    echo "  N = $n: $(timed "$quarrix" -threads 1 -pat "$block" "$glider" -tc 1 "$n")"
+done
+printf '*\n' > "$cell"
+echo "Gosper gun x one cell, -tc 1 1 (bench/data/gosper_gun.txt)"
+for g in 10000 30000; do
+    echo "  -gen $g: $(timed "$quarrix" -threads 1 -pat "$root/bench/data/gosper_gun.txt" "$cell" -tc 1 1 -gen "$g")"
+done
+echo "N cells spaced four apart x glider, no evaluation"
+for n in 250000 1000000; do
+    awk -v n="$n" 'BEGIN { for (i = 0; i < n; ++i) print 4 * (i % 1000), 4 * int(i / 1000) }' > "$spaced"
+    echo "  N = $n: $(timed "$quarrix" -threads 1 -pat "$spaced" "$glider")"
+done
+echo "plendor -census, a random soup of side N"
+for n in 200 400; do
+    awk -v n="$n" 'BEGIN { srand(n); for (y = 0; y < n; ++y) { line = "";
+        for (x = 0; x < n; ++x) line = line (rand() < 0.5 ? "*" : "."); print line } }' > "$spaced"
+    echo "  N = $n: $(timed "$build/tools/plendor" -census "$spaced")"
 done
