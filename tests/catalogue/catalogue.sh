@@ -31,11 +31,23 @@ printf 'bo$2bo$3o!\n' > rle_body.txt
 printf '.O\n..O\nOOO\n' > o_picture.txt
 printf 'x = 3, y = 3\n.*.\n..*\n***\n' > rle_picture.rle
 printf '#N nothing\n#C here\n' > comments.txt
+printf '*\n' > cell.txt
+printf '%s\n' ........................*........... ......................*.*........... \
+    ............**......**............** ...........*...*....**............** \
+    **........*.....*...**.............. **........*...*.**....*.*........... \
+    ..........*.....*.......*........... ...........*...*.................... \
+    ............**...................... > gun.txt
+awk 'BEGIN { for (i = 0; i < 100000; ++i) print 4 * (i % 1000), 4 * int(i / 1000) }' > spaced.txt
 awk 'BEGIN { srand(7); for (s = 0; s < 20; ++s) { line = ""; for (y = 0; y < 16; ++y) {
     for (x = 0; x < 16; ++x) line = line (rand() < 0.5 ? "*" : "."); line = line "!" } print line } }' > soups.txt
 
 # name ~ command (run by bash in the work folder, $Q $P $T the programs) ~
 # statuses allowed ~ stream ~ pattern ~ whole
+#
+# The cost rows (q_long_contact_window, q_gun_collisions, q_spaced_cells)
+# are inputs whose cost once grew faster than they did; bench/cost_bench.sh
+# times them at larger sizes. One thread: -tc 1 20000 0.7 s (11.4 s
+# before), the gun at -gen 10000 0.13 s, 100,000 spaced cells 0.5 s.
 CASES=$(cat <<'ROWS'
 q_missing_file~"$Q" -pat missing.txt block.txt~1~stderr~^Can't open missing.txt: No such file or directory$~
 p_missing_file~"$P" missing.txt~1~stderr~^Can't open missing.txt: No such file or directory$~
@@ -103,6 +115,9 @@ q_broken_pipe~"$Q" -pat many.txt block.txt -tc 1 3 | head -1 > /dev/null; exit $
 t_broken_pipe~"$T" < many.txt | head -1 > /dev/null; exit ${PIPESTATUS[0]}~141~stderr~^$~
 p_broken_pipe~"$P" block.txt block.txt block.txt | true; exit ${PIPESTATUS[0]}~0 141~stderr~^$~
 q_sigint~"$Q" -threads 1 -pat many.txt many.txt -tc 1 3 -gen 50 & sleep 1; kill -INT $!; wait $!~130~stderr~^quarrix: stopped by SIGINT; units 1 to [0-9]+ are written~whole
+q_long_contact_window~set -o pipefail; "$Q" -threads 1 -pat block.txt glider.txt -tc 1 20000 | wc -l~0~stdout~^ *70061$~
+q_gun_collisions~set -o pipefail; "$Q" -threads 1 -pat gun.txt cell.txt -tc 1 1 -gen 10000 | wc -l~0~stdout~^ *262$~
+q_spaced_cells~"$Q" -threads 1 -pat spaced.txt glider.txt~0~stdout~^$~
 q_out_of_memory~ulimit -v 200000; "$Q" -threads 1 -pat column.txt block.txt~1~stderr~^quarrix: out of memory$~whole
 p_out_of_memory~ulimit -v 30000; "$P" column.txt~1~stderr~^plendor: out of memory$~whole
 p_dev_zero_out_of_memory~ulimit -v 30000; "$P" /dev/zero~1~stderr~^plendor: out of memory$~whole
