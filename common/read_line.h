@@ -17,7 +17,8 @@ enum LineRead { LINE_READ, LINE_END, LINE_FAILED };
 
 // Reads the next whole line into s->text, without its newline; the line
 // count follows the newlines, NUL bytes or not. LINE_FAILED, with *error
-// set, on a read error.
+// set, on a read error. A line the memory cannot hold stops the program
+// with the out-of-memory line (fatal.h); it is never taken for the end.
 LineRead stream_line_next(PatternStream* s, PatternError* error);
 
 // Reads the next whole line of the file itself into s->text, past the lines
