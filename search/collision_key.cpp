@@ -5,16 +5,6 @@
 
 namespace {
 
-// (x, y) under the t-th of the 8 symmetries of the square: bit 0 mirrors x,
-// bit 1 mirrors y, bit 2 swaps the axes. A point has 64 bits: -INT32_MIN fits.
-LivePoint transform(const LivePoint& p, int t) {
-    int64_t x = p.x, y = p.y;
-    if (t & 4) std::swap(x, y);
-    if (t & 1) x = -x;
-    if (t & 2) y = -y;
-    return LivePoint{x, y};
-}
-
 // Order by x, then y. A closure, not a function: sort and compare then
 // inline it.
 constexpr auto before = [](const LivePoint& a, const LivePoint& b) {
@@ -38,6 +28,26 @@ uint64_t mix(uint64_t z) {
 
 }  // namespace
 
+LivePoint symmetry_point(const LivePoint& p, int t) {
+    int64_t x = p.x, y = p.y;
+    if (t & 4) std::swap(x, y);
+    if (t & 1) x = -x;
+    if (t & 2) y = -y;
+    return LivePoint{x, y};
+}
+
+CollisionKey points_key(const std::vector<LivePoint>& best) {
+    // Two independent chains over the count and every coordinate.
+    uint64_t high = mix(0x243f6a8885a308d3ULL ^ best.size());
+    uint64_t low = mix(0x13198a2e03707344ULL + best.size());
+    for (const LivePoint& c : best) {
+        const uint64_t word = static_cast<uint64_t>(c.x) << 32 ^ static_cast<uint64_t>(c.y);
+        high = mix(high ^ word) + 0x9e3779b97f4a7c15ULL;
+        low = mix(low + word * 0xd6e8feb86659fd93ULL) ^ (low >> 17);
+    }
+    return CollisionKey{high, low};
+}
+
 CollisionKey collision_key(const std::vector<LivePoint>& a, const std::vector<LivePoint>& b,
                            int32_t bx, int32_t by, std::vector<LivePoint>* scratch) {
     std::vector<LivePoint>& cells = *scratch;
@@ -53,22 +63,14 @@ CollisionKey collision_key(const std::vector<LivePoint>& a, const std::vector<Li
     std::vector<LivePoint> best, candidate;
     for (int t = 0; t < 8; ++t) {
         candidate.clear();
-        for (const LivePoint& p : cells) candidate.push_back(transform(p, t));
+        for (const LivePoint& p : cells) candidate.push_back(symmetry_point(p, t));
         normalise(&candidate);
         if (t == 0 || std::lexicographical_compare(candidate.begin(), candidate.end(), best.begin(),
                                                    best.end(), before)) {
             best.swap(candidate);
         }
     }
-    // Two independent chains over the count and every coordinate.
-    uint64_t high = mix(0x243f6a8885a308d3ULL ^ best.size());
-    uint64_t low = mix(0x13198a2e03707344ULL + best.size());
-    for (const LivePoint& c : best) {
-        const uint64_t word = static_cast<uint64_t>(c.x) << 32 ^ static_cast<uint64_t>(c.y);
-        high = mix(high ^ word) + 0x9e3779b97f4a7c15ULL;
-        low = mix(low + word * 0xd6e8feb86659fd93ULL) ^ (low >> 17);
-    }
-    return CollisionKey{high, low};
+    return points_key(best);
 }
 
 std::string collision_key_text(const CollisionKey& key) {

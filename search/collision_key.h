@@ -28,5 +28,14 @@ struct CollisionKey {
 CollisionKey collision_key(const std::vector<LivePoint>& a, const std::vector<LivePoint>& b,
                            int32_t bx, int32_t by, std::vector<LivePoint>* scratch);
 
+// (x, y) under the t-th of the 8 symmetries of the square, t = 0..7: bit 0
+// mirrors x, bit 1 mirrors y, bit 2 swaps the axes (first). A point has 64
+// bits: -INT32_MIN fits.
+LivePoint symmetry_point(const LivePoint& p, int t);
+
+// The 128-bit hash of a sequence of points, in its order: what
+// collision_key makes of the least of its 8 cell sets.
+CollisionKey points_key(const std::vector<LivePoint>& points);
+
 // The key as 32 lower-case hexadecimal digits.
 std::string collision_key_text(const CollisionKey& key);
