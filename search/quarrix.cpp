@@ -23,7 +23,9 @@
 
 #include "afar_patterns.h"
 #include "fatal.h"
+#include "glider_run.h"
 #include "join_lines.h"
+#include "pattern_text.h"
 #include "search_run.h"
 #include "search_settings.h"
 #include "thread_priority.h"
@@ -150,7 +152,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (settings.join) return run_join(settings);
-    if (settings.file_a == nullptr) {
+    if (settings.file_a == nullptr && settings.gliders == 0) {
         fputs("No files given\nTry 'quarrix -h' for the options.\n", stderr);
         return 2;
     }
@@ -158,7 +160,7 @@ int main(int argc, char** argv) {
     if (!search_settings_finish(&settings, &error)) refuse_command_line(error);
     PatternNotes notes;
     settings.notes = &notes;
-    if (settings.unit_last != 0) {
+    if (settings.unit_last != 0 && settings.gliders == 0) {
         // -units past the last unit is refused: the run needs its unit count.
         int64_t units = 0;
         PatternError read_error;
@@ -175,7 +177,8 @@ int main(int argc, char** argv) {
     catch_stop_signals();
     OutputSink out = sink_to_file(stdout);
     SearchReport report;
-    const SearchEnd end = search_run(settings, &out, &stop_requested, &report);
+    const SearchEnd end = settings.gliders != 0 ? glider_run(settings, &out, &stop_requested, &report)
+                                                : search_run(settings, &out, &stop_requested, &report);
     switch (end) {
         case SEARCH_WRITE_FAILED:
             output_fail(out.error);

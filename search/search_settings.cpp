@@ -13,6 +13,7 @@ namespace {
 
 const char USAGE[] =
     "Usage: quarrix -pat FILE_A FILE_B [options]\n"
+    "       quarrix -gliders k [options]\n"
     "\n"
     "Finds every placement at which a pattern A of FILE_A and a pattern B of FILE_B,\n"
     "in each phase of B, first touch within a window of generations. Each collision\n"
@@ -64,6 +65,14 @@ const char USAGE[] =
     "  -join [-key]    read the lines of runs made with -key, parts of one run in\n"
     "                  unit order, on standard input; write the first line of each\n"
     "                  key, as -distinct would, without the key field unless -key\n"
+    "  -gliders k      instead of -pat: every distinct collision of k = 2 or 3\n"
+    "                  gliders from afar, one line each, the gliders at generation 1,\n"
+    "                  first touching at generation 5; -where names each glider's\n"
+    "                  direction, lane and timing; units are the two-glider classes\n"
+    "  -depth T        with -gliders 3: the third glider touches what the first two\n"
+    "                  have become within T generations of their first contact, and\n"
+    "                  every glider takes part by then [618: every third glider of\n"
+    "                  the published enumeration]\n"
     "  -prio n         thread priority: -15 idle .. 0 normal .. 15 time-critical [-15]\n"
     "  -h, --help      this text\n"
     "\n"
@@ -139,6 +148,15 @@ bool read_orientations(const OptionSpec& option, char* const* arguments, OptionE
     if (*option.number != 1 && *option.number != 4 && *option.number != 8) {
         return option_refuse(error, "option \"%s\" takes 1, 4 or 8 orientations: \"%s\"", option.name,
                              arguments[0]);
+    }
+    return true;
+}
+
+// -gliders: 2 or 3 gliders.
+bool read_gliders(const OptionSpec& option, char* const* arguments, OptionError* error) {
+    if (!option_read_int(option, arguments[0], option.number, error)) return false;
+    if (*option.number != 2 && *option.number != 3) {
+        return option_refuse(error, "option \"%s\" takes 2 or 3 gliders: \"%s\"", option.name, arguments[0]);
     }
     return true;
 }
@@ -235,6 +253,8 @@ bool search_settings_parse(int argc, char** argv, SearchSettings* settings, Sett
         {.name = "-orient", .kind = OPTION_OWN, .arguments = 1, .number = &s->orientations,
          .read = read_orientations},
         {.name = "-join", .kind = OPTION_SET, .arguments = 0, .flag = &s->join},
+        {.name = "-gliders", .kind = OPTION_OWN, .arguments = 1, .number = &s->gliders, .read = read_gliders},
+        {.name = "-depth", .kind = OPTION_INT, .arguments = 1, .number = &s->depth, .min = 0, .bounds = count},
         {.name = "-h", .kind = OPTION_HELP, .arguments = 0, .flag = &s->help},
         {.name = "--help", .kind = OPTION_HELP, .arguments = 0, .flag = &s->help},
     };
@@ -249,6 +269,9 @@ bool search_settings_finish(SearchSettings* settings, SettingsError* error) {
     *error = SettingsError{};
     if (settings->shards != 0 && (settings->unit_first != 1 || settings->unit_last != 0)) {
         return option_refuse(error, "options \"-units\" and \"-shard\" cannot be given together");
+    }
+    if (settings->gliders != 0 && settings->file_a != nullptr) {
+        return option_refuse(error, "options \"-gliders\" and \"-pat\" cannot be given together");
     }
     if (settings->contact_first > settings->contact_last) {
         return option_refuse(error,

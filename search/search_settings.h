@@ -15,6 +15,10 @@
 
 struct PatternNotes;
 
+// The default -depth: every third glider of the published three-glider
+// collisions touches within 618 generations of the first contact.
+inline constexpr int32_t GLIDER_DEPTH_DEFAULT = 618;
+
 struct SearchSettings {
     const char* file_a = nullptr;      // -pat: patterns A
     const char* file_b = nullptr;      // -pat: patterns B
@@ -42,6 +46,8 @@ struct SearchSettings {
     bool progress = false;             // -progress: report progress on standard error
     bool afar = false;                 // -afar: only placements A and B can reach from a distance
     int32_t orientations = 1;          // -orient: B's orientations tried, 1, 4 or 8 (orientations.h)
+    int32_t gliders = 0;               // -gliders: the collisions of 2 or 3 gliders; 0 searches -pat
+    int32_t depth = GLIDER_DEPTH_DEFAULT;  // -depth: generations after the first contact a third glider has
     // The first option given of those that act on an evaluation only (-census,
     // -cgen, -del1, -del2, -genafter, -test1, -test2, -maxper); null for none.
     const char* evaluation_option = nullptr;
@@ -70,7 +76,8 @@ using SettingsError = OptionError;
 // integer that is not wholly one or is out of range, a negative -gen,
 // -genafter or -cgen, a -nph or -threads below 1, a -maxper outside
 // 1..PERIOD_LIMIT, bad -units or -shard numbers, an -orient other than 1, 4
-// or 8, a -filt over 511 characters
+// or 8, a -gliders other than 2 or 3, a negative -depth, a -filt over 511
+// characters
 // (SETTINGS_BAD_OPTION, the message naming the option and the argument).
 // The first bad argument, reading left to right, is the one reported.
 // -h or --help stops the reading there, with settings->help set: true.
@@ -84,10 +91,11 @@ const char* search_usage();
 // -base0 to eval_gen (an eval_gen of 0 stays 0; contact generations
 // stay counted from 1). False, with *error set (SETTINGS_BAD_OPTION), for
 // options that do not go together or would run to print nothing useful, each
-// message naming the option: -units given with -shard; -distinct with -units
-// or -shard but without -key (the parts could not be joined); a -tc window
-// whose first generation comes after its last; a -filt letter that names no
-// class; a -geq above the -leq; an option that acts on an evaluation only
+// message naming the option: -units given with -shard; -gliders with -pat;
+// -distinct with -units or -shard but without -key (the parts could not be
+// joined); a -tc window whose first generation comes after its last; a -filt
+// letter that names no class; a -geq above the -leq; an option that acts on
+// an evaluation only
 // (evaluation_option) without a -gen above 0, which -base0 leaves 0; and when
 // the evaluation would run past the last generation a layer number can hold.
 // Settings is then not to be used.

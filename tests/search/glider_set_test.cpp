@@ -6,58 +6,11 @@
 #include <random>
 #include <vector>
 
-#include "cell_table.h"
-#include "life_step.h"
-#include "live_cells.h"
+#include "glider_fixtures.h"
 
 namespace {
 
-using Cells = std::vector<LivePoint>;
-
-Cells sorted(Cells cells) {
-    std::sort(cells.begin(), cells.end(), [](const LivePoint& a, const LivePoint& b) {
-        return a.x != b.x ? a.x < b.x : a.y < b.y;
-    });
-    cells.erase(std::unique(cells.begin(), cells.end(),
-                            [](const LivePoint& a, const LivePoint& b) { return a.x == b.x && a.y == b.y; }),
-                cells.end());
-    return cells;
-}
-
-bool same(const Cells& a, const Cells& b) {
-    const Cells x = sorted(a), y = sorted(b);
-    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
-                      [](const LivePoint& p, const LivePoint& q) { return p.x == q.x && p.y == q.y; });
-}
-
-// One generation by the plain cell-table step.
-Cells stepped(const Cells& cells) {
-    CellTable* table = new CellTable{};
-    for (const LivePoint& c : cells) {
-        cell_put(static_cast<int32_t>(c.x), static_cast<int32_t>(c.y), 1, 1, table->bucket, CELL_BUCKETS);
-    }
-    life_step(1, table->bucket, CELL_BUCKETS);
-    Cells out;
-    live_cells_append(2, table->bucket, CELL_BUCKETS, &out);
-    cells_clear(LAYER_ALL, table->bucket, CELL_BUCKETS);
-    delete table;
-    return out;
-}
-
-Cells at(const Glider& g, int64_t t) {
-    Cells cells;
-    glider_cells(g, t, &cells);
-    return cells;
-}
-
-bool touch(const Cells& a, const Cells& b) {
-    for (const LivePoint& p : a) {
-        for (const LivePoint& q : b) {
-            if (std::llabs(p.x - q.x) <= 2 && std::llabs(p.y - q.y) <= 2) return true;
-        }
-    }
-    return false;
-}
+using namespace glider_fixtures;
 
 // The set under symmetry s, moved by (dx, dy) and seen from generation dt
 // on, glider by glider through its cells.
