@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -70,7 +71,7 @@ CollisionOutcome outcome_of(const SearchSettings& s, const GliderClass& c, std::
         outcome.dy = found.dy;
         *text = outcome.period != PERIOD_OTHER ? cells_text(cells, &outcome.result_cut) : "not_shown";
     }
-    if (s.format.census) {
+    if (s.format.census || s.summary) {
         CensusSettings census;
         census.settle_limit = s.format.census_limit;
         outcome.census = census_text(cells, census);
@@ -107,22 +108,42 @@ std::vector<GliderClass> unit_classes(const SearchSettings& s, const std::vector
     return glider_thirds(pair, s.depth, stop);
 }
 
-// One unit's lines, in order.
-std::string unit_lines(const SearchSettings& s, const std::vector<GliderClass>& classes, int64_t* count) {
-    std::string lines;
-    for (const GliderClass& c : classes) {
-        const std::string line = glider_line(s, c);
-        if (!line.empty()) ++*count;
-        lines += line;
-    }
-    return lines;
-}
-
 struct UnitResult {
     bool done = false;
     std::string lines;
     int64_t classes = 0;
+    std::map<std::string, int64_t> outcomes;  // with -summary: classes by census
 };
+
+// One unit's lines, in order, or with -summary its classes by outcome.
+void unit_lines(const SearchSettings& s, const std::vector<GliderClass>& classes, UnitResult* result) {
+    std::string census;
+    for (const GliderClass& c : classes) {
+        const std::string line = glider_line(s, c, &census);
+        if (line.empty()) continue;
+        ++result->classes;
+        if (s.summary) {
+            ++result->outcomes[census];
+        } else {
+            result->lines += line;
+        }
+    }
+}
+
+// The summary: classes per outcome, most frequent first, then the total.
+void write_summary(OutputSink* sink, const std::map<std::string, int64_t>& outcomes, int64_t total) {
+    std::vector<std::pair<int64_t, std::string>> order;
+    for (const auto& [census, count] : outcomes) order.push_back({-count, census});
+    std::sort(order.begin(), order.end());
+    for (const auto& [count, census] : order) {
+        sink_int(sink, -count);
+        sink_putc(sink, ' ');
+        sink_puts(sink, census.c_str());
+        sink_putc(sink, '\n');
+    }
+    sink_int(sink, total);
+    sink_puts(sink, " total\n");
+}
 
 std::string clock_text(double seconds) {
     const long long t = static_cast<long long>(seconds + 0.5);
@@ -133,7 +154,7 @@ std::string clock_text(double seconds) {
 
 }  // namespace
 
-std::string glider_line(const SearchSettings& s, const GliderClass& c) {
+std::string glider_line(const SearchSettings& s, const GliderClass& c, std::string* census) {
     std::string line;
     OutputSink sink = sink_to_buffer(&line);
     std::vector<LivePoint> first;
@@ -144,6 +165,7 @@ std::string glider_line(const SearchSettings& s, const GliderClass& c) {
         std::string text;
         const CollisionOutcome outcome = outcome_of(s, c, &text);
         if (!report_admits(outcome, s.filter)) return "";
+        if (census != nullptr) *census = outcome.census;
         sink_putc(&sink, ' ');
         sink_puts(&sink, text.c_str());
         sink_putc(&sink, ' ');
@@ -199,7 +221,7 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
                 if (unit > last || stop->load(std::memory_order_relaxed)) break;
                 const std::vector<GliderClass> classes = unit_classes(s, pairs, unit, stop);
                 UnitResult result;
-                result.lines = unit_lines(s, classes, &result.classes);
+                unit_lines(s, classes, &result);
                 result.done = !stop->load(std::memory_order_relaxed);
                 std::lock_guard<std::mutex> hold(lock);
                 results[static_cast<size_t>(unit - first)] = std::move(result);
@@ -213,6 +235,7 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
     const Clock::time_point start = Clock::now();
     Clock::time_point said = start;
     int64_t classes = 0;
+    std::map<std::string, int64_t> outcomes;
     bool failed = false;
     for (int64_t unit = first; unit <= last && !failed; ++unit) {
         UnitResult& result = results[static_cast<size_t>(unit - first)];
@@ -235,6 +258,8 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
         failed = sink_failed(*sink);
         if (failed) break;
         classes += result.classes;
+        for (const auto& [census, count] : result.outcomes) outcomes[census] += count;
+        result.outcomes.clear();
         report->collisions += result.classes;
         report->next_unit = unit + 1;
         result.lines.clear();
@@ -242,6 +267,11 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
     for (std::thread& t : workers) t.join();
     if (failed) return SEARCH_WRITE_FAILED;
     if (report->next_unit <= last) return SEARCH_STOPPED;
+    if (s.summary) {
+        write_summary(sink, outcomes, classes);
+        sink_flush(sink);
+        if (sink_failed(*sink)) return SEARCH_WRITE_FAILED;
+    }
     if (s.progress) {
         fprintf(stderr, "quarrix: done: units %lld/%lld, %lld classes, %s elapsed\n",
                 static_cast<long long>(count), static_cast<long long>(count), static_cast<long long>(classes),

@@ -21,6 +21,10 @@
 // its direction (y sx - x sy for a move of (sx, sy), at its phase-0 cells'
 // offset from the pattern line's top left corner) and TIME the generation at
 // which that offset, along the direction (x sx + y sy), would be 0.
+//
+// With -summary the lines are not written: once every unit asked for is
+// done, one line "COUNT CENSUS" for each outcome (the census of what is
+// left at -gen), most classes first, then by census, and "TOTAL total".
 #pragma once
 
 #include <atomic>
@@ -36,8 +40,9 @@
 inline constexpr int64_t GLIDER_LEAD = 4;
 
 // The report line of one class, ended by a newline; empty when the filter
-// does not admit it.
-std::string glider_line(const SearchSettings& settings, const GliderClass& c);
+// does not admit it. With -gen, *census (when not null) gets the census of
+// what is left, found with -census or -summary.
+std::string glider_line(const SearchSettings& settings, const GliderClass& c, std::string* census);
 
 // Runs -gliders with finished settings, writing every unit asked for.
 // Ends as search_run does: done, a failed write, or stopped with the units

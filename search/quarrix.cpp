@@ -23,6 +23,7 @@
 
 #include "afar_patterns.h"
 #include "fatal.h"
+#include "glider_classify.h"
 #include "glider_run.h"
 #include "join_lines.h"
 #include "pattern_text.h"
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (settings.join) return run_join(settings);
-    if (settings.file_a == nullptr && settings.gliders == 0) {
+    if (settings.file_a == nullptr && settings.gliders == 0 && settings.classify_file == nullptr) {
         fputs("No files given\nTry 'quarrix -h' for the options.\n", stderr);
         return 2;
     }
@@ -173,6 +174,14 @@ int main(int argc, char** argv) {
         const AfarCheck check = afar_patterns_check(settings, &refusal, &read_error);
         if (check == AFAR_READ_FAILED) pattern_error_exit(read_error);
         if (check == AFAR_PATTERN_REFUSED) fail(2, "%s", refusal.c_str());
+    }
+    if (settings.classify_file != nullptr) {
+        OutputSink out = sink_to_file(stdout);
+        PatternError read_error;
+        if (!glider_classify_file(settings, &out, &read_error)) pattern_error_exit(read_error);
+        if (sink_failed(out)) output_fail(out.error);
+        output_finish();
+        return 0;
     }
     catch_stop_signals();
     OutputSink out = sink_to_file(stdout);

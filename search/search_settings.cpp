@@ -14,6 +14,7 @@ namespace {
 const char USAGE[] =
     "Usage: quarrix -pat FILE_A FILE_B [options]\n"
     "       quarrix -gliders k [options]\n"
+    "       quarrix -classify FILE [-depth T]\n"
     "\n"
     "Finds every placement at which a pattern A of FILE_A and a pattern B of FILE_B,\n"
     "in each phase of B, first touch within a window of generations. Each collision\n"
@@ -73,6 +74,10 @@ const char USAGE[] =
     "                  have become within T generations of their first contact, and\n"
     "                  every glider takes part by then [618: every third glider of\n"
     "                  the published enumeration]\n"
+    "  -summary        with -gliders and -gen: instead of the lines, the classes\n"
+    "                  per outcome (census), most frequent first, and the total\n"
+    "  -classify FILE  the class key of each collision of gliders in FILE (any\n"
+    "                  pattern file, or RLE bodies one per line), or why it is none\n"
     "  -prio n         thread priority: -15 idle .. 0 normal .. 15 time-critical [-15]\n"
     "  -h, --help      this text\n"
     "\n"
@@ -255,6 +260,9 @@ bool search_settings_parse(int argc, char** argv, SearchSettings* settings, Sett
         {.name = "-join", .kind = OPTION_SET, .arguments = 0, .flag = &s->join},
         {.name = "-gliders", .kind = OPTION_OWN, .arguments = 1, .number = &s->gliders, .read = read_gliders},
         {.name = "-depth", .kind = OPTION_INT, .arguments = 1, .number = &s->depth, .min = 0, .bounds = count},
+        {.name = "-summary", .kind = OPTION_OWN, .arguments = 0, .flag = &s->summary,
+         .read = read_evaluation_flag, .own = s},
+        {.name = "-classify", .kind = OPTION_TEXT, .arguments = 1, .text = &s->classify_file},
         {.name = "-h", .kind = OPTION_HELP, .arguments = 0, .flag = &s->help},
         {.name = "--help", .kind = OPTION_HELP, .arguments = 0, .flag = &s->help},
     };
@@ -272,6 +280,12 @@ bool search_settings_finish(SearchSettings* settings, SettingsError* error) {
     }
     if (settings->gliders != 0 && settings->file_a != nullptr) {
         return option_refuse(error, "options \"-gliders\" and \"-pat\" cannot be given together");
+    }
+    if (settings->summary && settings->gliders == 0) {
+        return option_refuse(error, "option \"-summary\" needs \"-gliders\"");
+    }
+    if (settings->classify_file != nullptr && (settings->file_a != nullptr || settings->gliders != 0)) {
+        return option_refuse(error, "option \"-classify\" cannot be given with \"-pat\" or \"-gliders\"");
     }
     if (settings->contact_first > settings->contact_last) {
         return option_refuse(error,

@@ -48,8 +48,10 @@ struct SearchSettings {
     int32_t orientations = 1;          // -orient: B's orientations tried, 1, 4 or 8 (orientations.h)
     int32_t gliders = 0;               // -gliders: the collisions of 2 or 3 gliders; 0 searches -pat
     int32_t depth = GLIDER_DEPTH_DEFAULT;  // -depth: generations after the first contact a third glider has
+    bool summary = false;              // -summary: with -gliders, classes per outcome instead of lines
+    const char* classify_file = nullptr;  // -classify: the class key of each collision of gliders in it
     // The first option given of those that act on an evaluation only (-census,
-    // -cgen, -del1, -del2, -genafter, -test1, -test2, -maxper); null for none.
+    // -cgen, -del1, -del2, -genafter, -test1, -test2, -maxper, -summary); null for none.
     const char* evaluation_option = nullptr;
     // Where the readers' notes on the pattern files go (pattern_read.h),
     // lent by the program; null drops them. Not an option.
@@ -92,10 +94,11 @@ const char* search_usage();
 // stay counted from 1). False, with *error set (SETTINGS_BAD_OPTION), for
 // options that do not go together or would run to print nothing useful, each
 // message naming the option: -units given with -shard; -gliders with -pat;
-// -distinct with -units or -shard but without -key (the parts could not be
-// joined); a -tc window whose first generation comes after its last; a -filt
-// letter that names no class; a -geq above the -leq; an option that acts on
-// an evaluation only
+// -summary without -gliders; -classify with -pat or -gliders; -distinct with
+// -units or -shard but without -key (the parts could not be joined); a -tc
+// window whose first generation comes after its last; a -filt letter that
+// names no class; a -geq above the -leq; an option that acts on an
+// evaluation only
 // (evaluation_option) without a -gen above 0, which -base0 leaves 0; and when
 // the evaluation would run past the last generation a layer number can hold.
 // Settings is then not to be used.

@@ -1,0 +1,145 @@
+#include "glider_classify.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <utility>
+
+#include "glider_collisions.h"
+#include "live_cells.h"
+
+namespace {
+
+// The 8-connected parts of the cells.
+std::vector<std::vector<LivePoint>> parts_of(const std::vector<LivePoint>& cells) {
+    std::set<std::pair<int64_t, int64_t>> left;
+    for (const LivePoint& c : cells) left.insert({c.x, c.y});
+    std::vector<std::vector<LivePoint>> parts;
+    while (!left.empty()) {
+        std::vector<LivePoint> part;
+        std::vector<std::pair<int64_t, int64_t>> todo{*left.begin()};
+        left.erase(left.begin());
+        while (!todo.empty()) {
+            const auto [x, y] = todo.back();
+            todo.pop_back();
+            part.push_back({x, y});
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                for (int64_t dx = -1; dx <= 1; ++dx) {
+                    auto next = left.find({x + dx, y + dy});
+                    if (next == left.end()) continue;
+                    todo.push_back(*next);
+                    left.erase(next);
+                }
+            }
+        }
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+// Whether every line that is neither blank nor a comment is an RLE body.
+bool is_rle_list(const char* path) {
+    std::ifstream in(path);
+    std::string line;
+    bool any = false;
+    std::vector<LivePoint> cells;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#' ||
+            std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c) != 0; })) {
+            continue;
+        }
+        if (!rle_body_cells(line, &cells)) return false;
+        any = true;
+    }
+    return any;
+}
+
+void write_line(OutputSink* sink, int64_t number, const std::string& text) {
+    sink_int(sink, number);
+    sink_putc(sink, ' ');
+    sink_puts(sink, text.c_str());
+    sink_putc(sink, '\n');
+}
+
+}  // namespace
+
+bool rle_body_cells(const std::string& line, std::vector<LivePoint>* cells) {
+    cells->clear();
+    int64_t x = 0, y = 0, count = 0;
+    for (const char c : line) {
+        if (c >= '0' && c <= '9') {
+            count = std::min<int64_t>(count * 10 + (c - '0'), COORD_LIMIT);
+            continue;
+        }
+        const int64_t run = count == 0 ? 1 : count;
+        count = 0;
+        if (c == 'b') {
+            x += run;
+        } else if (c == 'o') {
+            if (static_cast<int64_t>(cells->size()) + run > COORD_LIMIT) return false;
+            for (int64_t i = 0; i < run; ++i) cells->push_back({x++, y});
+        } else if (c == '$') {
+            y += run;
+            x = 0;
+        } else if (c == '!') {
+            break;
+        } else if (c != ' ' && c != '\t') {
+            return false;
+        }
+    }
+    return !cells->empty();
+}
+
+std::string glider_classify_cells(const std::vector<LivePoint>& cells, int32_t depth) {
+    GliderSet set;
+    for (const std::vector<LivePoint>& part : parts_of(cells)) {
+        Glider g;
+        if (!glider_of_cells(part, &g)) return "refused: not gliders";
+        set.push_back(g);
+    }
+    if (set.size() < 2) return "refused: not gliders";
+    const int64_t first = glider_set_first_contact(set);
+    if (first == CONTACT_NEVER) {
+        return glider_set_from_afar(set, 0) ? "refused: no contact" : "refused: a glider not from afar";
+    }
+    if (!glider_set_from_afar(set, 0)) return "refused: a glider not from afar";
+    GliderSet from_first;
+    for (const Glider& g : set) from_first.push_back(glider_shifted(g, first));
+    const std::string k = std::to_string(set.size());
+    if (!glider_set_all_take_part(from_first, static_cast<int64_t>(depth) + 1)) {
+        return "refused: fewer than " + k + " taking part";
+    }
+    return "key=" + collision_key_text(glider_form_key(glider_set_form(set))) + " gliders=" + k;
+}
+
+bool glider_classify_file(const SearchSettings& s, OutputSink* sink, PatternError* error) {
+    PatternStream* stream = pattern_open(s.classify_file, error, s.notes);
+    if (stream == nullptr) return false;
+    if (is_rle_list(s.classify_file)) {
+        pattern_close(stream);
+        std::ifstream in(s.classify_file);
+        std::string line;
+        std::vector<LivePoint> cells;
+        int64_t number = 0;
+        while (std::getline(in, line)) {
+            if (!rle_body_cells(line, &cells)) continue;
+            write_line(sink, ++number, glider_classify_cells(cells, s.depth));
+        }
+        return true;
+    }
+    CellTable* table = new CellTable{};
+    PatternRead read;
+    std::vector<LivePoint> cells;
+    int64_t number = 0;
+    while ((read = pattern_next(stream, table->bucket, CELL_BUCKETS, error)) == PATTERN_GOT) {
+        cells.clear();
+        live_cells_append(1, table->bucket, CELL_BUCKETS, &cells);
+        write_line(sink, ++number, glider_classify_cells(cells, s.depth));
+    }
+    pattern_close(stream);
+    cells_clear(LAYER_ALL, table->bucket, CELL_BUCKETS);
+    delete table;
+    return read != PATTERN_FAILED;
+}
