@@ -39,20 +39,12 @@ std::vector<LivePoint> cells_at(const GliderSet& set, int64_t n) {
     return glider_set_state(set, t < 0 ? t : 0, t);
 }
 
-std::vector<LivePoint> free_at(const GliderSet& set, int64_t n) {
-    std::vector<LivePoint> cells;
-    for (const Glider& g : set) glider_cells(g, n - 1 - GLIDER_LEAD, &cells);
-    return cells;
-}
-
-bool same_cells(std::vector<LivePoint> a, std::vector<LivePoint> b) {
-    auto order = [](const LivePoint& p, const LivePoint& q) { return p.x != q.x ? p.x < q.x : p.y < q.y; };
-    auto equal = [](const LivePoint& p, const LivePoint& q) { return p.x == q.x && p.y == q.y; };
-    for (std::vector<LivePoint>* cells : {&a, &b}) {
-        std::sort(cells->begin(), cells->end(), order);
-        cells->erase(std::unique(cells->begin(), cells->end(), equal), cells->end());
-    }
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), equal);
+// Whether the cells are the gliders flying alone at generation n.
+bool flying_alone(const GliderSet& set, int64_t n, const std::vector<LivePoint>& cells) {
+    const int64_t t = n - 1 - GLIDER_LEAD;
+    const std::vector<LivePoint> alone = glider_set_state(set, t, t);
+    return std::equal(cells.begin(), cells.end(), alone.begin(), alone.end(),
+                      [](const LivePoint& p, const LivePoint& q) { return p.x == q.x && p.y == q.y; });
 }
 
 // What is left at -gen, as an evaluated collision's outcome.
@@ -60,7 +52,7 @@ CollisionOutcome outcome_of(const SearchSettings& s, const GliderClass& c, std::
     CollisionOutcome outcome{};
     const std::vector<LivePoint> cells = cells_at(c.set, s.eval_gen);
     outcome.population = static_cast<int32_t>(cells.size());
-    if (same_cells(cells, free_at(c.set, s.eval_gen))) {
+    if (flying_alone(c.set, s.eval_gen, cells)) {
         outcome.period = PERIOD_NONE;
         *text = "not_shown";
     } else {
