@@ -281,6 +281,16 @@ bool search_settings_finish(SearchSettings* settings, SettingsError* error) {
     if (settings->gliders != 0 && settings->file_a != nullptr) {
         return option_refuse(error, "options \"-gliders\" and \"-pat\" cannot be given together");
     }
+    if (settings->gliders != 0) {
+        // A glider run evaluates what is left as it is: nothing is removed.
+        const char* removal = settings->delete_a ? "-del1" : settings->delete_b ? "-del2"
+                              : settings->test1_file != nullptr ? "-test1"
+                              : settings->test2_file != nullptr ? "-test2"
+                              : settings->gen_after != 0 ? "-genafter" : nullptr;
+        if (removal != nullptr) {
+            return option_refuse(error, "option \"%s\" cannot be given with \"-gliders\"", removal);
+        }
+    }
     if (settings->summary && settings->gliders == 0) {
         return option_refuse(error, "option \"-summary\" needs \"-gliders\"");
     }

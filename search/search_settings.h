@@ -93,12 +93,12 @@ const char* search_usage();
 // -base0 to eval_gen (an eval_gen of 0 stays 0; contact generations
 // stay counted from 1). False, with *error set (SETTINGS_BAD_OPTION), for
 // options that do not go together or would run to print nothing useful, each
-// message naming the option: -units given with -shard; -gliders with -pat;
-// -summary without -gliders; -classify with -pat or -gliders; -distinct with
-// -units or -shard but without -key (the parts could not be joined); a -tc
-// window whose first generation comes after its last; a -filt letter that
-// names no class; a -geq above the -leq; an option that acts on an
-// evaluation only
+// message naming the option: -units given with -shard; -gliders with -pat,
+// -del1, -del2, -test1, -test2 or -genafter; -summary without -gliders;
+// -classify with -pat or -gliders; -distinct with -units or -shard but
+// without -key (the parts could not be joined); a -tc window whose first
+// generation comes after its last; a -filt letter that names no class; a
+// -geq above the -leq; an option that acts on an evaluation only
 // (evaluation_option) without a -gen above 0, which -base0 leaves 0; and when
 // the evaluation would run past the last generation a layer number can hold.
 // Settings is then not to be used.
