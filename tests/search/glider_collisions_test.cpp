@@ -232,4 +232,35 @@ TEST(GliderCollisions, NamedCases) {
     EXPECT_GT(before_the_pair, 0);
 }
 
+// Kickbacks: two gliders at right angles that leave one glider flying
+// back. A third glider meeting that glider far from the reaction, late, is
+// a collision of three: the pair made the glider it hits.
+TEST(GliderCollisions, AThirdGliderMeetsTheGliderAKickbackSendsOut) {
+    std::atomic<bool> stop{false};
+    int kickbacks = 0, late = 0;
+    const int32_t depth = 40;
+    for (const GliderClass& pair : glider_pairs()) {
+        Glider out;
+        if (!glider_of_cells(glider_set_state(pair.set, 0, 30), &out)) continue;
+        ++kickbacks;
+        for (const GliderClass& c : glider_thirds(pair, depth, &stop)) {
+            // Which glider is the third: the one the pair's reaction is not.
+            for (size_t k = 0; k < 3; ++k) {
+                GliderSet two;
+                for (size_t i = 0; i < 3; ++i) {
+                    if (i != k) two.push_back(c.set[i]);
+                }
+                if (!same_form(glider_set_form(two), pair.form)) continue;
+                Cells state = at(two, 0);
+                int t = 0;
+                while (t <= depth && !touch(state, at(c.set[k], t))) state = stepped(state), ++t;
+                late += t >= 30 && t <= depth;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(kickbacks, 0);
+    EXPECT_GT(late, 0);
+}
+
 }  // namespace
