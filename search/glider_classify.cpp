@@ -78,7 +78,8 @@ bool rle_body_cells(const std::string& line, std::vector<LivePoint>* cells) {
         if (c == 'b') {
             x += run;
         } else if (c == 'o') {
-            if (static_cast<int64_t>(cells->size()) + run > COORD_LIMIT) return false;
+            // Far more than any collision of gliders: no list is read so.
+            if (static_cast<int64_t>(cells->size()) + run > (int64_t{1} << 20) || x + run > COORD_LIMIT) return false;
             for (int64_t i = 0; i < run; ++i) cells->push_back({x++, y});
         } else if (c == '$') {
             y += run;
@@ -88,6 +89,10 @@ bool rle_body_cells(const std::string& line, std::vector<LivePoint>* cells) {
         } else if (c != ' ' && c != '\t') {
             return false;
         }
+    }
+    // Positions a pattern file may hold, as the readers keep them.
+    for (const LivePoint& c : *cells) {
+        if (c.x > COORD_LIMIT || c.y > COORD_LIMIT) return false;
     }
     return !cells->empty();
 }

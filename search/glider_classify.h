@@ -29,7 +29,7 @@
 
 // The cells of one RLE body ("bo$2bo$3o!"), row 0 first; false when the
 // line is no RLE body (a character other than digits, b, o, $, ! and
-// blanks, or no live cell).
+// blanks, no live cell, a cell beyond COORD_LIMIT, or over 2^20 cells).
 bool rle_body_cells(const std::string& line, std::vector<LivePoint>* cells);
 
 // The line for one pattern's live cells (distinct), without its number.

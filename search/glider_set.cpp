@@ -203,7 +203,8 @@ bool glider_set_from_afar(const GliderSet& set, int64_t from) {
 }
 
 GliderForm glider_set_form(const GliderSet& set) {
-    const int64_t contact = glider_set_first_contact(set);
+    int64_t contact = glider_set_first_contact(set);
+    if (contact == CONTACT_NEVER) contact = 0;
     std::vector<std::vector<LivePoint>> cells(set.size());
     for (size_t i = 0; i < set.size(); ++i) glider_cells(set[i], contact, &cells[i]);
     GliderForm best, candidate;

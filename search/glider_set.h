@@ -77,7 +77,8 @@ int64_t glider_set_first_contact(const GliderSet& set);
 bool glider_set_from_afar(const GliderSet& set, int64_t from);
 
 // The canonical form: 5 points a glider, GLIDER_CELLS * k in all, as above.
-// The set must have a first contact.
+// A set without a first contact gets the form of its generation 0, which
+// names no class (a time shift changes it).
 using GliderForm = std::vector<LivePoint>;
 GliderForm glider_set_form(const GliderSet& set);
 

@@ -18,6 +18,9 @@ struct PatternNotes;
 // The default -depth: every third glider of the published three-glider
 // collisions touches within 618 generations of the first contact.
 inline constexpr int32_t GLIDER_DEPTH_DEFAULT = 618;
+// The largest -depth: the first two's evolution is kept generation by
+// generation up to it.
+inline constexpr int32_t GLIDER_DEPTH_MAX = 100000;
 
 struct SearchSettings {
     const char* file_a = nullptr;      // -pat: patterns A
@@ -78,7 +81,7 @@ using SettingsError = OptionError;
 // integer that is not wholly one or is out of range, a negative -gen,
 // -genafter or -cgen, a -nph or -threads below 1, a -maxper outside
 // 1..PERIOD_LIMIT, bad -units or -shard numbers, an -orient other than 1, 4
-// or 8, a -gliders other than 2 or 3, a negative -depth, a -filt over 511
+// or 8, a -gliders other than 2 or 3, a -depth outside 0..GLIDER_DEPTH_MAX, a -filt over 511
 // characters
 // (SETTINGS_BAD_OPTION, the message naming the option and the argument).
 // The first bad argument, reading left to right, is the one reported.
