@@ -23,13 +23,20 @@ using Clock = std::chrono::steady_clock;
 
 const char* const DIRECTION_NAMES[GLIDER_DIRECTIONS] = {"se", "sw", "nw", "ne"};
 
-// The pattern line of the cells, or "not_shown" when it is too large to
-// picture.
-std::string cells_text(std::vector<LivePoint> cells, bool* cut) {
-    std::vector<char> text(PATTERN_TEXT_SIZE);
+// The pattern line of the cells, whole. Cells spread too far for a picture
+// (gliders flying apart for many generations) are written from a table.
+std::string cells_text(std::vector<LivePoint> cells) {
+    std::string text;
     std::vector<uint64_t> picture;
-    if (!points_format(&cells, true, text.data(), cut, &picture)) return "not_shown";
-    return text.data();
+    if (points_format(&cells, true, &text, &picture)) return text;
+    CellTable* table = new CellTable{};
+    for (const LivePoint& p : cells) {
+        cell_put(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), 1, 1, table->bucket, CELL_BUCKETS);
+    }
+    pattern_format(1, &text, table->bucket, CELL_BUCKETS);
+    cells_clear(LAYER_ALL, table->bucket, CELL_BUCKETS);
+    delete table;
+    return text;
 }
 
 // The set's cells at generation n of the run, the first contact at
@@ -61,7 +68,7 @@ CollisionOutcome outcome_of(const SearchSettings& s, const GliderClass& c, std::
         outcome.period = found.period != 0 ? found.period : PERIOD_OTHER;
         outcome.dx = found.dx;
         outcome.dy = found.dy;
-        *text = outcome.period != PERIOD_OTHER ? cells_text(cells, &outcome.result_cut) : "not_shown";
+        *text = outcome.period != PERIOD_OTHER ? cells_text(cells) : "not_shown";
     }
     if (s.format.census || s.summary) {
         CensusSettings census;
@@ -151,8 +158,7 @@ std::string glider_line(const SearchSettings& s, const GliderClass& c, std::stri
     OutputSink sink = sink_to_buffer(&line);
     std::vector<LivePoint> first;
     for (const Glider& g : c.set) glider_cells(g, -GLIDER_LEAD, &first);
-    bool cut = false;
-    sink_puts(&sink, cells_text(first, &cut).c_str());
+    sink_puts(&sink, cells_text(first).c_str());
     if (s.eval_gen != 0) {
         std::string text;
         const CollisionOutcome outcome = outcome_of(s, c, &text);
