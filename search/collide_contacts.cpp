@@ -1,5 +1,6 @@
 #include "collide_contacts.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "contacts.h"
@@ -106,11 +107,11 @@ void collision_place(const CollisionJob& job, const Placement& placement, int32_
 }
 
 // Whether the stage of -distinct would drop a line of this key: a line of
-// it is out already. The unit's own lines are known; the stage's keys are
-// read only once every earlier unit has passed it (the unit's turn has come,
-// read with acquire after the writer's release), when nobody else changes
-// it: only this unit's own thread spills into it, and no later unit's lines
-// go before this one's.
+// it is out already. The keys of unit_keys go out before this job's lines;
+// the stage's keys are read only once every earlier buffer has passed it
+// (the buffer's turn has come, read with acquire after the writer's
+// release), when nobody else changes it: only this buffer's own thread
+// spills into it, and no later buffer's lines go before this one's.
 bool key_out(const CollisionTables& t, const OutputSink& sink, const CollisionKey& key) {
     const LineKey line{key.high, key.low};
     if (t.unit_keys->count(line) != 0) return true;
@@ -135,7 +136,12 @@ void collide_contacts(const CollisionJob& job) {
         contacts_by_generation(job.tables.contacts, CELL_BUCKETS, job.contact_gen, job.contact_gen, &picked);
         entries = &picked[0];
     }
-    for (const Cell* entry : *entries) {
+    // A piece of the unit takes offset_count offsets from offset_skip on.
+    const size_t skip = static_cast<size_t>(std::min<int64_t>(job.offset_skip, static_cast<int64_t>(entries->size())));
+    int64_t left = job.offset_count;
+    for (size_t i = skip; i < entries->size(); ++i) {
+        if (left-- == 0) return;
+        const Cell* entry = (*entries)[i];
         if (out.stop->load(std::memory_order_relaxed)) return;
         ++*out.built;
         collision_place(job, placement, entry->x, entry->y, &cells, &scratch);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 
 #include <unordered_set>
@@ -87,8 +88,8 @@ struct CollisionTables {
     // Storage the collisions are built and evaluated in (evaluate_collision.h),
     // kept from job to job for its capacity; null: the job makes its own.
     EvaluationScratch* evaluation = nullptr;
-    // With -distinct: the keys of the lines the unit has written so far, in
-    // every job of the unit; null without -distinct.
+    // With -distinct: keys of lines that go out before this job's (its own
+    // as it writes them); null without -distinct.
     std::unordered_set<LineKey, LineKeyHash>* unit_keys = nullptr;
 };
 
@@ -107,16 +108,20 @@ struct CollisionJob {
     int32_t phase = 0;        // B's phase, from 1
     int32_t orientation = 0;  // B's orientation, 1..8 (orientations.h); 0 without -orient
     int32_t contact_gen = 0;  // only offsets first met at this generation are built
+    // Of those offsets, in walk order, the first offset_skip are passed over
+    // and at most offset_count built: a piece of the generation's work.
+    int64_t offset_skip = 0;
+    int64_t offset_count = INT64_MAX;
     const CollisionSettings* settings = nullptr;
     CollisionTables tables;
     CollisionOutput output;
 };
 
 // Builds, evaluates when asked, filters and writes to job.output.sink every
-// collision of job.contact_gen, in the contact table's order. With -distinct
-// a collision whose line the stage would drop is neither evaluated nor
-// written: one whose key is in *job.tables.unit_keys, or, once the unit's
-// turn has come (the sink's spill says so), one whose key has passed the
+// collision of job.contact_gen (of its run of offsets), in the contact
+// table's order. With -distinct a collision whose line the stage would drop
+// is neither evaluated nor written: one whose key is in
+// *job.tables.unit_keys, or, once the buffer's turn has come (the sink's spill says so), one whose key has passed the
 // spill's stage. Bare collision
 // lines (eval_gen 0) are not flushed one by one; report lines are. Stops at
 // the first write that fails (sink_failed), or once *job.output.stop is set.

@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -31,42 +32,62 @@ struct Job {
     std::shared_ptr<const PatternCells> a, b, test1, test2;
 };
 
-// A unit's lines wait in a buffer until every earlier unit's are out; a unit
-// whose turn has come passes its lines on once they pass this size, so that
-// one long unit does not hold the whole output.
+// A piece's lines wait in a buffer until every earlier piece's are out; a
+// piece whose turn has come passes its lines on once they pass this size, so
+// that one long piece does not hold the whole output.
 constexpr size_t UNIT_SPILL_BYTES = size_t{1} << 20;
 
-// Where the units' lines go, and whose turn it is.
+// Where the pieces' lines go, and whose turn it is.
 struct Output {
     OutputSink* sink = nullptr;
     std::mutex lock;                    // held while writing to sink
-    std::atomic<int64_t> turn{0};       // the unit whose lines may go out now
+    std::atomic<int64_t> turn{0};       // the ticket of the piece whose lines may go out now; 0: none
     DistinctStage* distinct = nullptr;  // -distinct: the lines go through it; null without
 };
 
-// What running a unit gave.
-struct UnitDone {
+// A unit's plan, freed by whoever lets go of it last.
+using Plan = std::shared_ptr<const UnitPlan>;
+
+// What a worker takes: a unit to prepare, or a piece of a prepared one.
+struct Task {
+    Job job;            // the unit to prepare, when plan is null
+    Plan plan;          // else the plan...
+    int64_t first = 0;  // ...and its collisions first to first + count - 1
+    int64_t count = 0;
+    int64_t ticket = 0;  // the piece's turn (Output::turn)
+};
+
+// What running a piece gave.
+struct PieceDone {
     std::string lines;          // what was not passed on early
     std::vector<LineKey> keys;  // with -distinct, the key of each of those lines
     int64_t lines_out = 0;      // lines already passed on
     int64_t built = 0;
     bool complete = false;  // false: stopped part way; lines not passed on are dropped
-    int error = 0;          // the output failed while the unit passed lines on
+    int error = 0;          // the output failed while the piece passed lines on
 };
 
-UnitDone run_to_buffer(const SearchSettings& s, const Job& job, UnitTables* tables,
-                       const std::atomic<bool>* stop, Output* output) {
-    UnitDone done;
-    SinkSpill spill{output->sink, &output->lock, &output->turn, job.unit.number, UNIT_SPILL_BYTES};
+PieceDone run_to_buffer(const SearchSettings& s, const Task& task, UnitTables* tables,
+                        const std::atomic<bool>* stop, Output* output) {
+    PieceDone done;
+    SinkSpill spill{output->sink, &output->lock, &output->turn, task.ticket, UNIT_SPILL_BYTES};
     spill.distinct = output->distinct;
     OutputSink buffer = sink_to_buffer(&done.lines);
     if (output->distinct != nullptr) buffer.keys = &done.keys;
     buffer.spill = &spill;
-    done.complete = unit_run(s, job.unit, tables, &buffer, stop, &done.built);
+    done.complete = unit_piece_run(s, *task.plan, task.first, task.count, tables, &buffer, stop, &done.built);
     done.lines_out = spill.lines;
     done.error = buffer.error;
     return done;
 }
+
+// The pieces of a unit, as the writer learns them once the unit is prepared.
+struct UnitPieces {
+    int64_t count = 0;   // pieces of the unit
+    int64_t ticket = 0;  // the first piece's; the others follow it
+    int64_t size = 0;    // collisions of the unit
+    bool cut_short = false;  // not prepared: the run was stopping
+};
 
 std::string clock_text(double seconds) {
     const long long t = static_cast<long long>(seconds + 0.5);
@@ -75,7 +96,7 @@ std::string clock_text(double seconds) {
     return text;
 }
 
-// The units' lines go out here, in unit order, and the counts follow them.
+// The pieces' lines go out here, in order, and the counts follow them.
 struct Writer {
     Output* output;
     SearchReport* report;
@@ -84,13 +105,15 @@ struct Writer {
     Clock::time_point start = Clock::now();
     Clock::time_point said = start;
     int64_t written = 0;
+    int64_t unit_lines = 0;  // lines of report->next_unit written so far
+    int64_t unit_built = 0;  // collisions of its pieces written so far
 
-    // Writes a finished unit, the next in turn, and passes the turn on;
-    // false when it was not complete or the write failed.
-    bool write(UnitDone& done) {
+    // Writes a finished piece, the next in turn; false when it was not
+    // complete or the write failed.
+    bool write(PieceDone& done) {
         OutputSink* sink = output->sink;
         if (!done.complete || sink_failed(*sink)) {
-            report->next_unit_lines_out = done.lines_out;
+            report->next_unit_lines_out = unit_lines + done.lines_out;
             return false;
         }
         {
@@ -104,11 +127,18 @@ struct Writer {
             sink_flush(sink);
         }
         if (sink_failed(*sink)) return false;
-        report->collisions += done.built;
+        unit_lines += done.lines_out + std::count(done.lines.begin(), done.lines.end(), '\n');
+        unit_built += done.built;
+        return true;
+    }
+
+    // The unit whose pieces are all written is out: the next one's turn.
+    void unit_written() {
+        report->collisions += unit_built;
         ++report->next_unit;
         ++written;
-        output->turn.store(report->next_unit, std::memory_order_release);
-        return true;
+        unit_lines = 0;
+        unit_built = 0;
     }
 
     void say_progress(bool final) {
@@ -135,36 +165,111 @@ struct Writer {
     }
 };
 
-// Workers that run units handed over in order, and a window of at most
-// `window` units begun and not yet written, whose lines wait for the earlier
-// ones.
+// The pieces a unit's collisions are cut into on `threads` workers: one on
+// one thread, as the unit was; else about PIECES_PER_THREAD a thread, so
+// that one unit alone keeps every worker busy to its end, and none smaller
+// than PIECE_MIN collisions, so that a piece costs more than its handing
+// over. The collisions of a piece cannot be told apart by cost beforehand:
+// pieces of equal counts, taken in order, are the best foreseen.
+constexpr int64_t PIECES_PER_THREAD = 8;
+constexpr int64_t PIECE_MIN = 8;
+constexpr int64_t PIECE_MIN_LISTED = 512;  // without evaluation, where a collision is cheap
+
+int64_t piece_size(const SearchSettings& s, int threads, int64_t collisions) {
+    if (threads <= 1) return collisions > 0 ? collisions : 1;
+    const int64_t wanted = PIECES_PER_THREAD * threads;
+    const int64_t size = (collisions + wanted - 1) / wanted;
+    const int64_t least = s.eval_gen != 0 ? PIECE_MIN : PIECE_MIN_LISTED;
+    return size > least ? size : least;
+}
+
+// Workers that prepare the units handed over in order and run their pieces,
+// earlier units first, and a window of at most `window` units begun and not
+// yet written, whose lines wait for the earlier ones.
 struct Pool {
     const SearchSettings* settings;
     Output* output;
+    int threads = 1;
     std::atomic<bool> abort{false};
     std::mutex mutex;
     std::condition_variable work_ready, unit_done;
-    std::deque<Job> jobs;
-    std::map<int64_t, UnitDone> done;  // finished, not yet written, by unit number
+    // Tasks by when they are to be taken: by unit, then piece; a unit is
+    // prepared a little ahead of the pieces of the units before it, so that
+    // its pieces are ready as theirs run out.
+    std::multimap<std::pair<int64_t, int64_t>, Task> tasks;
+    std::map<int64_t, UnitPieces> planned;               // prepared, not yet written, by unit number
+    std::map<std::pair<int64_t, int64_t>, PieceDone> done;  // finished, not yet written, by unit and piece
+    int64_t next_ticket = 1;
     bool closed = false;
     std::vector<std::thread> workers;
+
+    static constexpr int64_t PREPARE_AHEAD = 2;
+
+    void add(Job job) {
+        const int64_t number = job.unit.number;
+        Task task;
+        task.job = std::move(job);
+        tasks.emplace(std::pair{number - PREPARE_AHEAD, int64_t{-1}}, std::move(task));
+    }
+
+    // Prepares a unit and hands its pieces over.
+    void prepare(Job& job) {
+        const int64_t number = job.unit.number;
+        UnitPieces pieces;
+        Plan plan;
+        if (abort.load(std::memory_order_relaxed)) {
+            pieces.cut_short = true;
+        } else {
+            plan = Plan(unit_plan_new(*settings, job.unit), [](const UnitPlan* p) {
+                unit_plan_free(const_cast<UnitPlan*>(p));
+            });
+            pieces.size = unit_plan_size(*plan);
+        }
+        job = Job{};  // the plan holds what the pieces read
+        const int64_t size = piece_size(*settings, threads, pieces.size);
+        pieces.count = (pieces.size + size - 1) / size;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            pieces.ticket = next_ticket;
+            next_ticket += pieces.count;
+            for (int64_t i = 0; i < pieces.count; ++i) {
+                Task task;
+                task.plan = plan;
+                task.first = i * size;
+                task.count = size;
+                task.ticket = pieces.ticket + i;
+                tasks.emplace(std::pair{number, i}, std::move(task));
+            }
+            planned[number] = pieces;
+        }
+        if (pieces.count > 1) work_ready.notify_all();
+        if (pieces.count == 1) work_ready.notify_one();
+        unit_done.notify_all();
+    }
 
     void work() {
         SetThreadPriority(GetCurrentThread(), settings->priority);
         UnitTables* tables = unit_tables_new();
         for (;;) {
-            Job job;
+            Task task;
+            std::pair<int64_t, int64_t> place;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                work_ready.wait(lock, [&] { return closed || !jobs.empty(); });
-                if (jobs.empty()) break;
-                job = std::move(jobs.front());
-                jobs.pop_front();
+                work_ready.wait(lock, [&] { return closed || !tasks.empty(); });
+                if (tasks.empty()) break;
+                place = tasks.begin()->first;
+                task = std::move(tasks.begin()->second);
+                tasks.erase(tasks.begin());
             }
-            UnitDone result = run_to_buffer(*settings, job, tables, &abort, output);
+            if (task.plan == nullptr) {
+                prepare(task.job);
+                continue;
+            }
+            PieceDone result = run_to_buffer(*settings, task, tables, &abort, output);
+            task.plan.reset();
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                done[job.unit.number] = std::move(result);
+                done[place] = std::move(result);
             }
             unit_done.notify_all();
         }
@@ -189,7 +294,8 @@ struct Runner {
     bool abandoned = false;  // stopped with workers still busy: they are left to the exit
 
     std::unique_ptr<Pool> pool;
-    int64_t next_to_write = 0;
+    int64_t next_to_write = 0;  // the unit whose pieces are written now
+    int64_t next_piece = 0;     // its next piece
     int64_t dispatched = 0;
     size_t window = 0;
     bool stop_seen = false;
@@ -200,6 +306,9 @@ struct Runner {
         pool = std::make_unique<Pool>();
         pool->settings = &s;
         pool->output = writer.output;
+        // Pieces are sized for the threads asked for, before any starts: a
+        // worker reads it while it runs, and fewer started changes no byte.
+        pool->threads = threads;
         start_workers();
         window = 16 * static_cast<size_t>(threads);
     }
@@ -233,25 +342,45 @@ struct Runner {
         return Clock::now() - stop_time > STOP_GRACE;
     }
 
-    // Writes the finished units that are next in order; waits for the next
-    // one while more than `keep` units are begun and not written.
+    // Writes the finished pieces that are next in order, passing the turn
+    // on from piece to piece; waits for the next one while more than `keep`
+    // units are begun and not written.
     void drain(size_t keep) {
         std::unique_lock<std::mutex> lock(pool->mutex);
         for (;;) {
             if (stop->load(std::memory_order_relaxed)) pool->abort = true;
-            auto next = pool->done.find(next_to_write);
-            if (next != pool->done.end()) {
-                UnitDone unit = std::move(next->second);
-                pool->done.erase(next);
-                ++next_to_write;
-                lock.unlock();
-                if (!failed && !writer.write(unit)) {
-                    failed = true;
-                    pool->abort = true;
+            auto unit = pool->planned.find(next_to_write);
+            if (unit != pool->planned.end()) {
+                // After a failure the pieces are taken in order still, and
+                // dropped, till every unit begun is done with.
+                const UnitPieces pieces = unit->second;
+                if (pieces.cut_short && !failed) {
+                    writer.report->next_unit_lines_out = 0;
+                    fail();
                 }
-                writer.say_progress(false);
-                lock.lock();
-                continue;
+                if (pieces.cut_short || next_piece == pieces.count) {
+                    pool->planned.erase(unit);
+                    if (!failed) writer.unit_written();
+                    ++next_to_write;
+                    next_piece = 0;
+                    pass_turn();
+                    continue;
+                }
+                pass_turn();
+                auto next = pool->done.find({next_to_write, next_piece});
+                if (next != pool->done.end()) {
+                    PieceDone piece = std::move(next->second);
+                    pool->done.erase(next);
+                    ++next_piece;
+                    lock.unlock();
+                    const bool wrote = !failed && writer.write(piece);
+                    lock.lock();
+                    if (!failed && !wrote) fail();
+                    lock.unlock();
+                    writer.say_progress(false);
+                    lock.lock();
+                    continue;
+                }
             }
             const size_t open = static_cast<size_t>(dispatched - next_to_write);
             if (open <= keep) return;
@@ -266,6 +395,25 @@ struct Runner {
         }
     }
 
+    // Nothing more is written: no piece has the turn, and the workers stop.
+    void fail() {
+        failed = true;
+        pool->abort = true;
+        writer.output->turn.store(0, std::memory_order_release);
+    }
+
+    // The turn goes to the next piece to write, once its unit is prepared;
+    // to none after a failure (pool->mutex held).
+    void pass_turn() {
+        auto unit = pool->planned.find(next_to_write);
+        const int64_t ticket = !failed && unit != pool->planned.end() && next_piece < unit->second.count
+                                   ? unit->second.ticket + next_piece
+                                   : 0;
+        if (writer.output->turn.load(std::memory_order_relaxed) != ticket) {
+            writer.output->turn.store(ticket, std::memory_order_release);
+        }
+    }
+
     // Runs one unit; false once nothing more should be begun.
     bool run(Job job) {
         if (stopping()) return false;
@@ -273,7 +421,7 @@ struct Runner {
         dispatched = job.unit.number + 1;
         {
             std::lock_guard<std::mutex> lock(pool->mutex);
-            pool->jobs.push_back(std::move(job));
+            pool->add(std::move(job));
         }
         pool->work_ready.notify_one();
         drain(window - 1);
@@ -355,7 +503,6 @@ SearchEnd search_run(const SearchSettings& s, OutputSink* sink, const std::atomi
     output.sink = sink;
     DistinctStage distinct;
     if (s.format.distinct) output.distinct = &distinct;
-    output.turn = first;
     report->last_unit = last != INT64_MAX ? last : total;
     const int64_t asked = last != INT64_MAX ? last - first + 1 : (total > 0 ? total - first + 1 : 0);
     Writer writer{&output, report, s.progress, asked > 0 ? asked : 0};

@@ -54,6 +54,29 @@ void unit_tables_free(UnitTables* tables);
 
 // Runs the unit, writing its lines to the sink and counting in *built the
 // collisions built. Stops early when a write fails or *stop becomes true
-// (checked between collisions); returns whether it ran to its end.
+// (checked between collisions); returns whether it ran to its end: the
+// whole of its plan (below) as one piece.
 bool unit_run(const SearchSettings& settings, const SearchUnit& unit, UnitTables* tables,
               OutputSink* sink, const std::atomic<bool>* stop, int64_t* built);
+
+// A unit made ready to run in pieces: its orientations and phases chosen,
+// the contact run of every phase done and the copies at eval_gen made. The
+// unit's collisions are numbered from 0 in output order (orientation, phase,
+// contact generation, the contact table's walk order); a piece is a run of
+// them, and the pieces' lines, put out in order, are the unit's lines. A
+// plan is only read once made, so any number of threads may run its pieces
+// at once, each in its own tables.
+struct UnitPlan;
+UnitPlan* unit_plan_new(const SearchSettings& settings, const SearchUnit& unit);
+void unit_plan_free(UnitPlan* plan);
+
+// The number of collisions of the unit.
+int64_t unit_plan_size(const UnitPlan& plan);
+
+// Runs collisions first to first + count - 1 of the plan (those that exist)
+// in the worker's tables, as unit_run does the whole unit: into the sink,
+// counting in *built; false when it stopped early. With -distinct it skips
+// only keys of its own lines, of pieces of the unit run before in these
+// tables that go out before it, or out before its turn (collide_contacts.h).
+bool unit_piece_run(const SearchSettings& settings, const UnitPlan& plan, int64_t first, int64_t count,
+                    UnitTables* tables, OutputSink* sink, const std::atomic<bool>* stop, int64_t* built);
