@@ -79,6 +79,52 @@ TEST_P(UnitOrder, LinesDoNotDependOnEarlierUnits) {
     unit_tables_free(tables);
 }
 
+// A unit cut into pieces of any size, run last piece first, each in tables
+// that ran the piece after it, gives in piece order the unit's lines.
+TEST_P(UnitOrder, PiecesInOrderAreTheUnit) {
+    const std::string examples = EXAMPLES_DIR;
+    const std::string file_a = examples + "/lists/small_objects.txt";
+    const std::string file_b = examples + "/lists/gliders.txt";
+    std::vector<char*> argv{const_cast<char*>("quarrix"), const_cast<char*>("-pat"),
+                            const_cast<char*>(file_a.c_str()), const_cast<char*>(file_b.c_str())};
+    for (const char* option : GetParam().options) argv.push_back(const_cast<char*>(option));
+    SearchSettings settings;
+    SettingsError error;
+    ASSERT_TRUE(search_settings_parse(static_cast<int>(argv.size()), argv.data(), &settings, &error))
+        << error.message;
+    ASSERT_TRUE(search_settings_finish(&settings, &error)) << error.message;
+    const std::vector<PatternCells> as = patterns_of(file_a);
+    const std::vector<PatternCells> bs = patterns_of(file_b);
+    ASSERT_GE(as.size(), 7u);
+    const std::atomic<bool> stop{false};
+    UnitTables* tables = unit_tables_new();
+    // The seventh object, an oscillator, and a glider: collisions in every phase.
+    const SearchUnit unit{1, 7, 2, &as[6], &bs[1], nullptr, nullptr};
+    std::string whole;
+    OutputSink whole_sink = sink_to_buffer(&whole);
+    int64_t whole_built = 0;
+    ASSERT_TRUE(unit_run(settings, unit, tables, &whole_sink, &stop, &whole_built));
+    UnitPlan* plan = unit_plan_new(settings, unit);
+    const int64_t size = unit_plan_size(*plan);
+    EXPECT_EQ(size, whole_built);
+    ASSERT_GT(size, 10);
+    for (int64_t cut : {int64_t{1}, int64_t{3}, size / 4, size - 1, size}) {
+        std::vector<std::string> pieces(static_cast<size_t>((size + cut - 1) / cut));
+        int64_t built = 0;
+        for (size_t i = pieces.size(); i-- > 0;) {
+            OutputSink sink = sink_to_buffer(&pieces[i]);
+            EXPECT_TRUE(unit_piece_run(settings, *plan, static_cast<int64_t>(i) * cut, cut, tables, &sink, &stop,
+                                       &built));
+        }
+        std::string joined;
+        for (const std::string& piece : pieces) joined += piece;
+        EXPECT_EQ(joined, whole) << "pieces of " << cut;
+        EXPECT_EQ(built, size) << "pieces of " << cut;
+    }
+    unit_plan_free(plan);
+    unit_tables_free(tables);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Searches, UnitOrder,
     testing::Values(UnitOrderCase{"listed", {"-nph", "4", "-tc", "1", "8"}},
