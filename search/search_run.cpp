@@ -170,13 +170,15 @@ struct Writer {
 // that one unit alone keeps every worker busy to its end, and none smaller
 // than PIECE_MIN collisions, so that a piece costs more than its handing
 // over. The collisions of a piece cannot be told apart by cost beforehand:
-// pieces of equal counts, taken in order, are the best foreseen.
+// pieces of equal counts, taken in order, are the best foreseen. With
+// -distinct a unit stays whole: its collisions skip the classes its earlier
+// ones wrote, which pieces run at once could not, and would evaluate again.
 constexpr int64_t PIECES_PER_THREAD = 8;
 constexpr int64_t PIECE_MIN = 8;
 constexpr int64_t PIECE_MIN_LISTED = 512;  // without evaluation, where a collision is cheap
 
 int64_t piece_size(const SearchSettings& s, int threads, int64_t collisions) {
-    if (threads <= 1) return collisions > 0 ? collisions : 1;
+    if (threads <= 1 || s.format.distinct) return collisions > 0 ? collisions : 1;
     const int64_t wanted = PIECES_PER_THREAD * threads;
     const int64_t size = (collisions + wanted - 1) / wanted;
     const int64_t least = s.eval_gen != 0 ? PIECE_MIN : PIECE_MIN_LISTED;
