@@ -25,6 +25,19 @@ std::vector<PatternCells> patterns_of(const std::string& path) {
     return patterns;
 }
 
+// The settings of a search of file_a x file_b with these options.
+bool settings_of(const std::string& file_a, const std::string& file_b, const std::vector<const char*>& options,
+                 SearchSettings* settings) {
+    std::vector<char*> argv{const_cast<char*>("quarrix"), const_cast<char*>("-pat"),
+                            const_cast<char*>(file_a.c_str()), const_cast<char*>(file_b.c_str())};
+    for (const char* option : options) argv.push_back(const_cast<char*>(option));
+    SettingsError error;
+    const bool ok = search_settings_parse(static_cast<int>(argv.size()), argv.data(), settings, &error) &&
+                    search_settings_finish(settings, &error);
+    EXPECT_TRUE(ok) << error.message;
+    return ok;
+}
+
 struct UnitOrderCase {
     const char* name;
     std::vector<const char*> options;  // after -pat
@@ -35,17 +48,10 @@ class UnitOrder : public testing::TestWithParam<UnitOrderCase> {};
 // One set of tables runs every unit, first in order and then backwards; each
 // unit's lines must be the same both times, whatever ran in the tables before.
 TEST_P(UnitOrder, LinesDoNotDependOnEarlierUnits) {
-    const std::string examples = EXAMPLES_DIR;
-    const std::string file_a = examples + "/lists/small_objects.txt";
-    const std::string file_b = examples + "/lists/gliders.txt";
-    std::vector<char*> argv{const_cast<char*>("quarrix"), const_cast<char*>("-pat"),
-                            const_cast<char*>(file_a.c_str()), const_cast<char*>(file_b.c_str())};
-    for (const char* option : GetParam().options) argv.push_back(const_cast<char*>(option));
+    const std::string file_a = std::string(EXAMPLES_DIR) + "/lists/small_objects.txt";
+    const std::string file_b = std::string(EXAMPLES_DIR) + "/lists/gliders.txt";
     SearchSettings settings;
-    SettingsError error;
-    ASSERT_TRUE(search_settings_parse(static_cast<int>(argv.size()), argv.data(), &settings, &error))
-        << error.message;
-    ASSERT_TRUE(search_settings_finish(&settings, &error)) << error.message;
+    ASSERT_TRUE(settings_of(file_a, file_b, GetParam().options, &settings));
 
     // Seven objects of the list, still lifes and oscillators, are enough to
     // leave tables in every state a unit can leave them.
@@ -82,17 +88,10 @@ TEST_P(UnitOrder, LinesDoNotDependOnEarlierUnits) {
 // A unit cut into pieces of any size, run last piece first, each in tables
 // that ran the piece after it, gives in piece order the unit's lines.
 TEST_P(UnitOrder, PiecesInOrderAreTheUnit) {
-    const std::string examples = EXAMPLES_DIR;
-    const std::string file_a = examples + "/lists/small_objects.txt";
-    const std::string file_b = examples + "/lists/gliders.txt";
-    std::vector<char*> argv{const_cast<char*>("quarrix"), const_cast<char*>("-pat"),
-                            const_cast<char*>(file_a.c_str()), const_cast<char*>(file_b.c_str())};
-    for (const char* option : GetParam().options) argv.push_back(const_cast<char*>(option));
+    const std::string file_a = std::string(EXAMPLES_DIR) + "/lists/small_objects.txt";
+    const std::string file_b = std::string(EXAMPLES_DIR) + "/lists/gliders.txt";
     SearchSettings settings;
-    SettingsError error;
-    ASSERT_TRUE(search_settings_parse(static_cast<int>(argv.size()), argv.data(), &settings, &error))
-        << error.message;
-    ASSERT_TRUE(search_settings_finish(&settings, &error)) << error.message;
+    ASSERT_TRUE(settings_of(file_a, file_b, GetParam().options, &settings));
     const std::vector<PatternCells> as = patterns_of(file_a);
     const std::vector<PatternCells> bs = patterns_of(file_b);
     ASSERT_GE(as.size(), 7u);
