@@ -5,7 +5,8 @@
 // re-opened for every A), numbered from 1 in output order: A, then B. Every
 // unit runs on its own (search_unit.h), so the output of any number of
 // threads, and of any split of the units into contiguous slices run one
-// after the other, is byte for byte that of one thread running all units.
+// after the other, is byte for byte that of one thread running all units;
+// so is that of pieces of a unit run at once and put out in order.
 // With -distinct the units' lines pass, in that order, one DistinctStage
 // (distinct_stage.h): the first line of each key within the run is kept.
 #pragma once
@@ -36,10 +37,12 @@ struct SearchReport {
 };
 
 // Runs the search with settings whose eval_gen is already adjusted for base0,
-// writing the lines of every unit asked for (-units, -shard) to the sink, a
-// unit's lines only when every earlier unit's are out, flushed after each
-// unit: at once, or, for a unit whose lines pass a megabyte, in whole lines
-// as they come once its turn has come. Stops at the first file that cannot be opened or read, at
+// writing the lines of every unit asked for (-units, -shard) to the sink.
+// On several threads a unit's collisions are cut into pieces (search_unit.h)
+// that the workers take as they free up; a piece's lines go out only when
+// every earlier piece's are, flushed after each piece: at once, or, for a
+// piece whose lines pass a megabyte, in whole lines as they come once its
+// turn has come. Stops at the first file that cannot be opened or read, at
 // the first failed write, or soon after *stop is set (within a collision,
 // or a second when a collision does not end: its workers are then left
 // running, and the caller must end the process without waiting for them,
