@@ -2,10 +2,10 @@
 
 #include <sched.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -108,9 +108,10 @@ struct Writer {
     int64_t unit_lines = 0;  // lines of report->next_unit written so far
     int64_t unit_built = 0;  // collisions of its pieces written so far
 
-    // Writes a finished piece, the next in turn; false when it was not
+    // Writes a finished piece, the next in turn, counting its lines when a
+    // later piece of its unit may need them said; false when it was not
     // complete or the write failed.
-    bool write(PieceDone& done) {
+    bool write(PieceDone& done, bool count_lines) {
         OutputSink* sink = output->sink;
         if (!done.complete || sink_failed(*sink)) {
             report->next_unit_lines_out = unit_lines + done.lines_out;
@@ -127,7 +128,13 @@ struct Writer {
             sink_flush(sink);
         }
         if (sink_failed(*sink)) return false;
-        unit_lines += done.lines_out + std::count(done.lines.begin(), done.lines.end(), '\n');
+        unit_lines += done.lines_out;
+        if (count_lines) {
+            for (const char* at = done.lines.data(), *end = at + done.lines.size();
+                 (at = static_cast<const char*>(memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at) {
+                ++unit_lines;
+            }
+        }
         unit_built += done.built;
         return true;
     }
@@ -375,7 +382,7 @@ struct Runner {
                     pool->done.erase(next);
                     ++next_piece;
                     lock.unlock();
-                    const bool wrote = !failed && writer.write(piece);
+                    const bool wrote = !failed && writer.write(piece, next_piece < pieces.count);
                     lock.lock();
                     if (!failed && !wrote) fail();
                     lock.unlock();

@@ -25,10 +25,10 @@ void advance(int32_t g, Cell* table[], int n) {
 }
 
 // Brings a copy of layer 1 of `pattern` to layer eval_gen of `work`.
-void advance_copy(const CellTable& pattern, int32_t eval_gen, CellTable& work, int buckets) {
-    cells_clear(LAYER_ALL, work.bucket, buckets);
-    cells_copy(0, 0, 1, work.bucket, buckets, pattern.bucket, N);
-    tiles_evolve(1, coord_sub(eval_gen, 1), work.bucket, buckets);
+void advance_copy(const CellTable& pattern, int32_t eval_gen, Cell* work[], int buckets) {
+    cells_clear(LAYER_ALL, work, buckets);
+    cells_copy(0, 0, 1, work, buckets, pattern.bucket, N);
+    tiles_evolve(1, coord_sub(eval_gen, 1), work, buckets);
 }
 
 // What the run's settings ask of every collision.
@@ -65,7 +65,8 @@ struct PhasePlace {
 // at each contact generation of the window.
 struct PhaseWork {
     PhasePlace place;
-    CellTable pattern_b, contacts, work_b, test2;
+    CellTable pattern_b, contacts;
+    std::vector<Cell*> work_b, test2;  // scratch tables of UnitPlan::scratch buckets; test2 empty without -test2
     std::vector<std::vector<LivePoint>> window_a, window_b;
     // The contact table's offsets by contact generation of the window, made
     // once: each piece takes its generation's instead of walking the whole
@@ -87,7 +88,8 @@ struct UnitSegment {
 struct UnitPlan {
     int64_t number = 0;  // the unit's place in the run
     int scratch = SCRATCH_BUCKETS_MIN;  // bucket count of the scratch tables
-    CellTable pattern_a, work_a, test1;
+    CellTable pattern_a;
+    std::vector<Cell*> work_a, test1;  // scratch tables of `scratch` buckets; test1 empty without -test1
     bool test1_given = false, test2_given = false;
     std::vector<std::unique_ptr<PhaseWork>> phases;  // in output order
     std::vector<UnitSegment> segments;               // in output order, none empty
@@ -160,6 +162,7 @@ void plan_phase(const SearchSettings& s, const PhasePlace& place, PlanTables& t,
     auto work = std::make_unique<PhaseWork>();
     PhaseWork& w = *work;
     w.place = place;
+    w.work_b.assign(static_cast<size_t>(plan->scratch), nullptr);
     Cell** contact_a = t.contact_a.bucket;
     Cell** contact_b = t.contact_b.bucket;
     cells_copy(0, 0, LAYER_KEEP, contact_a, N, plan->pattern_a.bucket, N);
@@ -203,13 +206,16 @@ void plan_phase(const SearchSettings& s, const PhasePlace& place, PlanTables& t,
     }
 
     if (s.eval_gen != 0 && s.contact_first <= s.contact_last) {
-        if (!*work_a_ready) advance_copy(plan->pattern_a, s.eval_gen, plan->work_a, plan->scratch);
+        if (!*work_a_ready) advance_copy(plan->pattern_a, s.eval_gen, plan->work_a.data(), plan->scratch);
         *work_a_ready = true;
-        advance_copy(t.pattern_b, s.eval_gen, w.work_b, plan->scratch);
+        advance_copy(t.pattern_b, s.eval_gen, w.work_b.data(), plan->scratch);
     }
     // B and test2 as they stand at this phase, in their order.
     cells_copy(0, 0, LAYER_KEEP, w.pattern_b.bucket, N, t.pattern_b.bucket, N);
-    if (test2_given) cells_copy(0, 0, LAYER_KEEP, w.test2.bucket, plan->scratch, t.test2.bucket, plan->scratch);
+    if (test2_given) {
+        w.test2.assign(static_cast<size_t>(plan->scratch), nullptr);
+        cells_copy(0, 0, LAYER_KEEP, w.test2.data(), plan->scratch, t.test2.bucket, plan->scratch);
+    }
 
     // The segments of the phase: each contact generation of the window
     // that has offsets.
@@ -238,7 +244,11 @@ UnitPlan* unit_plan_new(const SearchSettings& s, const SearchUnit& unit) {
                                     static_cast<int64_t>(unit.b->cells.size()));
     plan->test1_given = unit.test1 != nullptr;
     plan->test2_given = unit.test2 != nullptr;
-    if (unit.test1 != nullptr) pattern_cells_put(*unit.test1, plan->test1.bucket, plan->scratch);
+    plan->work_a.assign(static_cast<size_t>(plan->scratch), nullptr);
+    if (unit.test1 != nullptr) {
+        plan->test1.assign(static_cast<size_t>(plan->scratch), nullptr);
+        pattern_cells_put(*unit.test1, plan->test1.data(), plan->scratch);
+    }
     auto t = std::make_unique<PlanTables>();
     if (s.afar) motion_of(plan->pattern_a, &t->past.a);
     bool work_a_ready = false;
@@ -268,12 +278,15 @@ UnitPlan* unit_plan_new(const SearchSettings& s, const SearchUnit& unit) {
 }
 
 void unit_plan_free(UnitPlan* plan) {
-    for (CellTable* table : {&plan->pattern_a, &plan->work_a, &plan->test1}) {
-        cells_clear(LAYER_ALL, table->bucket, N);
+    // The scratch tables hold cells in their first plan->scratch buckets only.
+    cells_clear(LAYER_ALL, plan->pattern_a.bucket, N);
+    for (std::vector<Cell*>* table : {&plan->work_a, &plan->test1}) {
+        if (!table->empty()) cells_clear(LAYER_ALL, table->data(), plan->scratch);
     }
     for (const std::unique_ptr<PhaseWork>& w : plan->phases) {
-        for (CellTable* table : {&w->pattern_b, &w->contacts, &w->work_b, &w->test2}) {
-            cells_clear(LAYER_ALL, table->bucket, N);
+        for (CellTable* table : {&w->pattern_b, &w->contacts}) cells_clear(LAYER_ALL, table->bucket, N);
+        for (std::vector<Cell*>* table : {&w->work_b, &w->test2}) {
+            if (!table->empty()) cells_clear(LAYER_ALL, table->data(), plan->scratch);
         }
     }
     delete plan;
@@ -312,10 +325,10 @@ bool unit_piece_run(const SearchSettings& s, const UnitPlan& plan, int64_t first
         c.pattern_b = const_cast<Cell**>(w.pattern_b.bucket);
         c.contacts = const_cast<Cell**>(w.contacts.bucket);
         c.result = t.result.bucket;
-        c.work_a = const_cast<Cell**>(plan.work_a.bucket);
-        c.work_b = const_cast<Cell**>(w.work_b.bucket);
-        c.test1 = plan.test1_given ? const_cast<Cell**>(plan.test1.bucket) : nullptr;
-        c.test2 = plan.test2_given ? const_cast<Cell**>(w.test2.bucket) : nullptr;
+        c.work_a = const_cast<Cell**>(plan.work_a.data());
+        c.work_b = const_cast<Cell**>(w.work_b.data());
+        c.test1 = plan.test1_given ? const_cast<Cell**>(plan.test1.data()) : nullptr;
+        c.test2 = plan.test2_given ? const_cast<Cell**>(w.test2.data()) : nullptr;
         c.scratch_buckets = plan.scratch;
         c.texts = &t.texts;
         c.key_scratch = &t.key_scratch;
