@@ -107,18 +107,37 @@ std::vector<GliderClass> unit_classes(const SearchSettings& s, const std::vector
     return glider_thirds(pair, s.depth, stop);
 }
 
-struct UnitResult {
-    bool done = false;
+// What a piece of a unit's classes gives: its lines, in order, or with
+// -summary its classes by outcome.
+struct PieceResult {
     std::string lines;
     int64_t classes = 0;
-    std::map<std::string, int64_t> outcomes;  // with -summary: classes by census
+    std::map<std::string, int64_t> outcomes;
 };
 
-// One unit's lines, in order, or with -summary its classes by outcome.
-void unit_lines(const SearchSettings& s, const std::vector<GliderClass>& classes, UnitResult* result) {
+// Classes a piece: at -gen 1000 with a census about a quarter of a second
+// of work, so a unit of many classes spreads over every thread while the
+// hand-out costs nothing beside the work.
+constexpr size_t PIECE_CLASSES = 256;
+
+// One unit as the threads see it: its classes once enumerated, then cut
+// into pieces that any thread may take, the results kept until the unit is
+// written. Guarded by the run's lock.
+struct UnitWork {
+    bool ready = false;  // classes enumerated in full (not cut short by a stop)
+    std::vector<GliderClass> classes;
+    size_t pieces = 0;  // ceil(classes / PIECE_CLASSES), once ready
+    size_t taken = 0;   // pieces handed out, in order
+    size_t done = 0;    // pieces finished
+    std::vector<PieceResult> results;  // one per piece
+};
+
+// Lines of classes [begin, end), in order.
+void piece_lines(const SearchSettings& s, const std::vector<GliderClass>& classes, size_t begin, size_t end,
+                 PieceResult* result) {
     std::string census;
-    for (const GliderClass& c : classes) {
-        const std::string line = glider_line(s, c, &census);
+    for (size_t i = begin; i < end; ++i) {
+        const std::string line = glider_line(s, classes[i], &census);
         if (line.empty()) continue;
         ++result->classes;
         if (s.summary) {
@@ -204,29 +223,65 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
     if (first > last) return SEARCH_DONE;
 
     const size_t count = static_cast<size_t>(last - first + 1);
-    std::vector<UnitResult> results(count);
+    std::vector<UnitWork> work(count);
     std::mutex lock;
-    std::condition_variable ready;
-    std::atomic<int64_t> next{first};
+    std::condition_variable changed;
+    // Under the lock: the next unit to enumerate, the first not yet written,
+    // and how many enumerations are under way.
+    int64_t next = first, written = first, enumerating = 0;
     const int threads = static_cast<int>(std::min<int64_t>(s.threads > 0 ? s.threads : search_processors(),
                                                             static_cast<int64_t>(count)));
+    // Units enumerated ahead of the writer: enough that no thread waits
+    // for work while one unit is written, few enough that memory follows
+    // the threads, not the run.
+    const int64_t window = 2 * static_cast<int64_t>(threads);
+    const auto stopped = [&] { return stop->load(std::memory_order_relaxed); };
     std::vector<std::thread> workers;
     for (int i = 0; i < threads; ++i) {
         workers.emplace_back([&] {
             SetThreadPriority(GetCurrentThread(), s.priority);
-            for (;;) {
-                const int64_t unit = next.fetch_add(1);
-                if (unit > last || stop->load(std::memory_order_relaxed)) break;
-                const std::vector<GliderClass> classes = unit_classes(s, pairs, unit, stop);
-                UnitResult result;
-                unit_lines(s, classes, &result);
-                result.done = !stop->load(std::memory_order_relaxed);
-                std::lock_guard<std::mutex> hold(lock);
-                results[static_cast<size_t>(unit - first)] = std::move(result);
-                ready.notify_all();
+            std::unique_lock<std::mutex> hold(lock);
+            while (!stopped()) {
+                // A piece of the earliest unit that has one, so units are
+                // finished in the order they are written.
+                UnitWork* unit = nullptr;
+                size_t piece = 0;
+                for (int64_t u = written; u < next && unit == nullptr; ++u) {
+                    UnitWork& w = work[static_cast<size_t>(u - first)];
+                    if (w.ready && w.taken < w.pieces) unit = &w, piece = w.taken++;
+                }
+                if (unit != nullptr) {
+                    hold.unlock();
+                    const size_t begin = piece * PIECE_CLASSES;
+                    PieceResult result;
+                    piece_lines(s, unit->classes, begin, std::min(begin + PIECE_CLASSES, unit->classes.size()),
+                                &result);
+                    hold.lock();
+                    unit->results[piece] = std::move(result);
+                    ++unit->done;
+                    changed.notify_all();
+                } else if (next <= last && next - written < window) {
+                    const int64_t u = next++;
+                    ++enumerating;
+                    hold.unlock();
+                    std::vector<GliderClass> classes = unit_classes(s, pairs, u, stop);
+                    hold.lock();
+                    --enumerating;
+                    if (!stopped()) {
+                        UnitWork& w = work[static_cast<size_t>(u - first)];
+                        w.classes = std::move(classes);
+                        w.pieces = (w.classes.size() + PIECE_CLASSES - 1) / PIECE_CLASSES;
+                        w.results.resize(w.pieces);
+                        w.ready = true;
+                    }
+                    changed.notify_all();
+                } else if (next > last && enumerating == 0) {
+                    break;  // every piece is handed out
+                } else {
+                    changed.wait(hold);
+                }
             }
-            std::lock_guard<std::mutex> hold(lock);
-            ready.notify_all();
+            changed.notify_all();
         });
     }
     // Written in unit order as they finish.
@@ -236,11 +291,12 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
     std::map<std::string, int64_t> outcomes;
     bool failed = false;
     for (int64_t unit = first; unit <= last && !failed; ++unit) {
-        UnitResult& result = results[static_cast<size_t>(unit - first)];
+        UnitWork& w = work[static_cast<size_t>(unit - first)];
+        std::vector<PieceResult> results;
         {
             std::unique_lock<std::mutex> hold(lock);
-            while (!result.done && !stop->load(std::memory_order_relaxed)) {
-                ready.wait_for(hold, std::chrono::milliseconds(200));
+            while (!(w.ready && w.done == w.pieces) && !stopped()) {
+                changed.wait_for(hold, std::chrono::milliseconds(200));
                 if (s.progress && Clock::now() - said >= std::chrono::seconds(1)) {
                     said = Clock::now();
                     fprintf(stderr, "quarrix: units %lld/%lld, %lld classes, %s elapsed\n",
@@ -249,18 +305,32 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
                             clock_text(std::chrono::duration<double>(said - start).count()).c_str());
                 }
             }
-            if (!result.done) break;
+            if (!(w.ready && w.done == w.pieces)) break;
+            results = std::move(w.results);
+            w.classes = std::vector<GliderClass>();
+            written = unit + 1;
+            changed.notify_all();
         }
-        sink_write(sink, result.lines.data(), result.lines.size());
+        int64_t unit_count = 0;
+        for (PieceResult& result : results) {
+            sink_write(sink, result.lines.data(), result.lines.size());
+            unit_count += result.classes;
+            for (const auto& [census, n] : result.outcomes) outcomes[census] += n;
+        }
         sink_flush(sink);
         failed = sink_failed(*sink);
         if (failed) break;
-        classes += result.classes;
-        for (const auto& [census, count] : result.outcomes) outcomes[census] += count;
-        result.outcomes.clear();
-        report->collisions += result.classes;
+        classes += unit_count;
+        report->collisions += unit_count;
         report->next_unit = unit + 1;
-        result.lines.clear();
+    }
+    if (failed || report->next_unit <= last) {
+        // The workers stop at their next hand-out; nothing more is written.
+        std::lock_guard<std::mutex> hold(lock);
+        next = last + 1;
+        written = last + 1;
+        for (UnitWork& w : work) w.taken = w.pieces;
+        changed.notify_all();
     }
     for (std::thread& t : workers) t.join();
     if (failed) return SEARCH_WRITE_FAILED;
