@@ -194,7 +194,7 @@ std::vector<GliderClass> glider_thirds(const GliderClass& pair, int32_t depth, c
             }
         }
     }
-    std::map<GliderForm, GliderClass, decltype(&glider_form_less)> found(&glider_form_less);
+    std::vector<GliderClass> found;
     std::vector<LivePoint> all, apart;
     for (const auto& [id, touch] : thirds) {
         if (stop->load(std::memory_order_relaxed)) break;
@@ -232,10 +232,13 @@ std::vector<GliderClass> glider_thirds(const GliderClass& pair, int32_t depth, c
             every = !same_cells(all, apart);
         }
         if (!every) continue;
-        GliderClass c = glider_class_of({two[0], two[1], third});
-        found.emplace(c.form, std::move(c));
+        found.push_back(glider_class_of({two[0], two[1], third}));
     }
-    std::vector<GliderClass> out;
-    for (auto& entry : found) out.push_back(std::move(entry.second));
-    return out;
+    // A pair that is its own mirror image meets one class from two sides.
+    const auto form_less = [](const GliderClass& a, const GliderClass& b) { return glider_form_less(a.form, b.form); };
+    std::sort(found.begin(), found.end(), form_less);
+    found.erase(std::unique(found.begin(), found.end(),
+                            [&](const GliderClass& a, const GliderClass& b) { return !form_less(a, b); }),
+                found.end());
+    return found;
 }
