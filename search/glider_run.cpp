@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "census.h"
+#include "census_summary.h"
 #include "layer_period.h"
 #include "output_sink.h"
 #include "pattern_text.h"
@@ -112,7 +112,7 @@ std::vector<GliderClass> unit_classes(const SearchSettings& s, const std::vector
 struct PieceResult {
     std::string lines;
     int64_t classes = 0;
-    std::map<std::string, int64_t> outcomes;
+    CensusSummary outcomes;  // with -summary
 };
 
 // Classes a piece: at -gen 1000 with a census about a quarter of a second
@@ -141,26 +141,11 @@ void piece_lines(const SearchSettings& s, const std::vector<GliderClass>& classe
         if (line.empty()) continue;
         ++result->classes;
         if (s.summary) {
-            ++result->outcomes[census];
+            summary_add(&result->outcomes, census);
         } else {
             result->lines += line;
         }
     }
-}
-
-// The summary: classes per outcome, most frequent first, then the total.
-void write_summary(OutputSink* sink, const std::map<std::string, int64_t>& outcomes, int64_t total) {
-    std::vector<std::pair<int64_t, std::string>> order;
-    for (const auto& [census, count] : outcomes) order.push_back({-count, census});
-    std::sort(order.begin(), order.end());
-    for (const auto& [count, census] : order) {
-        sink_int(sink, -count);
-        sink_putc(sink, ' ');
-        sink_puts(sink, census.c_str());
-        sink_putc(sink, '\n');
-    }
-    sink_int(sink, total);
-    sink_puts(sink, " total\n");
 }
 
 std::string clock_text(double seconds) {
@@ -288,7 +273,7 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
     const Clock::time_point start = Clock::now();
     Clock::time_point said = start;
     int64_t classes = 0;
-    std::map<std::string, int64_t> outcomes;
+    CensusSummary outcomes;
     bool failed = false;
     for (int64_t unit = first; unit <= last && !failed; ++unit) {
         UnitWork& w = work[static_cast<size_t>(unit - first)];
@@ -315,7 +300,7 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
         for (PieceResult& result : results) {
             sink_write(sink, result.lines.data(), result.lines.size());
             unit_count += result.classes;
-            for (const auto& [census, n] : result.outcomes) outcomes[census] += n;
+            summary_merge(&outcomes, result.outcomes);
         }
         sink_flush(sink);
         failed = sink_failed(*sink);
@@ -336,7 +321,7 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
     if (failed) return SEARCH_WRITE_FAILED;
     if (report->next_unit <= last) return SEARCH_STOPPED;
     if (s.summary) {
-        write_summary(sink, outcomes, classes);
+        summary_write(sink, outcomes);
         sink_flush(sink);
         if (sink_failed(*sink)) return SEARCH_WRITE_FAILED;
     }

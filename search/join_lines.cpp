@@ -1,7 +1,9 @@
 #include "join_lines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "distinct_stage.h"
 
@@ -47,8 +49,28 @@ bool join_line_key(const std::string& line, LineKey* key, size_t* field_at) {
     return true;
 }
 
-JoinEnd join_lines(FILE* in, OutputSink* sink, bool keep_key, JoinReport* report) {
+bool join_line_census(const std::string& line, std::string* census) {
+    // Pattern line, remainder, population, ending, census: the census is
+    // the fifth field, and unlike -where's fields and the key it holds no
+    // "=".
+    size_t at = 0;
+    for (int field = 0; field < 4; ++field) {
+        at = line.find(' ', at);
+        if (at == std::string::npos) return false;
+        ++at;
+    }
+    const size_t end = std::min(line.find(' ', at), line.size());
+    if (end == at) return false;
+    const std::string_view text(line.data() + at, end - at);
+    if (text.find('=') != std::string_view::npos) return false;
+    census->assign(text);
+    return true;
+}
+
+JoinEnd join_lines(FILE* in, OutputSink* sink, JoinOutput output, JoinReport* report) {
     DistinctStage stage;
+    CensusSummary summary;
+    std::string census;
     std::string line;
     char* buffer = nullptr;
     size_t capacity = 0;
@@ -61,7 +83,15 @@ JoinEnd join_lines(FILE* in, OutputSink* sink, bool keep_key, JoinReport* report
             end = JOIN_NO_KEY;
             break;
         }
-        if (!keep_key) line.resize(field_at);
+        if (output == JOIN_SUMMARY) {
+            if (!join_line_census(line, &census)) {
+                end = JOIN_NO_CENSUS;
+                break;
+            }
+            if (stage.seen.insert(key).second) summary_add(&summary, census);
+            continue;
+        }
+        if (output == JOIN_LINES) line.resize(field_at);
         line.push_back('\n');
         distinct_write(&stage, sink, line.data(), line.size(), &key, 1);
         if (sink_failed(*sink)) {
@@ -74,7 +104,8 @@ JoinEnd join_lines(FILE* in, OutputSink* sink, bool keep_key, JoinReport* report
         end = JOIN_READ_FAILED;
     }
     free(buffer);
+    if (end == JOIN_DONE && output == JOIN_SUMMARY) summary_write(sink, summary);
     sink_flush(sink);
-    if (end != JOIN_NO_KEY && sink_failed(*sink)) end = JOIN_WRITE_FAILED;
+    if ((end == JOIN_DONE || end == JOIN_READ_FAILED) && sink_failed(*sink)) end = JOIN_WRITE_FAILED;
     return end;
 }

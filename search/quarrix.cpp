@@ -63,6 +63,13 @@ int say_stopped(const SearchSettings& settings, const SearchReport& report) {
     PatternError error;
     if (last == 0 && !search_count_units(settings, &last, &error)) last = 0;
     fprintf(stderr, "quarrix: stopped by %s", signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    if (settings.summary) {
+        // Nothing is out: the summary waits for the last unit.
+        fputs("; -summary writes at the end only, and nothing is written: to split the run, run its parts "
+              "with -census -key in place of -summary and join their lines with quarrix -join -summary\n",
+              stderr);
+        return 128 + signal;
+    }
     if (report.next_unit > report.first_unit) {
         fprintf(stderr, "; units %lld to %lld are written", static_cast<long long>(report.first_unit),
                 static_cast<long long>(report.next_unit - 1));
@@ -113,11 +120,16 @@ int run_join(const SearchSettings& settings) {
     }
     OutputSink out = sink_to_file(stdout);
     JoinReport report;
-    switch (join_lines(stdin, &out, settings.format.key, &report)) {
+    const JoinOutput output = settings.summary ? JOIN_SUMMARY : settings.format.key ? JOIN_LINES_AND_KEYS : JOIN_LINES;
+    switch (join_lines(stdin, &out, output, &report)) {
         case JOIN_NO_KEY:
             output_finish();
             fail(1, "standard input line %llu has no key field: join the lines of runs made with -key",
                  static_cast<unsigned long long>(report.line));
+        case JOIN_NO_CENSUS:
+            output_finish();
+            fail(1, "standard input line %llu has no census field: join for a summary the lines of runs made "
+                 "with -census -key", static_cast<unsigned long long>(report.line));
         case JOIN_READ_FAILED:
             output_finish();
             fail(1, "error reading standard input: %s", strerror(report.error));

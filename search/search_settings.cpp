@@ -75,7 +75,8 @@ const char USAGE[] =
     "                  every glider takes part by then [618: every third glider of\n"
     "                  the published enumeration]\n"
     "  -summary        with -gliders and -gen: instead of the lines, the classes\n"
-    "                  per outcome (census), most frequent first, and the total\n"
+    "                  per outcome (census), most frequent first, and the total;\n"
+    "                  with -join, the same of the joined lines (made with -census)\n"
     "  -classify FILE  the class key of each collision of gliders in FILE (any\n"
     "                  pattern file, or RLE bodies one per line), or why it is none\n"
     "  -prio n         thread priority: -15 idle .. 0 normal .. 15 time-critical [-15]\n"
@@ -333,6 +334,15 @@ bool search_settings_finish(SearchSettings* settings, SettingsError* error) {
         return option_refuse(error,
                              "option \"-distinct\" with \"%s\" needs \"-key\": run every part with -distinct -key "
                              "and join their outputs, in unit order, with quarrix -join",
+                             settings->shards != 0 ? "-shard" : "-units");
+    }
+    // A summary of a part counts that part only; the parts' lines, joined,
+    // are counted once.
+    if (settings->summary && part) {
+        return option_refuse(error,
+                             "option \"-summary\" with \"%s\" would count one part only: run every part with "
+                             "-census -key in place of -summary and join their lines, in unit order, with "
+                             "quarrix -join -summary",
                              settings->shards != 0 ? "-shard" : "-units");
     }
     int64_t eval_gen = settings->eval_gen;

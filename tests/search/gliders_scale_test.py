@@ -54,6 +54,22 @@ def main():
     check(status == 0 and out == whole, "-progress changed standard output")
     check(re.search(rb"quarrix: done: units 78/78, \d+ classes", err) is not None, "-progress: no final line")
 
+    # A summary of the parts: their lines, joined.
+    summary = [*SEARCH[:-1], "-gen", "100", "-summary"]
+    whole_summary = subprocess.run([quarrix, *summary], capture_output=True).stdout
+    parts = b"".join(run(quarrix, "-gen", "100", "-census", "-shard", f"{k}/4")[1] for k in range(1, 5))
+    joined = subprocess.run([quarrix, "-join", "-summary"], input=parts, capture_output=True).stdout
+    check(whole_summary.endswith(b" total\n") and joined == whole_summary,
+          "the shards' lines joined with -join -summary differ from the whole run's -summary")
+    child = subprocess.Popen([quarrix, *summary, "-depth", "100", "-threads", "1"], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+    time.sleep(0.5)
+    child.send_signal(signal.SIGINT)
+    out, err = child.communicate(timeout=60)
+    if child.returncode != 0:
+        check(child.returncode == 130 and out == b"" and b"nothing is written" in err
+              and b"quarrix -join -summary" in err, f"a stopped -summary run: {child.returncode} {err!r}")
+
     with tempfile.TemporaryDirectory() as tmp:
         out_path = os.path.join(tmp, "out")
         with open(out_path, "wb") as out:
