@@ -113,7 +113,7 @@ std::string glider_classify_cells(const std::vector<LivePoint>& cells, int32_t d
     GliderSet from_first;
     for (const Glider& g : set) from_first.push_back(glider_shifted(g, first));
     const std::string k = std::to_string(set.size());
-    if (!glider_set_all_take_part(from_first, static_cast<int64_t>(depth) + 1)) {
+    if (!glider_set_all_take_part(from_first, glider_take_part_horizon(depth))) {
         return "refused: fewer than " + k + " taking part";
     }
     return "key=" + collision_key_text(glider_form_key(glider_set_form(set))) + " gliders=" + k;

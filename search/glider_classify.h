@@ -15,8 +15,8 @@
 // or there are fewer than two, "a glider not from afar" when two gliders of
 // different directions touched before generation 0 or gliders flying side
 // by side interact, "no contact" when no two gliders ever touch, and "fewer
-// than K taking part" when a glider changes nothing by -depth + 1
-// generations after the first contact.
+// than K taking part" when a glider changes nothing by -depth + 9
+// generations after the first contact (glider_take_part_horizon).
 #pragma once
 
 #include <string>

@@ -157,7 +157,7 @@ bool glider_set_all_take_part(const GliderSet& set, int64_t horizon) {
 
 std::vector<GliderClass> glider_thirds(const GliderClass& pair, int32_t depth, const std::atomic<bool>* stop) {
     const GliderSet& two = pair.set;
-    const int64_t horizon = static_cast<int64_t>(depth) + 1;
+    const int64_t horizon = glider_take_part_horizon(depth);
     // The first two's evolution from their first contact, generation 0, on.
     std::vector<std::vector<LivePoint>> evolution(static_cast<size_t>(horizon) + 1);
     evolution[0].clear();

@@ -20,6 +20,19 @@
 
 #include "glider_set.h"
 
+// How long after the depth every glider has to change the evolution: a
+// glider touching what the others became at the depth itself meets it at
+// 2 cells, and moving a cell every period it strikes within two periods,
+// where nothing changes at the very next generation. A glider that only
+// grazes the others and strikes something much later is another depth's.
+inline constexpr int64_t GLIDER_STRIKE = 8;
+
+// The generation after the first contact by which every glider of a set
+// of depth `depth` takes part.
+inline int64_t glider_take_part_horizon(int32_t depth) {
+    return static_cast<int64_t>(depth) + 1 + GLIDER_STRIKE;
+}
+
 struct GliderClass {
     GliderForm form;   // the canonical form
     GliderSet set;     // glider_set_of_form(form): first contact at generation 0
@@ -45,6 +58,6 @@ bool glider_set_all_take_part(const GliderSet& set, int64_t horizon);
 // The classes of three gliders whose owner is `pair` (a class of
 // glider_pairs), the third touching the first two's evolution within
 // `depth` generations after the first contact, each glider taking part by
-// generation depth + 1; sorted by form. Stops early, with what it has,
+// glider_take_part_horizon(depth); sorted by form. Stops early, with what it has,
 // when *stop becomes true.
 std::vector<GliderClass> glider_thirds(const GliderClass& pair, int32_t depth, const std::atomic<bool>* stop);

@@ -139,9 +139,9 @@ TEST(GliderCollisions, OracleOnRandomClassesOfThree) {
             for (const Glider& g : set) EXPECT_TRUE(same(stepped(at(g, t - 1)), at(g, t)));
         }
         EXPECT_TRUE(glider_set_from_afar(set, 0));
-        const Cells state = glider_set_state(set, 0, DEPTH + 1);
-        EXPECT_TRUE(same(state, plain_state(set, DEPTH + 1)));
-        EXPECT_TRUE(plain_all_take_part(set, DEPTH + 1));
+        const Cells state = glider_set_state(set, 0, glider_take_part_horizon(DEPTH));
+        EXPECT_TRUE(same(state, plain_state(set, glider_take_part_horizon(DEPTH))));
+        EXPECT_TRUE(plain_all_take_part(set, glider_take_part_horizon(DEPTH)));
     }
 }
 
@@ -174,7 +174,7 @@ TEST(GliderCollisions, EveryCollisionOfThreeIsFoundOnce) {
             touches = touch(pair, at(from_first[c], t));
             pair = stepped(pair);
         }
-        if (!touches || !plain_all_take_part(from_first, DEPTH + 1)) {
+        if (!touches || !plain_all_take_part(from_first, glider_take_part_horizon(DEPTH))) {
             EXPECT_EQ(found.count(glider_set_form(set)), 0u) << i;
             continue;
         }
@@ -187,7 +187,7 @@ TEST(GliderCollisions, EveryCollisionOfThreeIsFoundOnce) {
 TEST(GliderCollisions, NamedCases) {
     const std::vector<GliderClass> pairs = glider_pairs();
     std::atomic<bool> stop{false};
-    int pass_by_units = 0, three_at_once = 0, before_the_pair = 0;
+    int pass_by_units = 0, three_at_once = 0, before_the_pair = 0, late_strikes = 0;
     for (const GliderClass& pair : pairs) {
         const std::vector<GliderClass> thirds = glider_thirds(pair, DEPTH, &stop);
         // A third glider hitting two that would pass each other by.
@@ -201,10 +201,13 @@ TEST(GliderCollisions, NamedCases) {
                 }
             }
             three_at_once += first_pairs == 3;
+            // Touching at the depth, striking only some generations later.
+            late_strikes += !glider_set_all_take_part(c.set, DEPTH + 1);
         }
     }
     EXPECT_GT(pass_by_units, 0);
     EXPECT_GT(three_at_once, 0);
+    EXPECT_GT(late_strikes, 0);
     // A third glider hitting the first before the pair meets: found under
     // the pair it makes with the first, not under the pair.
     const GliderClass& pair = pairs[40];
@@ -219,7 +222,7 @@ TEST(GliderCollisions, NamedCases) {
             if (!glider_set_from_afar(set, c)) continue;
             GliderSet from_first;
             for (const Glider& g : set) from_first.push_back(glider_shifted(g, c));
-            if (!glider_set_all_take_part(from_first, depth + 1)) continue;
+            if (!glider_set_all_take_part(from_first, glider_take_part_horizon(depth))) continue;
             const GliderForm form = glider_set_form(set);
             for (const GliderClass& k : own) EXPECT_FALSE(same_form(k.form, form));
             const GliderClass first = glider_class_of({set[0], set[2]});
