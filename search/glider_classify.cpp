@@ -109,7 +109,21 @@ std::string glider_classify_cells(const std::vector<LivePoint>& cells, int32_t d
     if (first == CONTACT_NEVER) {
         return glider_set_from_afar(set, 0) ? "refused: no contact" : "refused: a glider not from afar";
     }
-    if (!glider_set_from_afar(set, 0)) return "refused: a glider not from afar";
+    if (!glider_set_from_afar(set, std::min<int64_t>(first, 0))) return "refused: a glider not from afar";
+    if (first < 0) {
+        // Gliders that touched before without a trace, as two passing each
+        // other by: run on from that first contact, the gliders met must be
+        // these, or what touched them there changed them.
+        std::vector<LivePoint> now = cells;
+        std::sort(now.begin(), now.end(), [](const LivePoint& a, const LivePoint& b) {
+            return a.x != b.x ? a.x < b.x : a.y < b.y;
+        });
+        const std::vector<LivePoint> run = glider_set_state(set, first, 0);
+        const auto same = [](const LivePoint& a, const LivePoint& b) { return a.x == b.x && a.y == b.y; };
+        if (!std::equal(now.begin(), now.end(), run.begin(), run.end(), same)) {
+            return "refused: a glider not from afar";
+        }
+    }
     GliderSet from_first;
     for (const Glider& g : set) from_first.push_back(glider_shifted(g, first));
     const std::string k = std::to_string(set.size());

@@ -12,9 +12,10 @@
 //
 // The pattern is taken as the gliders at generation 0. Its cells are split
 // into 8-connected parts; why is "not gliders" when a part is not a glider
-// or there are fewer than two, "a glider not from afar" when two gliders of
-// different directions touched before generation 0 or gliders flying side
-// by side interact, "no contact" when no two gliders ever touch, and "fewer
+// or there are fewer than two, "a glider not from afar" when gliders flying side
+// by side interact, or two gliders of different directions touched before
+// generation 0 and, run on from there, do not give these cells (two that
+// passed each other by without a trace came from afar all the same), "no contact" when no two gliders ever touch, and "fewer
 // than K taking part" when a glider changes nothing by -depth + 9
 // generations after the first contact (glider_take_part_horizon).
 #pragma once

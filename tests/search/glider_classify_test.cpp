@@ -49,15 +49,24 @@ TEST(GliderClassify, AClassFoundAnyWayItStandsHasItsKey) {
 
 TEST(GliderClassify, WhyNot) {
     const GliderClass pair = glider_pairs()[30];
-    // Two that pass each other by, seen after they touched: not from afar.
-    int passing = 0;
+    // Two that pass each other by, seen before they touch or after: they
+    // came from afar, and neither takes part. Two that met, seen as the
+    // gliders they would have been flying on alone, did not.
+    int passing = 0, met = 0;
     for (const GliderClass& c : glider_pairs()) {
-        if (glider_set_all_take_part(c.set, 100)) continue;
+        if (glider_set_all_take_part(c.set, 100)) {
+            Cells both = at(c.set[0], 30);
+            for (const LivePoint& p : at(c.set[1], 30)) both.push_back(p);
+            EXPECT_EQ(glider_classify_cells(both, DEPTH), "refused: a glider not from afar");
+            ++met;
+            continue;
+        }
         ++passing;
-        EXPECT_EQ(glider_classify_cells(at(c.set, 30), DEPTH), "refused: a glider not from afar");
+        EXPECT_EQ(glider_classify_cells(at(c.set, 30), DEPTH), "refused: fewer than 2 taking part");
         EXPECT_EQ(glider_classify_cells(at(c.set, -1), DEPTH), "refused: fewer than 2 taking part");
     }
     EXPECT_GT(passing, 0);
+    EXPECT_GT(met, 0);
     EXPECT_EQ(glider_classify_cells({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, DEPTH), "refused: not gliders");
     EXPECT_EQ(glider_classify_cells(at(Glider{1, 2, 0, 0}, 0), DEPTH), "refused: not gliders");
     // Side by side too close: they interact at once.
