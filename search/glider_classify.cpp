@@ -38,24 +38,60 @@ std::vector<std::vector<LivePoint>> parts_of(const std::vector<LivePoint>& cells
     return parts;
 }
 
-// Whether every line that is neither blank nor a comment is an RLE body.
-bool is_rle_list(const char* path) {
+// Whether the line is an RLE header, "x = m, y = n[, rule = ...]".
+bool is_rle_header(const std::string& line) {
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != 'x') return false;
+    at = line.find_first_not_of(" \t", at + 1);
+    return at != std::string::npos && line[at] == '=';
+}
+
+// Whether the line holds only what an RLE body of two states may: run
+// counts, b, o, $, ! and blanks.
+bool is_rle_body_text(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](unsigned char c) {
+        return std::isdigit(c) != 0 || c == 'b' || c == 'o' || c == '$' || c == '!' || c == ' ' || c == '\t';
+    });
+}
+
+// The RLE bodies of a collection file, in order, when every line that is
+// neither blank nor a "#" comment is an RLE body or header: a body a line
+// where no header comes first, and after a header the body of that RLE
+// document, on as many lines as it takes up to its "!". False, with
+// nothing read, for any other file.
+bool rle_collection(const char* path, std::vector<std::string>* bodies) {
     std::ifstream in(path);
-    std::string line;
-    bool any = false;
-    std::vector<LivePoint> cells;
+    std::string line, document;
+    bool in_document = false;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#' ||
             std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c) != 0; })) {
             continue;
         }
-        if (!rle_body_cells(line, &cells)) return false;
-        any = true;
+        if (is_rle_header(line)) {
+            if (in_document) bodies->push_back(document);
+            document.clear();
+            in_document = true;
+            continue;
+        }
+        if (!is_rle_body_text(line)) return false;
+        if (!in_document) {
+            bodies->push_back(line);
+            continue;
+        }
+        document += line;
+        if (line.find('!') != std::string::npos) {
+            bodies->push_back(document);
+            document.clear();
+            in_document = false;
+        }
     }
-    return any;
+    if (in_document) bodies->push_back(document);
+    return !bodies->empty();
 }
 
+// One answer line: the pattern's number, then the text.
 void write_line(OutputSink* sink, int64_t number, const std::string& text) {
     sink_int(sink, number);
     sink_putc(sink, ' ');
@@ -136,14 +172,13 @@ std::string glider_classify_cells(const std::vector<LivePoint>& cells, int32_t d
 bool glider_classify_file(const SearchSettings& s, OutputSink* sink, PatternError* error) {
     PatternStream* stream = pattern_open(s.classify_file, error, s.notes);
     if (stream == nullptr) return false;
-    if (is_rle_list(s.classify_file)) {
+    std::vector<std::string> bodies;
+    if (rle_collection(s.classify_file, &bodies)) {
         pattern_close(stream);
-        std::ifstream in(s.classify_file);
-        std::string line;
         std::vector<LivePoint> cells;
         int64_t number = 0;
-        while (std::getline(in, line)) {
-            if (!rle_body_cells(line, &cells)) continue;
+        for (const std::string& body : bodies) {
+            if (!rle_body_cells(body, &cells)) continue;
             write_line(sink, ++number, glider_classify_cells(cells, s.depth));
         }
         return true;

@@ -1,11 +1,13 @@
 // -classify FILE: the class key of each collision of gliders in a file, so
 // that a collision met elsewhere can be looked up in -gliders 3's output.
 //
-// The file is any pattern file quarrix reads (pattern_read.h), or a list of
-// RLE bodies one per line ("bo$2bo$3o!", without headers), as collections
-// of collisions are often kept: a file whose every line that is neither
-// blank nor a "#" comment is an RLE body is read as such a list. Each
-// pattern gets one line, numbered from 1:
+// The file is any pattern file quarrix reads (pattern_read.h), or a
+// collection as collisions are often kept: RLE bodies one per line
+// ("bo$2bo$3o!", without headers), or RLE documents one after another
+// (each a header "x = ..." and its body, over as many lines as it takes).
+// A file whose every line that is neither blank nor a "#" comment is an
+// RLE body or header is read as such a collection. Each pattern gets one
+// line, numbered from 1:
 //
 //     N key=<32 hex digits> gliders=K         a collision of K gliders
 //     N refused: <why>                         anything else
