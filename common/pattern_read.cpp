@@ -12,6 +12,7 @@
 
 #include "decimal_scan.h"
 #include "fatal.h"
+#include "held_files.h"
 #include "read_life.h"
 #include "read_line.h"
 #include "read_plaintext.h"
@@ -300,12 +301,12 @@ bool check_text(PatternStream* s, PatternError* error) {
 
 }  // namespace
 
-PatternStream* pattern_open(const char* path, PatternError* error, PatternNotes* notes) {
+PatternStream* pattern_open(const char* path, PatternError* error, PatternNotes* notes, const HeldFiles* held) {
     if (path == nullptr) {
         *error = {PATTERN_NO_FILE, "No files given"};
         return nullptr;
     }
-    FILE* file = fopen(path, "r");
+    FILE* file = held_file_open(held, path);
     if (file == nullptr) {
         *error = {PATTERN_CANT_OPEN, std::string("Can't open ") + path + ": " + strerror(errno)};
         return nullptr;
@@ -376,8 +377,9 @@ void pattern_close(PatternStream* stream) {
     delete stream;
 }
 
-bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* error, PatternNotes* notes) {
-    PatternStream* stream = pattern_open(path, error, notes);
+bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* error, PatternNotes* notes,
+                        const HeldFiles* held) {
+    PatternStream* stream = pattern_open(path, error, notes, held);
     if (stream == nullptr) {
         // The table is emptied also when there is nothing to read it from.
         cells_clear(LAYER_ALL, table, n);

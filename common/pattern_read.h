@@ -95,6 +95,7 @@ enum PatternFormat {
 };
 
 struct PatternNotes;
+struct HeldFiles;
 
 // An open pattern file between two calls of pattern_next. Made by
 // pattern_open, freed by pattern_close, whatever pattern_next returned.
@@ -133,7 +134,9 @@ enum PatternRead {
 //    pattern file" (on one line).
 // Here and below, error is never null and is only written on failure. The
 // stream's notes (pattern_next) go to `notes`; null drops them.
-PatternStream* pattern_open(const char* path, PatternError* error, PatternNotes* notes = nullptr);
+// A path `held` holds (held_files.h) is read from its held bytes.
+PatternStream* pattern_open(const char* path, PatternError* error, PatternNotes* notes = nullptr,
+                            const HeldFiles* held = nullptr);
 
 // Empties the whole table (every layer), then reads the next pattern of the
 // stream into layer 1, every cell with value 1. A coordinate beyond
@@ -164,7 +167,7 @@ void pattern_close(PatternStream* stream);
 // file holds none): open, next, close. False with *error set, and the table
 // empty, on failure. Notes go to `notes`, as with pattern_open.
 bool pattern_read_first(const char* path, Cell* table[], int n, PatternError* error,
-                        PatternNotes* notes = nullptr);
+                        PatternNotes* notes = nullptr, const HeldFiles* held = nullptr);
 
 // Where a program's reader notes go, kept by the program for its whole run
 // and lent to every stream it opens: each distinct note is said once however

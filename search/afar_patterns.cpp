@@ -12,7 +12,7 @@ AfarCheck afar_patterns_check(const SearchSettings& s, std::string* refusal, Pat
     CellTable* table = new CellTable{};
     AfarCheck check = AFAR_PATTERNS_OK;
     for (int i = 0; i < 2 && check == AFAR_PATTERNS_OK; ++i) {
-        PatternStream* stream = pattern_open(paths[i], error);
+        PatternStream* stream = pattern_open(paths[i], error, nullptr, s.held);
         if (stream == nullptr) check = AFAR_READ_FAILED;
         PatternRead read = PATTERN_GOT;
         std::vector<LivePoint> cells;

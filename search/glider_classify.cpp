@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <set>
 #include <utility>
 
 #include "glider_collisions.h"
+#include "held_files.h"
 #include "live_cells.h"
 
 namespace {
@@ -38,6 +38,14 @@ std::vector<std::vector<LivePoint>> parts_of(const std::vector<LivePoint>& cells
     return parts;
 }
 
+// The next line of `in` into *line, without its newline; false at the end.
+bool read_text_line(FILE* in, std::string* line) {
+    line->clear();
+    int c;
+    while ((c = getc(in)) != EOF && c != '\n') line->push_back(static_cast<char>(c));
+    return c == '\n' || !line->empty();
+}
+
 // Whether the line is an RLE header, "x = m, y = n[, rule = ...]".
 bool is_rle_header(const std::string& line) {
     size_t at = line.find_first_not_of(" \t");
@@ -59,11 +67,13 @@ bool is_rle_body_text(const std::string& line) {
 // where no header comes first, and after a header the body of that RLE
 // document, on as many lines as it takes up to its "!". False, with
 // nothing read, for any other file.
-bool rle_collection(const char* path, std::vector<std::string>* bodies) {
-    std::ifstream in(path);
+bool rle_collection(const char* path, const HeldFiles* held, std::vector<std::string>* bodies) {
+    FILE* in = held_file_open(held, path);
+    if (in == nullptr) return false;
     std::string line, document;
     bool in_document = false;
-    while (std::getline(in, line)) {
+    bool collection = true;
+    while (collection && read_text_line(in, &line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#' ||
             std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c) != 0; })) {
@@ -75,7 +85,10 @@ bool rle_collection(const char* path, std::vector<std::string>* bodies) {
             in_document = true;
             continue;
         }
-        if (!is_rle_body_text(line)) return false;
+        if (!is_rle_body_text(line)) {
+            collection = false;
+            break;
+        }
         if (!in_document) {
             bodies->push_back(line);
             continue;
@@ -86,6 +99,11 @@ bool rle_collection(const char* path, std::vector<std::string>* bodies) {
             document.clear();
             in_document = false;
         }
+    }
+    fclose(in);
+    if (!collection) {
+        bodies->clear();
+        return false;
     }
     if (in_document) bodies->push_back(document);
     return !bodies->empty();
@@ -170,10 +188,10 @@ std::string glider_classify_cells(const std::vector<LivePoint>& cells, int32_t d
 }
 
 bool glider_classify_file(const SearchSettings& s, OutputSink* sink, PatternError* error) {
-    PatternStream* stream = pattern_open(s.classify_file, error, s.notes);
+    PatternStream* stream = pattern_open(s.classify_file, error, s.notes, s.held);
     if (stream == nullptr) return false;
     std::vector<std::string> bodies;
-    if (rle_collection(s.classify_file, &bodies)) {
+    if (rle_collection(s.classify_file, s.held, &bodies)) {
         pattern_close(stream);
         std::vector<LivePoint> cells;
         int64_t number = 0;

@@ -25,6 +25,7 @@
 #include "fatal.h"
 #include "glider_classify.h"
 #include "glider_run.h"
+#include "held_files.h"
 #include "join_lines.h"
 #include "pattern_text.h"
 #include "search_run.h"
@@ -173,6 +174,18 @@ int main(int argc, char** argv) {
     if (!search_settings_finish(&settings, &error)) refuse_command_line(error);
     PatternNotes notes;
     settings.notes = &notes;
+    // Pipes and /dev/stdin read once, here: the run reads its files more
+    // than once.
+    HeldFiles held;
+    {
+        PatternError read_error;
+        if (!held_files_read({settings.file_a, settings.file_b, settings.test1_file, settings.test2_file,
+                              settings.classify_file},
+                             &held, &read_error)) {
+            pattern_error_exit(read_error);
+        }
+    }
+    settings.held = &held;
     if (settings.unit_last != 0 && settings.gliders == 0) {
         // -units past the last unit is refused: the run needs its unit count.
         int64_t units = 0;

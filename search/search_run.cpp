@@ -478,7 +478,7 @@ bool search_count_units(const SearchSettings& s, int64_t* units, PatternError* e
     CellTable* table = new CellTable{};
     bool ok = true;
     for (int i = 0; i < 2 && ok; ++i) {
-        PatternStream* stream = pattern_open(paths[i], error, s.notes);
+        PatternStream* stream = pattern_open(paths[i], error, s.notes, s.held);
         ok = stream != nullptr;
         PatternRead read = PATTERN_GOT;
         while (ok && (read = pattern_next(stream, table->bucket, N, error)) == PATTERN_GOT) ++counts[i];
@@ -526,11 +526,11 @@ SearchEnd search_run(const SearchSettings& s, OutputSink* sink, const std::atomi
         return read == PATTERN_GOT;
     };
     int64_t number = 0;  // units met so far
-    PatternStream* stream_a = go_on ? pattern_open(s.file_a, &report->error, s.notes) : nullptr;
+    PatternStream* stream_a = go_on ? pattern_open(s.file_a, &report->error, s.notes, s.held) : nullptr;
     read_failed = go_on && stream_a == nullptr;
     for (int64_t a_index = 1; go_on && !read_failed && next(stream_a); ++a_index) {
         auto a = std::make_shared<const PatternCells>(pattern_cells_take(table->bucket, N));
-        PatternStream* stream_b = pattern_open(s.file_b, &report->error, s.notes);
+        PatternStream* stream_b = pattern_open(s.file_b, &report->error, s.notes, s.held);
         read_failed = stream_b == nullptr;
         for (int64_t b_index = 1; go_on && !read_failed && next(stream_b); ++b_index) {
             ++number;
@@ -545,7 +545,7 @@ SearchEnd search_run(const SearchSettings& s, OutputSink* sink, const std::atomi
             // The test patterns are read afresh for every B, as they are used.
             for (auto [path, kept] : {std::pair{s.test1_file, &job.test1}, std::pair{s.test2_file, &job.test2}}) {
                 if (path == nullptr || read_failed) continue;
-                read_failed = !pattern_read_first(path, table->bucket, N, &report->error, s.notes);
+                read_failed = !pattern_read_first(path, table->bucket, N, &report->error, s.notes, s.held);
                 *kept = std::make_shared<const PatternCells>(pattern_cells_take(table->bucket, N));
             }
             if (read_failed) break;

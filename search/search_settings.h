@@ -13,6 +13,7 @@
 #include "option_table.h"
 #include "report_result.h"
 
+struct HeldFiles;
 struct PatternNotes;
 
 // The default -depth: every third glider of the published three-glider
@@ -59,6 +60,9 @@ struct SearchSettings {
     // Where the readers' notes on the pattern files go (pattern_read.h),
     // lent by the program; null drops them. Not an option.
     PatternNotes* notes = nullptr;
+    // The pattern files that can be read only once, held whole for the run
+    // (held_files.h); lent by the program like the notes. Null: none.
+    const HeldFiles* held = nullptr;
     bool join = false;                 // -join: join the lines of split -key runs (join_lines.h)
 };
 

@@ -32,6 +32,7 @@ printf '.O\n..O\nOOO\n' > o_picture.txt
 printf 'x = 3, y = 3\n.*.\n..*\n***\n' > rle_picture.rle
 printf '#N nothing\n#C here\n' > comments.txt
 printf '*\n' > cell.txt
+printf '**!**!\n.*!..*!***!\n' > two.txt
 printf '%s\n' ........................*........... ......................*.*........... \
     ............**......**............** ...........*...*....**............** \
     **........*.....*...**.............. **........*...*.**....*.*........... \
@@ -129,6 +130,9 @@ q_join_no_key~"$Q" -pat block.txt glider.txt -tc 1 6 | "$Q" -join~1~stderr~^quar
 q_summary_shard~"$Q" -gliders 2 -gen 100 -summary -shard 1/2~2~stderr~^quarrix: option "-summary" with "-shard" would count one part only: run every part with -census -key in place of -summary and join their lines, in unit order, with quarrix -join -summary$~
 q_summary_units~"$Q" -gliders 2 -gen 100 -summary -units 1 9~2~stderr~^quarrix: option "-summary" with "-units" would count one part only~
 q_join_summary_no_census~"$Q" -gliders 2 -gen 100 -key | "$Q" -join -summary~1~stderr~^quarrix: standard input line 1 has no census field: join for a summary the lines of runs made with -census -key$~
+q_pipe_as_b~cat glider.txt | "$Q" -threads 1 -pat two.txt /dev/stdin -tc 1 6 | cmp - <("$Q" -threads 1 -pat two.txt glider.txt -tc 1 6) && echo same~0~stdout~^same$~
+q_pipe_as_a_afar~cat block.txt | "$Q" -pat /dev/stdin glider.txt -afar -tc 1 4 | cmp - <("$Q" -pat block.txt glider.txt -afar -tc 1 4) && echo same~0~stdout~^same$~
+q_pipes_with_units_and_test1~"$Q" -pat two.txt <(cat glider.txt) -tc 1 6 -gen 50 -del1 -test1 <(cat block.txt) -units 1 2 | cmp - <("$Q" -pat two.txt glider.txt -tc 1 6 -gen 50 -del1 -test1 block.txt -units 1 2) && echo same~0~stdout~^same$~
 q_join_with_pat~"$Q" -join -pat block.txt glider.txt < block.txt~2~stderr~^quarrix: option "-join" reads report lines on standard input and takes no "-pat"$~
 q_long_line_out_of_memory~{ printf '.*!..*!***!\n'; head -c 50000000 /dev/zero | tr '\0' .; } | (ulimit -v 40000; "$Q" -threads 1 -pat /dev/stdin glider.txt)~1~stderr~^quarrix: out of memory$~whole
 q_sigint_in_write~mkfifo pipe; (exec 3< pipe; sleep 2; cat <&3 > /dev/null) & "$Q" -threads 1 -pat many.txt glider.txt -tc 1 6 -gen 100 > pipe & q=$!; sleep 0.5; kill -INT $q; wait $q~130~stderr~^quarrix: stopped by SIGINT; units 1 to [0-9]+ are written; to go on, run the same command with -units [0-9]+ 20000 and append its output$~
