@@ -9,12 +9,15 @@ shards 1..n for several n, -units slices, several thread counts, a run
 stopped by SIGINT or SIGTERM and continued as its message says, a shard
 stopped while its write to a full pipe waits and continued likewise, and
 -progress (standard error only). With --parallel, the README's GNU parallel
-recipe runs the shards as 4 local jobs; it exits 77 (skipped) when GNU
-parallel is not installed.
+recipes run the shards as local jobs: kept in order on standard output, and
+each into a file of its own, interrupted by SIGINT as Ctrl-C does and
+resumed from the job log; it exits 77 (skipped) when GNU parallel is not
+installed.
 """
 
 import os
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -148,6 +151,57 @@ def test_parallel(quarrix, whole):
           f"GNU parallel's shards differ from the whole run: {done.stderr.decode()}")
 
 
+# Deeper than SEARCH, so that each of the shards runs long enough to be
+# caught by the interruption.
+DEEP = [*SEARCH[:-1], "3000"]
+RESUME_SHARDS = 16
+
+
+def log_rows(path):
+    """The job log's rows of ended jobs: sequence number -> the row's fields."""
+    if not os.path.exists(path):
+        return {}
+    with open(path) as log:
+        rows = [line.rstrip("\n").split("\t") for line in log.readlines()[1:]]
+    return {int(row[0]): row for row in rows if row and row[0].isdigit()}
+
+
+def test_parallel_resume(quarrix):
+    """Ctrl-C under GNU parallel, then --resume-failed: the shards' files joined are the whole run."""
+    whole = subprocess.run([quarrix, *DEEP, "-threads", "1"], capture_output=True).stdout
+    with tempfile.TemporaryDirectory() as tmp:
+        log = os.path.join(tmp, "shards.log")
+        command = ["parallel", "--will-cite", "-j", "2", "--joblog", log, "--resume-failed",
+                   " ".join(map(shlex.quote, [quarrix, *DEEP, "-threads", "1", "-shard", f"{{}}/{RESUME_SHARDS}"]))
+                   + " > " + shlex.quote(tmp) + "/found.{}.txt",
+                   ":::", *map(str, range(1, RESUME_SHARDS + 1))]
+        # Its own process group, signalled whole as a terminal's Ctrl-C is.
+        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+        deadline = time.time() + 60
+        while not log_rows(log) and child.poll() is None and time.time() < deadline:
+            time.sleep(0.005)
+        if child.poll() is None:
+            os.killpg(child.pid, signal.SIGINT)
+        child.communicate(timeout=60)
+        kept = {seq: row for seq, row in log_rows(log).items() if row[6] == "0"}
+        if len(kept) == RESUME_SHARDS:
+            print("note: every shard ended before SIGINT arrived; the resume runs none")
+        check(bool(kept), "GNU parallel: no shard ended before SIGINT")
+        again = subprocess.run(command, capture_output=True)
+        check(again.returncode == 0, f"GNU parallel, resumed: status {again.returncode}: {again.stderr.decode()}")
+        rows = log_rows(log)
+        check(sorted(seq for seq, row in rows.items() if row[6] == "0") == list(range(1, RESUME_SHARDS + 1)),
+              f"GNU parallel, resumed: not every shard ended well: {rows!r}")
+        # The shards that ended before the interruption are not run again.
+        check(all(rows[seq][2] == row[2] for seq, row in kept.items()),
+              "GNU parallel, resumed: a shard that had ended was run again")
+        joined = b""
+        for k in range(1, RESUME_SHARDS + 1):
+            with open(os.path.join(tmp, f"found.{k}.txt"), "rb") as f:
+                joined += f.read()
+        check(joined == whole, "GNU parallel, interrupted and resumed: the shards joined differ from the whole run")
+
+
 def main():
     quarrix = os.path.abspath(sys.argv[1])
     status, whole, err = run(quarrix, "-threads", "1")
@@ -155,6 +209,7 @@ def main():
         sys.exit(f"the whole run failed: {err.decode()}")
     if "--parallel" in sys.argv[2:]:
         test_parallel(quarrix, whole)
+        test_parallel_resume(quarrix)
     else:
         test_slices(quarrix, whole)
         test_stop(quarrix, whole, signal.SIGINT, 130)
