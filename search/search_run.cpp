@@ -19,6 +19,7 @@
 #include "fatal.h"
 #include "search_unit.h"
 #include "thread_priority.h"
+#include "work_estimate.h"
 
 namespace {
 
@@ -68,14 +69,14 @@ struct PieceDone {
 };
 
 PieceDone run_to_buffer(const SearchSettings& s, const Task& task, UnitTables* tables,
-                        const std::atomic<bool>* stop, Output* output) {
+                        const std::atomic<bool>* stop, Output* output, std::atomic<int64_t>* ran) {
     PieceDone done;
     SinkSpill spill{output->sink, &output->lock, &output->turn, task.ticket, UNIT_SPILL_BYTES};
     spill.distinct = output->distinct;
     OutputSink buffer = sink_to_buffer(&done.lines);
     if (output->distinct != nullptr) buffer.keys = &done.keys;
     buffer.spill = &spill;
-    done.complete = unit_piece_run(s, *task.plan, task.first, task.count, tables, &buffer, stop, &done.built);
+    done.complete = unit_piece_run(s, *task.plan, task.first, task.count, tables, &buffer, stop, &done.built, ran);
     done.lines_out = spill.lines;
     done.error = buffer.error;
     return done;
@@ -96,14 +97,23 @@ std::string clock_text(double seconds) {
     return text;
 }
 
+// What the workers have done, for -progress to read while they run.
+struct WorkDone {
+    std::atomic<int64_t> prepared{0};  // units prepared
+    std::atomic<int64_t> planned{0};   // their collisions
+    std::atomic<int64_t> ran{0};       // collisions run of those
+};
+
 // The pieces' lines go out here, in order, and the counts follow them.
 struct Writer {
     Output* output;
     SearchReport* report;
     bool progress;
     int64_t total;  // units of the run asked for; 0 when not known
+    const WorkDone* work = nullptr;
     Clock::time_point start = Clock::now();
     Clock::time_point said = start;
+    double shown = 0;  // the largest fraction of the work said so far
     int64_t written = 0;
     int64_t unit_lines = 0;  // lines of report->next_unit written so far
     int64_t unit_built = 0;  // collisions of its pieces written so far
@@ -153,7 +163,11 @@ struct Writer {
         if (!progress || (!final && now - said < std::chrono::seconds(1))) return;
         said = now;
         const double elapsed = std::chrono::duration<double>(now - start).count();
-        const double rate = elapsed > 0 ? report->collisions / elapsed : 0;
+        // While the run goes, the collisions run, those of units not yet
+        // written included; at its end, those of the units written.
+        const int64_t ran = work->ran.load(std::memory_order_relaxed);
+        const int64_t collisions = !final && ran > report->collisions ? ran : report->collisions;
+        const double rate = elapsed > 0 ? static_cast<double>(collisions) / elapsed : 0;
         char units[48];
         if (total > 0) {
             snprintf(units, sizeof units, "%lld/%lld", static_cast<long long>(written),
@@ -161,13 +175,27 @@ struct Writer {
         } else {
             snprintf(units, sizeof units, "%lld", static_cast<long long>(written));
         }
+        // The share of the work and the time left, from the collisions run
+        // rather than the units written; said as it never falls back, when
+        // a unit more costly than the mean comes in.
+        char share[32] = "";
         char left[64] = "";
-        if (!final && total > 0 && written > 0) {
-            snprintf(left, sizeof left, ", about %s left",
-                     clock_text(elapsed * static_cast<double>(total - written) / written).c_str());
+        if (!final && total > 0) {
+            WorkSoFar so_far;
+            so_far.units = total;
+            so_far.prepared = work->prepared.load(std::memory_order_relaxed);
+            so_far.planned = work->planned.load(std::memory_order_relaxed);
+            so_far.ran = work->ran.load(std::memory_order_relaxed);
+            so_far.written = written;
+            const double fraction = work_done_fraction(so_far);
+            if (fraction > shown) shown = fraction;
+            snprintf(share, sizeof share, ", %.1f %% of the work", 100 * shown);
+            if (shown > 0) {
+                snprintf(left, sizeof left, ", about %s left", clock_text(elapsed * (1 - shown) / shown).c_str());
+            }
         }
-        fprintf(stderr, "quarrix: %sunits %s, %lld collisions, %.0f/s, %s elapsed%s\n",
-                final ? "done: " : "", units, static_cast<long long>(report->collisions), rate,
+        fprintf(stderr, "quarrix: %sunits %s%s, %lld collisions, %.0f/s, %s elapsed%s\n",
+                final ? "done: " : "", units, share, static_cast<long long>(collisions), rate,
                 clock_text(elapsed).c_str(), left);
     }
 };
@@ -210,7 +238,10 @@ struct Pool {
     std::map<std::pair<int64_t, int64_t>, PieceDone> done;  // finished, not yet written, by unit and piece
     int64_t next_ticket = 1;
     bool closed = false;
-    std::vector<std::thread> workers;
+    std::vector<std::thread> workers;  // started as tasks wait and no worker is free
+    int most_workers = 1;              // workers that may be started; fewer once one would not start
+    int free_workers = 0;              // workers started and not running a task
+    WorkDone work_done;
 
     static constexpr int64_t PREPARE_AHEAD = 2;
 
@@ -235,6 +266,8 @@ struct Pool {
             pieces.size = unit_plan_size(*plan);
         }
         job = Job{};  // the plan holds what the pieces read
+        work_done.planned.fetch_add(pieces.size, std::memory_order_relaxed);
+        work_done.prepared.fetch_add(1, std::memory_order_relaxed);
         const int64_t size = piece_size(*settings, threads, pieces.size);
         pieces.count = (pieces.size + size - 1) / size;
         {
@@ -250,10 +283,32 @@ struct Pool {
                 tasks.emplace(std::pair{number, i}, std::move(task));
             }
             planned[number] = pieces;
+            start_workers(1);  // this worker takes one of them next
         }
         if (pieces.count > 1) work_ready.notify_all();
         if (pieces.count == 1) work_ready.notify_one();
         unit_done.notify_all();
+    }
+
+    // Starts workers while tasks wait that no free worker, nor `soon_free`
+    // busy ones, will take, up to most_workers, so that a run of little work starts few; none once the
+    // run is stopping (mutex held). A worker the machine will not start is
+    // not needed: those started do the work, and the output does not depend
+    // on their count; this is quiet, as under memory pressure the one
+    // message must stay the out-of-memory line. The first is needed: without
+    // it the run is out of memory.
+    void start_workers(int soon_free) {
+        while (static_cast<int64_t>(tasks.size()) > free_workers + soon_free &&
+               static_cast<int>(workers.size()) < most_workers && !abort.load(std::memory_order_relaxed)) {
+            try {
+                workers.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                if (workers.empty()) fatal_out_of_memory();
+                most_workers = static_cast<int>(workers.size());
+                return;
+            }
+            ++free_workers;
+        }
     }
 
     void work() {
@@ -269,22 +324,30 @@ struct Pool {
                 place = tasks.begin()->first;
                 task = std::move(tasks.begin()->second);
                 tasks.erase(tasks.begin());
+                --free_workers;
             }
             if (task.plan == nullptr) {
                 prepare(task.job);
+                std::lock_guard<std::mutex> lock(mutex);
+                ++free_workers;
                 continue;
             }
-            PieceDone result = run_to_buffer(*settings, task, tables, &abort, output);
+            PieceDone result = run_to_buffer(*settings, task, tables, &abort, output, &work_done.ran);
             task.plan.reset();
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 done[place] = std::move(result);
+                ++free_workers;
             }
             unit_done.notify_all();
         }
         unit_tables_free(tables);
     }
 };
+
+// Units begun and not written, for each worker: enough that workers freed
+// by a unit of few collisions find the next ones prepared.
+constexpr size_t UNITS_PER_WORKER = 16;
 
 // How long a stop waits for the workers to leave the collisions they are in
 // before it gives up on them: a collision run billions of generations deep
@@ -306,7 +369,6 @@ struct Runner {
     int64_t next_to_write = 0;  // the unit whose pieces are written now
     int64_t next_piece = 0;     // its next piece
     int64_t dispatched = 0;
-    size_t window = 0;
     bool stop_seen = false;
     Clock::time_point stop_time;
 
@@ -318,23 +380,13 @@ struct Runner {
         // Pieces are sized for the threads asked for, before any starts: a
         // worker reads it while it runs, and fewer started changes no byte.
         pool->threads = threads;
-        start_workers();
-        window = 16 * static_cast<size_t>(threads);
+        pool->most_workers = threads;
     }
 
-    // Starts the workers asked for, or as many as the machine will start,
-    // quietly: the output does not depend on their count, and under memory
-    // pressure the one message must stay the out-of-memory line. None at all
-    // is running out of memory.
-    void start_workers() {
-        for (int i = 0; i < threads; ++i) {
-            try {
-                pool->workers.emplace_back([p = pool.get()] { p->work(); });
-            } catch (const std::system_error&) {
-                if (i == 0) fatal_out_of_memory();
-                threads = i;
-            }
-        }
+    // The units that may be begun and not written: UNITS_PER_WORKER for
+    // each worker that may start (pool->mutex held).
+    size_t window() const {
+        return UNITS_PER_WORKER * static_cast<size_t>(pool->most_workers);
     }
 
     bool stopping() const {
@@ -352,9 +404,9 @@ struct Runner {
     }
 
     // Writes the finished pieces that are next in order, passing the turn
-    // on from piece to piece; waits for the next one while more than `keep`
-    // units are begun and not written.
-    void drain(size_t keep) {
+    // on from piece to piece; waits for the next one while the window is
+    // full, or with `all` while any unit begun is not written.
+    void drain(bool all) {
         std::unique_lock<std::mutex> lock(pool->mutex);
         for (;;) {
             if (stop->load(std::memory_order_relaxed)) pool->abort = true;
@@ -392,7 +444,7 @@ struct Runner {
                 }
             }
             const size_t open = static_cast<size_t>(dispatched - next_to_write);
-            if (open <= keep) return;
+            if (all ? open == 0 : open < window()) return;
             if (grace_over()) {
                 abandoned = true;
                 return;
@@ -431,9 +483,10 @@ struct Runner {
         {
             std::lock_guard<std::mutex> lock(pool->mutex);
             pool->add(std::move(job));
+            pool->start_workers(0);
         }
         pool->work_ready.notify_one();
-        drain(window - 1);
+        drain(false);
         return !stopping();
     }
 
@@ -441,8 +494,10 @@ struct Runner {
     // stop whose grace ran out, the busy workers are left running: what they
     // would give is never written, and the program ends without them.
     void finish() {
-        drain(0);
+        drain(true);
         if (abandoned) {
+            // A worker preparing a unit starts none now: the run is stopping.
+            std::lock_guard<std::mutex> lock(pool->mutex);
             for (std::thread& t : pool->workers) t.detach();
             pool.release();
             return;
@@ -464,6 +519,13 @@ int search_processors() {
     if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
     const int count = CPU_COUNT(&set);
     return count > 0 ? count : 1;
+}
+
+int search_threads(int asked) {
+    const int processors = search_processors();
+    if (asked <= 0) return processors;
+    const int most = processors <= INT32_MAX / THREADS_PER_PROCESSOR ? THREADS_PER_PROCESSOR * processors : INT32_MAX;
+    return asked < most ? asked : most;
 }
 
 void search_shard_range(int64_t units, int32_t k, int32_t n, int64_t* first, int64_t* last) {
@@ -515,7 +577,8 @@ SearchEnd search_run(const SearchSettings& s, OutputSink* sink, const std::atomi
     report->last_unit = last != INT64_MAX ? last : total;
     const int64_t asked = last != INT64_MAX ? last - first + 1 : (total > 0 ? total - first + 1 : 0);
     Writer writer{&output, report, s.progress, asked > 0 ? asked : 0};
-    Runner runner(s, writer, stop, s.threads > 0 ? s.threads : search_processors());
+    Runner runner(s, writer, stop, search_threads(s.threads));
+    writer.work = &runner.pool->work_done;
 
     CellTable* table = new CellTable{};
     bool read_failed = false;

@@ -61,3 +61,12 @@ void search_shard_range(int64_t units, int32_t k, int32_t n, int64_t* first, int
 
 // The processors this process may run on (its affinity mask), at least 1.
 int search_processors();
+
+// Threads beyond THREADS_PER_PROCESSOR a processor add memory and no speed.
+inline constexpr int THREADS_PER_PROCESSOR = 4;
+
+// The threads a run of -threads `asked` (0: not given) works on: the
+// processors when not given, else at most THREADS_PER_PROCESSOR a
+// processor. Workers start only while work waits that no other takes, so
+// a run of little work starts fewer.
+int search_threads(int asked);

@@ -297,7 +297,8 @@ int64_t unit_plan_size(const UnitPlan& plan) {
 }
 
 bool unit_piece_run(const SearchSettings& s, const UnitPlan& plan, int64_t first, int64_t count,
-                    UnitTables* tables, OutputSink* sink, const std::atomic<bool>* stop, int64_t* built) {
+                    UnitTables* tables, OutputSink* sink, const std::atomic<bool>* stop, int64_t* built,
+                    std::atomic<int64_t>* ran) {
     UnitTables& t = *tables;
     if (t.memo_unit != plan.number) {
         run_memo_clear(t.memo);
@@ -354,6 +355,7 @@ bool unit_piece_run(const SearchSettings& s, const UnitPlan& plan, int64_t first
         job.tables = c;
         job.output = CollisionOutput{.sink = sink, .built = built, .stop = stop};
         collide_contacts(job);
+        if (ran != nullptr) ran->fetch_add(to - from, std::memory_order_relaxed);
     }
     return !sink_failed(*sink) && !stop->load(std::memory_order_relaxed);
 }

@@ -130,13 +130,40 @@ def test_stop(quarrix, whole, signum, status):
         check(first + resumed(quarrix, said) == whole, f"{name}: stopped and continued differs from the whole run")
 
 
+PROGRESS = re.compile(r"quarrix: units (\d+)/(\d+), (\d+\.\d) % of the work, (\d+) collisions, \d+/s, "
+                      r"\d+:\d\d:\d\d elapsed(, about \d+:\d\d:\d\d left)?")
+
+
+def check_progress(lines, units, what):
+    """The lines before the last say how far the run is, the share of the work never falling."""
+    check(bool(lines) and re.fullmatch(rf"quarrix: done: units {units}/{units}, \d+ collisions, \d+/s, "
+                                       r"\d+:\d\d:\d\d elapsed", lines[-1]) is not None,
+          f"-progress, {what}: no final line in {lines!r}")
+    said = [PROGRESS.fullmatch(line) for line in lines[:-1]]
+    check(all(said), f"-progress, {what}: a line not of the form: {lines!r}")
+    said = [m for m in said if m]
+    shares = [float(m.group(3)) for m in said]
+    check(shares == sorted(shares) and all(0 <= share <= 100 for share in shares),
+          f"-progress, {what}: the share of the work falls or passes 100 %: {shares!r}")
+    check(all(int(m.group(2)) == units and int(m.group(1)) <= units for m in said),
+          f"-progress, {what}: units not of {units}: {lines!r}")
+    return said
+
+
 def test_progress(quarrix, whole):
     status, out, err = run(quarrix, "-progress", "-threads", "2")
     check(status == 0 and out == whole, "-progress changed standard output")
-    lines = err.decode().splitlines()
-    check(bool(lines) and re.fullmatch(r"quarrix: done: units 140/140, \d+ collisions, \d+/s, "
-                                       r"\d+:\d\d:\d\d elapsed", lines[-1]) is not None,
-          f"-progress: no final line in {lines!r}")
+    check_progress(err.decode().splitlines(), UNITS, "140 units")
+    # One unit of a few seconds: its share of the work moves while the
+    # unit is not written, from the collisions run.
+    one = ["-pat", os.path.join(ROOT, "bench", "data", "soup64.txt"), os.path.join(LISTS, "glider.txt"),
+           "-nph", "4", "-tc", "1", "6", "-gen", "500", "-threads", "1", "-progress"]
+    done = subprocess.run([quarrix, *one], capture_output=True)
+    said = check_progress(done.stderr.decode().splitlines(), 1, "one unit")
+    if not said:
+        print("note: the one unit ran within a second; no line to check")
+    check(all(float(m.group(3)) > 0 and int(m.group(4)) > 0 for m in said[1:]),
+          f"-progress, one unit: stuck at the units written: {done.stderr.decode()!r}")
 
 
 def test_parallel(quarrix, whole):
