@@ -120,11 +120,29 @@ bool key_out(const CollisionTables& t, const OutputSink& sink, const CollisionKe
            spill->turn->load(std::memory_order_acquire) == spill->number && spill->distinct->seen.count(line) != 0;
 }
 
+// The collisions a job built, passed on to CollisionOutput::ran every
+// RAN_BATCH, so that threads counting at once seldom meet on it.
+constexpr int64_t RAN_BATCH = 16;
+struct RanCount {
+    std::atomic<int64_t>* ran;
+    int64_t pending = 0;
+    void add() {
+        if (ran != nullptr && ++pending == RAN_BATCH) {
+            ran->fetch_add(pending, std::memory_order_relaxed);
+            pending = 0;
+        }
+    }
+    ~RanCount() {
+        if (ran != nullptr && pending != 0) ran->fetch_add(pending, std::memory_order_relaxed);
+    }
+};
+
 }  // namespace
 
 void collide_contacts(const CollisionJob& job) {
     const CollisionSettings& s = *job.settings;
     const CollisionOutput& out = job.output;
+    RanCount ran{out.ran};
     const Placement placement = placement_of(job);
     const EvaluationCells sources = s.eval_gen != 0 ? evaluation_cells(job) : EvaluationCells{};
     EvaluationScratch own;
@@ -144,6 +162,7 @@ void collide_contacts(const CollisionJob& job) {
         const Cell* entry = (*entries)[i];
         if (out.stop->load(std::memory_order_relaxed)) return;
         ++*out.built;
+        ran.add();
         collision_place(job, placement, entry->x, entry->y, &cells, &scratch);
         Collision collision = collision_at(job, placement, entry->x, entry->y);
         if (job.tables.unit_keys != nullptr && key_out(job.tables, *out.sink, collision.key)) continue;

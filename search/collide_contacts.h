@@ -98,6 +98,9 @@ struct CollisionOutput {
     OutputSink* sink = nullptr;
     int64_t* built = nullptr;              // counts the collisions built
     const std::atomic<bool>* stop = nullptr;  // set: no further collision is begun
+    // When set, also counts the collisions built, in batches of a few and
+    // the rest when the job ends, for other threads to read as it runs.
+    std::atomic<int64_t>* ran = nullptr;
 };
 
 // One contact generation's work, filled by the run loop and passed by value.

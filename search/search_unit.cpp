@@ -353,9 +353,8 @@ bool unit_piece_run(const SearchSettings& s, const UnitPlan& plan, int64_t first
         job.offset_count = to - from;
         job.settings = &run;
         job.tables = c;
-        job.output = CollisionOutput{.sink = sink, .built = built, .stop = stop};
+        job.output = CollisionOutput{.sink = sink, .built = built, .stop = stop, .ran = ran};
         collide_contacts(job);
-        if (ran != nullptr) ran->fetch_add(to - from, std::memory_order_relaxed);
     }
     return !sink_failed(*sink) && !stop->load(std::memory_order_relaxed);
 }

@@ -78,8 +78,8 @@ int64_t unit_plan_size(const UnitPlan& plan);
 // counting in *built; false when it stopped early. With -distinct it skips
 // only keys of its own lines, of pieces of the unit run before in these
 // tables that go out before it, or out before its turn (collide_contacts.h).
-// With `ran`, the collisions of each contact generation are added to it as
-// they are done with, for others to read while the piece runs.
+// With `ran`, the collisions built are added to it as well, a few at a
+// time, for others to read while the piece runs.
 bool unit_piece_run(const SearchSettings& settings, const UnitPlan& plan, int64_t first, int64_t count,
                     UnitTables* tables, OutputSink* sink, const std::atomic<bool>* stop, int64_t* built,
                     std::atomic<int64_t>* ran = nullptr);
