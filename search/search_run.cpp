@@ -296,14 +296,18 @@ struct Pool {
     // not needed: those started do the work, and the output does not depend
     // on their count; this is quiet, as under memory pressure the one
     // message must stay the out-of-memory line. The first is needed: without
-    // it the run is out of memory.
+    // it the run stops, saying why (a thread's start fails alike at the
+    // limit of processes and out of memory).
     void start_workers(int soon_free) {
         while (static_cast<int64_t>(tasks.size()) > free_workers + soon_free &&
                static_cast<int>(workers.size()) < most_workers && !abort.load(std::memory_order_relaxed)) {
             try {
                 workers.emplace_back([this] { work(); });
-            } catch (const std::system_error&) {
-                if (workers.empty()) fatal_out_of_memory();
+            } catch (const std::system_error& error) {
+                if (workers.empty()) {
+                    fail(1, "cannot start a thread for the search: %s (at the limit of processes, ulimit -u, "
+                            "or out of memory)", strerror(error.code().value()));
+                }
                 most_workers = static_cast<int>(workers.size());
                 return;
             }

@@ -61,8 +61,35 @@ def test_slices(quarrix, whole):
     # The last unit may lie past the end: the units there are, are run.
     check(run(quarrix, "-units", str(cut + 1), str(UNITS + 5))[1] == tail,
           "a slice that ends past the last unit differs")
-    for threads in ("1", "3", "16"):
+    # Far more threads than processors: as many run as the work and the
+    # machine allow, and the bytes stay.
+    for threads in ("1", "3", "16", "1000", "40000"):
         check(run(quarrix, "-threads", threads)[1] == whole, f"-threads {threads} differs")
+
+
+def test_no_thread(quarrix):
+    """At the limit of processes no worker starts: the run stops, saying so."""
+    import resource
+    with tempfile.TemporaryDirectory() as tmp:
+        os.chmod(tmp, 0o755)
+        program = os.path.join(tmp, "quarrix")
+        shutil.copy(quarrix, program)
+        inputs = []
+        for name in ("small_objects.txt", "glider.txt"):
+            inputs.append(shutil.copy(os.path.join(LISTS, name), tmp))
+            os.chmod(inputs[-1], 0o644)
+
+        def limit():
+            # The limit does not hold for root: run as nobody.
+            if os.geteuid() == 0:
+                os.setgid(65534)
+                os.setuid(65534)
+            resource.setrlimit(resource.RLIMIT_NPROC, (1, 1))
+
+        done = subprocess.run([program, "-pat", *inputs, "-threads", "4"], capture_output=True, preexec_fn=limit)
+    check(done.returncode == 1 and done.stdout == b"" and done.stderr ==
+          b"quarrix: cannot start a thread for the search: Resource temporarily unavailable (at the limit of "
+          b"processes, ulimit -u, or out of memory)\n", f"no thread to start: status {done.returncode}, {done.stderr!r}")
 
 
 # The resume message: the units written, the lines of a long unit already
@@ -239,6 +266,7 @@ def main():
         test_parallel_resume(quarrix)
     else:
         test_slices(quarrix, whole)
+        test_no_thread(quarrix)
         test_stop(quarrix, whole, signal.SIGINT, 130)
         test_stop(quarrix, whole, signal.SIGTERM, 143)
         test_stop_in_write(quarrix)
