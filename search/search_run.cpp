@@ -221,12 +221,12 @@ int64_t piece_size(const SearchSettings& s, int threads, int64_t collisions) {
 }
 
 // Workers that prepare the units handed over in order and run their pieces,
-// earlier units first, and a window of at most `window` units begun and not
-// yet written, whose lines wait for the earlier ones.
+// earlier units first, and a window of at most UNITS_PER_WORKER units a
+// worker begun and not yet written, whose lines wait for the earlier ones.
 struct Pool {
     const SearchSettings* settings;
     Output* output;
-    int threads = 1;
+    int threads = 1;  // the threads of the run, which the pieces are sized for
     std::atomic<bool> abort{false};
     std::mutex mutex;
     std::condition_variable work_ready, unit_done;
@@ -291,13 +291,14 @@ struct Pool {
     }
 
     // Starts workers while tasks wait that no free worker, nor `soon_free`
-    // busy ones, will take, up to most_workers, so that a run of little work starts few; none once the
-    // run is stopping (mutex held). A worker the machine will not start is
-    // not needed: those started do the work, and the output does not depend
-    // on their count; this is quiet, as under memory pressure the one
-    // message must stay the out-of-memory line. The first is needed: without
-    // it the run stops, saying why (a thread's start fails alike at the
-    // limit of processes and out of memory).
+    // busy ones, will take, up to most_workers, so that a run of little
+    // work starts few; none once the run is stopping (mutex held). A
+    // worker the machine will not start is not needed: those started do
+    // the work, and the output does not depend on their count; this is
+    // quiet, as under memory pressure the one message must stay the
+    // out-of-memory line. The first is needed: without it the run stops,
+    // saying why (a thread's start fails alike at the limit of processes
+    // and out of memory).
     void start_workers(int soon_free) {
         while (static_cast<int64_t>(tasks.size()) > free_workers + soon_free &&
                static_cast<int>(workers.size()) < most_workers && !abort.load(std::memory_order_relaxed)) {
