@@ -86,7 +86,10 @@ def test_no_thread(quarrix):
                 os.setuid(65534)
             resource.setrlimit(resource.RLIMIT_NPROC, (1, 1))
 
-        done = subprocess.run([program, "-pat", *inputs, "-threads", "4"], capture_output=True, preexec_fn=limit)
+        # LeakSanitizer's check at the exit needs a thread of its own.
+        env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+        done = subprocess.run([program, "-pat", *inputs, "-threads", "4"], capture_output=True, preexec_fn=limit,
+                              env=env)
     check(done.returncode == 1 and done.stdout == b"" and done.stderr ==
           b"quarrix: cannot start a thread for the search: Resource temporarily unavailable (at the limit of "
           b"processes, ulimit -u, or out of memory)\n", f"no thread to start: status {done.returncode}, {done.stderr!r}")
