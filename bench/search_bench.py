@@ -64,6 +64,8 @@ WORKLOADS = [
      ["-pat", SMALL, GLIDER, "-nph", "4", "-tc", "1", "6", "-gen", "1000", "-del1", "-del2", "-census"]),
     ("W11", "20 random 16 x 16 soups x glider, -gen 1000, with the census",
      ["-pat", SOUPS, GLIDER, "-nph", "4", "-tc", "2", "8", "-gen", "1000", "-census"]),
+    ("W12", "W7 at -gen 250: short chaotic runs, nothing settled to skip",
+     ["-pat", SOUPS, GLIDER, "-nph", "4", "-tc", "2", "8", "-gen", "250"]),
 ]
 
 
