@@ -1,10 +1,13 @@
 #include "objects.h"
 
 #include <algorithm>
+#include <tuple>
 #include <cstddef>
 #include <unordered_map>
 #include <numeric>
 #include <utility>
+
+#include "box_pairs.h"
 
 namespace {
 
@@ -239,19 +242,67 @@ bool parts_agree(const ObjectTrack& whole, const std::vector<std::vector<LivePoi
     return true;
 }
 
-// Sets `parent` to the union-find of the groups in which the pairs of fate
-// `fate` are joined. Returns whether there is any such pair.
+// A box that holds the group at every generation within the horizon: two
+// groups whose such boxes are more than two cells apart never meet within
+// it, so pair_fate needs no generation of theirs, and only the pairs of
+// boxes_near are compared (and their fates kept).
+CellBox group_cover(const Group& g, int32_t horizon) {
+    return track_cover(g.track, horizon);
+}
+
+// Pairs of periodic objects of one velocity whose common period is above the
+// horizon merge wherever they stand (pair_fate), near or not: joins those in
+// `parent`. Returns whether there is any. Cost: pairs of such objects of one
+// velocity and different periods, none in most patterns.
+bool link_far_merges(const std::vector<Group>& groups, int32_t horizon, std::vector<int>* parent) {
+    struct Mover {
+        int64_t vx, vy, vp;  // velocity (dx, dy) / period in lowest terms
+        int32_t period;
+        int index;
+    };
+    std::vector<Mover> movers;
+    for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
+        const ObjectTrack& t = groups[i].track;
+        if (!track_periodic(t) || !track_moves(t)) continue;
+        const int64_t g = std::gcd(std::gcd(t.dx, t.dy), int64_t{t.period});
+        movers.push_back({t.dx / g, t.dy / g, t.period / g, t.period, i});
+    }
+    auto key = [](const Mover& m) { return std::tie(m.vx, m.vy, m.vp, m.period, m.index); };
+    std::sort(movers.begin(), movers.end(), [&](const Mover& a, const Mover& b) { return key(a) < key(b); });
+    bool any = false;
+    for (size_t p = 0; p < movers.size(); ++p) {
+        const Mover& a = movers[p];
+        size_t q = p + 1;
+        while (q < movers.size() && movers[q].period == a.period && movers[q].vx == a.vx && movers[q].vy == a.vy &&
+               movers[q].vp == a.vp) {
+            ++q;
+        }
+        for (; q < movers.size() && movers[q].vx == a.vx && movers[q].vy == a.vy && movers[q].vp == a.vp; ++q) {
+            const Mover& b = movers[q];
+            if (std::lcm(int64_t{a.period}, int64_t{b.period}) <= horizon) continue;
+            const int i = std::min(a.index, b.index), j = std::max(a.index, b.index);
+            if (pair_fate(groups[i].track, groups[j].track, horizon) == PairFate::merge) {
+                join(parent, i, j), any = true;
+            }
+        }
+    }
+    return any;
+}
+
+// Sets `parent` to the union-find of the groups in which the pairs that
+// merge are joined, `near` being the pairs of boxes_near of their covers.
+// Returns whether there is any such pair.
 template <typename FateOf>
-bool link_pairs(const std::vector<Group>& groups, PairFate fate, FateOf& fate_of, std::vector<int>* parent) {
+bool link_merges(const std::vector<Group>& groups, const std::vector<std::pair<int, int>>& near, int32_t horizon,
+                 FateOf& fate_of, std::vector<int>* parent) {
     const int n = static_cast<int>(groups.size());
     parent->resize(n);
     std::iota(parent->begin(), parent->end(), 0);
     bool any = false;
-    for (int i = 0; i < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-            if (fate_of(groups[i], groups[j]) == fate) join(parent, i, j), any = true;
-        }
+    for (const auto& [i, j] : near) {
+        if (fate_of(groups[i], groups[j]) == PairFate::merge) join(parent, i, j), any = true;
     }
+    if (link_far_merges(groups, horizon, parent)) any = true;
     return any;
 }
 
@@ -303,21 +354,20 @@ bool union_periodic(const std::vector<Group>& groups, const std::vector<int>& me
 // pieces stand apart in this phase, some dying alone while the rest makes
 // them again (Kok's galaxy, the queen bee shuttle in some phases). Each piece
 // alone never repeats, and no pair of them meets; together they are one
-// object. Returns whether any set was joined.
-template <typename FateOf>
-bool join_periodic_unions(const std::vector<Group>& groups, int32_t horizon, FateOf& fate_of,
-                          std::vector<int>* parent) {
-    std::vector<int> linked;
-    if (!link_pairs(groups, PairFate::pending, fate_of, &linked)) return false;
-    bool joined = false;
-    for (const std::vector<int>& set : sets_of(&linked)) {
-        if (set.size() < 2) continue;
-        if (std::all_of(set.begin(), set.end(), [&](int i) { return track_periodic(groups[i].track); })) continue;
-        if (!union_periodic(groups, set, horizon)) continue;
-        for (int i : set) join(parent, set[0], i);
-        joined = true;
+// object. Called when no pair merges: then a group that is not periodic is
+// pending with every other (pair_fate), so the one such set is all the
+// groups, and there is none when every group is periodic. Returns whether
+// the set was joined.
+bool join_periodic_unions(const std::vector<Group>& groups, int32_t horizon, std::vector<int>* parent) {
+    if (groups.size() < 2) return false;
+    if (std::all_of(groups.begin(), groups.end(), [](const Group& g) { return track_periodic(g.track); })) {
+        return false;
     }
-    return joined;
+    std::vector<int> all(groups.size());
+    std::iota(all.begin(), all.end(), 0);
+    if (!union_periodic(groups, all, horizon)) return false;
+    for (int i : all) join(parent, 0, i);
+    return true;
 }
 
 }  // namespace
@@ -340,12 +390,28 @@ void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Sepa
         if (it == fates.end()) it = fates.emplace(key, pair_fate(a.track, b.track, horizon)).first;
         return it->second;
     };
+    // The covers of the groups and the pairs of them that are near: only
+    // those pairs can merge, or meet at all.
+    std::vector<CellBox> covers;
+    std::vector<std::pair<int, int>> near;
     // Every round merges at least two groups or ends the loop.
     for (;;) {
+        covers.clear();
+        for (const Group& g : groups) covers.push_back(group_cover(g, horizon));
+        near = boxes_near(covers, 2);
         std::vector<int> parent;
-        bool merged = link_pairs(groups, PairFate::merge, fate_of, &parent);
-        if (!merged) merged = join_periodic_unions(groups, horizon, fate_of, &parent);
+        bool merged = link_merges(groups, near, horizon, fate_of, &parent);
+        if (!merged) merged = join_periodic_unions(groups, horizon, &parent);
         if (!merged) break;
+        // Until two of a set first come within reach, the union evolves as
+        // they do alone: only what follows is stepped. By the root of each set.
+        std::vector<int64_t> apart_until(groups.size(), horizon);
+        for (const auto& [i, j] : near) {
+            const int r = root_of(&parent, i);
+            if (r != root_of(&parent, j)) continue;
+            const int64_t meet = tracks_first_meet(groups[i].track, groups[j].track, apart_until[r]);
+            if (meet >= 0) apart_until[r] = meet;
+        }
         std::vector<Group> next;
         for (const std::vector<int>& set : sets_of(&parent)) {
             if (set.size() == 1) {
@@ -353,19 +419,12 @@ void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Sepa
                 continue;
             }
             Group g{next_id++, {}, {}};
-            for (int i : set) g.cells.insert(g.cells.end(), groups[i].cells.begin(), groups[i].cells.end());
-            // Until two of them first come within reach, the union evolves
-            // as they do alone: only what follows is stepped.
-            int64_t apart_until = horizon;
             std::vector<const ObjectTrack*> parts;
-            for (size_t x = 0; x < set.size(); ++x) {
-                parts.push_back(&groups[set[x]].track);
-                for (size_t y = x + 1; y < set.size(); ++y) {
-                    const int64_t meet = tracks_first_meet(groups[set[x]].track, groups[set[y]].track, apart_until);
-                    if (meet >= 0) apart_until = meet;
-                }
+            for (int i : set) {
+                g.cells.insert(g.cells.end(), groups[i].cells.begin(), groups[i].cells.end());
+                parts.push_back(&groups[i].track);
             }
-            track_follow_joined(parts, static_cast<int32_t>(apart_until), horizon, &g.track);
+            track_follow_joined(parts, static_cast<int32_t>(apart_until[root_of(&parent, set[0])]), horizon, &g.track);
             next.push_back(std::move(g));
         }
         groups = std::move(next);
@@ -373,14 +432,23 @@ void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Sepa
 
     const int n = static_cast<int>(groups.size());
     out->objects.clear();
-    out->settled = true;
+    out->settled =
+        std::all_of(groups.begin(), groups.end(), [](const Group& g) { return track_periodic(g.track); });
+    for (const auto& [i, j] : near) {
+        if (fate_of(groups[i], groups[j]) == PairFate::pending) out->settled = false;
+    }
+    // Past the near pairs, a pair of periodic objects is pending only when
+    // one of them moves (pair_fate): the movers are compared with every
+    // other object, the far ones at the cost of a few boxes each.
+    std::vector<bool> escaped(groups.size(), false);
     for (int i = 0; i < n; ++i) {
         const ObjectTrack& a = groups[i].track;
-        if (!track_periodic(a)) out->settled = false;
-        bool escaped = track_periodic(a) && track_moves(a);
-        for (int j = 0; j < n; ++j) {
+        if (!track_periodic(a) || !track_moves(a)) continue;
+        escaped[i] = true;
+        for (int j = 0; j < n && (escaped[i] || out->settled); ++j) {
             if (j == i) continue;
-            const PairFate fate = fate_of(groups[i], groups[j]);
+            const PairFate fate = boxes_apart(covers[i], covers[j], 2) ? pair_fate(a, groups[j].track, horizon)
+                                                                        : fate_of(groups[i], groups[j]);
             if (fate == PairFate::pending) out->settled = false;
             if (fate == PairFate::apart) continue;
             const ObjectTrack& b = groups[j].track;
@@ -388,11 +456,11 @@ void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Sepa
             // object covers within the horizon stands in for its future.
             if (!(fate == PairFate::pending && !track_periodic(b) &&
                   boxes_part(drift_box(a), a.dx, a.dy, a.period, b.reach, 0, 0, 1))) {
-                escaped = false;
+                escaped[i] = false;
             }
         }
-        out->objects.push_back({std::move(groups[i].track), escaped});
     }
+    for (int i = 0; i < n; ++i) out->objects.push_back({std::move(groups[i].track), escaped[i]});
 }
 
 void object_parts(const ObjectTrack& object, int32_t horizon, std::vector<ObjectTrack>* parts) {
