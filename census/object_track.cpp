@@ -6,12 +6,14 @@
 
 namespace {
 
-// The least q (1..TRACK_CYCLE_MAX) such that phases[t] is phases[t - q]
-// in the same place, or 0.
+// The least q (1..TRACK_CYCLE_MAX) such that generation t, phases.back(),
+// is generation t - q in the same place, or 0. The phases before the last
+// TRACK_CYCLE_MAX + 1 may have been dropped (track_survey) but phases[0].
 int32_t repeat_in_place(const std::vector<CellShape>& phases, int32_t t) {
-    const CellShape& now = phases[static_cast<size_t>(t)];
+    const size_t last = phases.size() - 1;
+    const CellShape& now = phases[last];
     for (int32_t q = 1; q <= TRACK_CYCLE_MAX && q < t; ++q) {
-        const CellShape& then = phases[static_cast<size_t>(t - q)];
+        const CellShape& then = phases[last - static_cast<size_t>(q)];
         if (then.x == now.x && then.y == now.y && shapes_same_form(then, now)) return q;
     }
     return 0;
@@ -22,6 +24,7 @@ int32_t repeat_in_place(const std::vector<CellShape>& phases, int32_t t) {
 namespace {
 
 void track_start(int32_t horizon, ObjectTrack* track) {
+    track->surveyed = false;
     track->phases.clear();
     track->period = 0;
     track->last = horizon;
@@ -57,13 +60,26 @@ bool track_take(ObjectTrack* track, int32_t t) {
 }
 
 // Steps the board from generation `from` (phases.back()) to the horizon or
-// the end of the track, then finishes it.
-void track_run(LifeGrid* grid, int32_t from, int32_t horizon, ObjectTrack* track, bool ended) {
+// the end of the track, then finishes it. With `keep` (track_survey), the
+// words of the phases made, records included, are taken from *keep; once it
+// is spent, only phases[0] and the last TRACK_CYCLE_MAX + 1 phases are kept,
+// which is all track_take reads: the phases between are dropped as the
+// track goes.
+void track_run(LifeGrid* grid, int32_t from, int32_t horizon, ObjectTrack* track, bool ended,
+               int64_t* keep = nullptr) {
+    constexpr size_t last_kept = TRACK_CYCLE_MAX + 1;
     for (int32_t t = from + 1; !ended && t <= horizon; ++t) {
         grid_step(grid);
         // Made in place: a phase is kept unless the track ends there.
         shape_of_grid(*grid, &track->phases.emplace_back());
         ended = track_take(track, t);
+        if (keep == nullptr) continue;
+        const CellShape& made = track->phases.back();
+        *keep -= static_cast<int64_t>(sizeof(CellShape) / sizeof(uint64_t) + made.bits.size() + made.tiles.size());
+        if (*keep < 0 && track->phases.size() > last_kept + 1) {
+            track->phases.erase(track->phases.begin() + 1, track->phases.end() - last_kept);
+            track->surveyed = true;
+        }
     }
     if (track_periodic(*track) && !track_moves(*track)) {
         shape_blank(box_empty(track->reach) ? CellBox{0, 0, 0, 0} : track->reach, &track->envelope);
@@ -80,6 +96,23 @@ void track_follow(const std::vector<LivePoint>& cells, int32_t horizon, ObjectTr
     shape_of_grid(grid, &track->phases.emplace_back());
     track->reach = shape_box(track->phases[0], 0, 0);
     track_run(&grid, 0, horizon, track, false);
+}
+
+void track_survey(const std::vector<LivePoint>& cells, int32_t horizon, int64_t* keep, ObjectTrack* track) {
+    track_start(horizon, track);
+    LifeGrid grid;
+    grid_fill(&grid, cells);
+    shape_of_grid(grid, &track->phases.emplace_back());
+    track->reach = shape_box(track->phases[0], 0, 0);
+    track_run(&grid, 0, horizon, track, false, keep);
+    if (!track->surveyed) return;  // every phase is still there
+    if (track_periodic(*track)) {
+        // A periodic object is wanted whole, and costs no more than its
+        // period to follow again.
+        track_follow(cells, horizon, track);
+        return;
+    }
+    track->phases.resize(1);
 }
 
 void track_follow_joined(const std::vector<const ObjectTrack*>& parts, int32_t apart_until, int32_t horizon,

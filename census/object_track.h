@@ -41,6 +41,10 @@ struct ObjectTrack {
     // The box of every stored phase, and of generation `period` too for a
     // periodic object: everything the object covers in one period.
     CellBox reach = EMPTY_BOX;
+    // Made by track_survey and not periodic: phases holds phases[0] alone
+    // (period, cycle and reach are as track_follow makes them), so track_at
+    // may be asked of generation 0 only.
+    bool surveyed = false;
 };
 
 // Follows the object `cells` (duplicates allowed) alone for at most
@@ -48,6 +52,14 @@ struct ObjectTrack {
 // One that repeats in place without coming back to its start is followed
 // only until it does (cycles of up to TRACK_CYCLE_MAX generations).
 void track_follow(const std::vector<LivePoint>& cells, int32_t horizon, ObjectTrack* track);
+
+// track_follow, the words of its phases taken from *keep; once *keep is
+// spent, an object that is not periodic keeps its first phase only
+// (surveyed). Such an object, followed to the horizon, may hold thousands of
+// phases over a box that grows as it throws gliders, while the census mostly
+// needs no more of it than where it goes. Memory: once *keep is spent, a
+// few phases of the object at once.
+void track_survey(const std::vector<LivePoint>& cells, int32_t horizon, int64_t* keep, ObjectTrack* track);
 
 // track_follow of the union of the objects `parts` (followed alone for the
 // same horizon, sharing no cell), no two of which come within two cells of

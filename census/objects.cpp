@@ -157,6 +157,92 @@ struct Group {
     ObjectTrack track;
 };
 
+// Groups run on together, one generation at a time, for what looks at
+// several of them at the same generation: each at the generation reached,
+// from its track where it keeps its phases, else (surveyed) from a board of
+// its own. Memory: one phase of each surveyed group at once.
+struct Lockstep {
+    const std::vector<Group>* groups;
+    int64_t t = 0;                // the generation reached
+    std::vector<int> slot;        // by group: its board, or -1 to read its track
+    std::vector<LifeGrid> boards;
+    std::vector<CellShape> now;   // by board: its phase at generation t
+};
+
+// Starts at generation 0 with boards for the surveyed groups of `members`.
+void lockstep_start(const std::vector<Group>& groups, const std::vector<int>& members, Lockstep* run) {
+    run->groups = &groups;
+    run->t = 0;
+    run->slot.assign(groups.size(), -1);
+    run->boards.clear();
+    for (int k : members) {
+        if (!groups[k].track.surveyed || run->slot[k] >= 0) continue;
+        run->slot[k] = static_cast<int>(run->boards.size());
+        grid_fill(&run->boards.emplace_back(), groups[k].cells);
+    }
+    run->now.resize(run->boards.size());
+    for (size_t b = 0; b < run->boards.size(); ++b) shape_of_grid(run->boards[b], &run->now[b]);
+}
+
+// One generation on, for the boards marked in `wanted` (all when null); a
+// board left behind is not to be read again.
+void lockstep_step(Lockstep* run, const std::vector<bool>* wanted) {
+    ++run->t;
+    for (size_t b = 0; b < run->boards.size(); ++b) {
+        if (wanted != nullptr && !(*wanted)[b]) continue;
+        grid_step(&run->boards[b]);
+        shape_of_grid(run->boards[b], &run->now[b]);
+    }
+}
+
+// Group k at the generation reached, to be moved by (*dx, *dy).
+const CellShape& lockstep_at(const Lockstep& run, int k, int64_t* dx, int64_t* dy) {
+    if (run.slot[k] < 0) return track_at((*run.groups)[k].track, run.t, dx, dy);
+    *dx = *dy = 0;
+    return run.now[static_cast<size_t>(run.slot[k])];
+}
+
+// For each pair (i, j) of `pairs`, groups whose covers within the horizon
+// come within two cells, one at least surveyed (not periodic): the first
+// generation 0..horizon at which the two come within two cells, or -1, as
+// tracks_first_meet(i, j, horizon) would find it if their phases were kept.
+std::vector<int64_t> surveyed_first_meets(const std::vector<Group>& groups,
+                                          const std::vector<std::pair<int, int>>& pairs, int32_t horizon) {
+    std::vector<int64_t> meets(pairs.size(), -1);
+    std::vector<int> members;
+    for (const auto& [i, j] : pairs) members.push_back(i), members.push_back(j);
+    Lockstep run;
+    lockstep_start(groups, members, &run);
+    std::vector<size_t> open(pairs.size());  // pairs not met yet
+    std::iota(open.begin(), open.end(), 0);
+    std::vector<bool> wanted(run.boards.size());
+    for (;;) {
+        size_t kept = 0;
+        for (size_t p : open) {
+            int64_t adx, ady, bdx, bdy;
+            const CellShape& sa = lockstep_at(run, pairs[p].first, &adx, &ady);
+            const CellShape& sb = lockstep_at(run, pairs[p].second, &bdx, &bdy);
+            if (!boxes_apart(shape_box(sa, adx, ady), shape_box(sb, bdx, bdy), 2) &&
+                shapes_within_reach(sa, adx, ady, sb, bdx, bdy)) {
+                meets[p] = run.t;
+            } else {
+                open[kept++] = p;
+            }
+        }
+        open.resize(kept);
+        if (open.empty() || run.t == horizon) break;
+        // Only the boards of pairs still open run on.
+        std::fill(wanted.begin(), wanted.end(), false);
+        for (size_t p : open) {
+            for (int k : {pairs[p].first, pairs[p].second}) {
+                if (run.slot[k] >= 0) wanted[static_cast<size_t>(run.slot[k])] = true;
+            }
+        }
+        lockstep_step(&run, &wanted);
+    }
+    return meets;
+}
+
 // Where each live cell of one generation of an object belongs: the part that
 // has it, over the box of that generation.
 struct OwnerMap {
@@ -310,40 +396,44 @@ bool link_merges(const std::vector<Group>& groups, const std::vector<std::pair<i
 // another within the horizon, are periodic together: their union then
 // evolves as each of them alone, so its phases are theirs laid together.
 bool union_periodic(const std::vector<Group>& groups, const std::vector<int>& members, int32_t horizon) {
-    auto union_at = [&](int64_t t, CellBox* box, int64_t* population) {
+    Lockstep run;
+    lockstep_start(groups, members, &run);
+    auto union_now = [&](CellBox* box, int64_t* population) {
         *box = EMPTY_BOX;
         *population = 0;
         for (int i : members) {
             int64_t dx, dy;
-            const CellShape& shape = track_at(groups[i].track, t, &dx, &dy);
+            const CellShape& shape = lockstep_at(run, i, &dx, &dy);
             *box = box_union(*box, shape_box(shape, dx, dy));
             *population += shape.population;
         }
     };
-    auto picture_at = [&](int64_t t, const CellBox& box, CellShape* shape) {
+    // Generation 0 of every group is kept, surveyed or not.
+    auto picture = [&](bool first, const CellBox& box, CellShape* shape) {
         shape_blank(box, shape);
         for (int i : members) {
             int64_t dx, dy;
-            const CellShape& part = track_at(groups[i].track, t, &dx, &dy);
+            const CellShape& part = first ? track_at(groups[i].track, 0, &dx, &dy) : lockstep_at(run, i, &dx, &dy);
             shape_or(shape, part, dx, dy);
         }
     };
     CellBox first_box;
     int64_t first_population;
-    union_at(0, &first_box, &first_population);
+    union_now(&first_box, &first_population);
     if (first_population == 0) return false;
     CellShape first, now;
     bool pictured = false;
     for (int64_t t = 1; t <= horizon; ++t) {
+        lockstep_step(&run, nullptr);
         CellBox box;
         int64_t population;
-        union_at(t, &box, &population);
+        union_now(&box, &population);
         if (population != first_population || box.max_x - box.min_x != first_box.max_x - first_box.min_x ||
             box.max_y - box.min_y != first_box.max_y - first_box.min_y) {
             continue;
         }
-        if (!pictured) picture_at(0, first_box, &first), pictured = true;
-        picture_at(t, box, &now);
+        if (!pictured) picture(true, first_box, &first), pictured = true;
+        picture(false, box, &now);
         if (shapes_same_form(now, first)) return true;
     }
     return false;
@@ -372,20 +462,27 @@ bool join_periodic_unions(const std::vector<Group>& groups, int32_t horizon, std
 
 }  // namespace
 
-void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Separation* out) {
+void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Separation* out, int64_t keep_words) {
+    // Past keep_words, what is not periodic is surveyed. Most groups of a
+    // large pattern that are not periodic merge with another at once, and
+    // then nothing but their cells is needed; surveyed_first_meets compares
+    // them by running them again.
+    int64_t keep = keep_words;
     std::vector<Group> groups;
     for (std::vector<LivePoint>& cluster : clusters_of(cells, 2)) {
         groups.push_back({static_cast<int>(groups.size()), std::move(cluster), {}});
-        track_follow(groups.back().cells, horizon, &groups.back().track);
+        track_survey(groups.back().cells, horizon, &keep, &groups.back().track);
     }
     int next_id = static_cast<int>(groups.size());
     // Fates of pairs already compared, by ids (lower first): a round after a
     // merge compares only the pairs with a new group.
     std::unordered_map<uint64_t, PairFate> fates;
     fates.reserve(std::min<size_t>(groups.size() * groups.size() / 2 + 1, 4096));
+    auto key_of = [](const Group& a, const Group& b) {
+        return static_cast<uint64_t>(std::min(a.id, b.id)) << 32 | static_cast<uint32_t>(std::max(a.id, b.id));
+    };
     auto fate_of = [&](const Group& a, const Group& b) {
-        const uint64_t key =
-            static_cast<uint64_t>(std::min(a.id, b.id)) << 32 | static_cast<uint32_t>(std::max(a.id, b.id));
+        const uint64_t key = key_of(a, b);
         auto it = fates.find(key);
         if (it == fates.end()) it = fates.emplace(key, pair_fate(a.track, b.track, horizon)).first;
         return it->second;
@@ -399,6 +496,19 @@ void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Sepa
         covers.clear();
         for (const Group& g : groups) covers.push_back(group_cover(g, horizon));
         near = boxes_near(covers, 2);
+        // The fates of the near pairs with a surveyed group, not periodic:
+        // pair_fate's merge when they meet within the horizon, else pending.
+        std::vector<std::pair<int, int>> scan;
+        for (const auto& [i, j] : near) {
+            if ((groups[i].track.surveyed || groups[j].track.surveyed) && !fates.count(key_of(groups[i], groups[j]))) {
+                scan.emplace_back(i, j);
+            }
+        }
+        const std::vector<int64_t> meets = surveyed_first_meets(groups, scan, horizon);
+        for (size_t k = 0; k < scan.size(); ++k) {
+            fates.emplace(key_of(groups[scan[k].first], groups[scan[k].second]),
+                          meets[k] >= 0 ? PairFate::merge : PairFate::pending);
+        }
         std::vector<int> parent;
         bool merged = link_merges(groups, near, horizon, fate_of, &parent);
         if (!merged) merged = join_periodic_unions(groups, horizon, &parent);
@@ -408,7 +518,7 @@ void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Sepa
         std::vector<int64_t> apart_until(groups.size(), horizon);
         for (const auto& [i, j] : near) {
             const int r = root_of(&parent, i);
-            if (r != root_of(&parent, j)) continue;
+            if (r != root_of(&parent, j) || groups[i].track.surveyed || groups[j].track.surveyed) continue;
             const int64_t meet = tracks_first_meet(groups[i].track, groups[j].track, apart_until[r]);
             if (meet >= 0) apart_until[r] = meet;
         }
@@ -420,11 +530,20 @@ void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Sepa
             }
             Group g{next_id++, {}, {}};
             std::vector<const ObjectTrack*> parts;
+            bool whole = true;  // every part keeps its phases
             for (int i : set) {
                 g.cells.insert(g.cells.end(), groups[i].cells.begin(), groups[i].cells.end());
                 parts.push_back(&groups[i].track);
+                if (groups[i].track.surveyed) whole = false;
             }
-            track_follow_joined(parts, static_cast<int32_t>(apart_until[root_of(&parent, set[0])]), horizon, &g.track);
+            // Laying the parts together gives the phases that following the
+            // union gives; only faster, where each part's phases are there.
+            if (whole) {
+                track_follow_joined(parts, static_cast<int32_t>(apart_until[root_of(&parent, set[0])]), horizon,
+                                    &g.track);
+            } else {
+                track_survey(g.cells, horizon, &keep, &g.track);
+            }
             next.push_back(std::move(g));
         }
         groups = std::move(next);

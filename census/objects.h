@@ -42,12 +42,22 @@ struct Separation {
     bool settled = false;
 };
 
+// The words of phases (with their records) that the tracks of one
+// separation keep, about, before the objects that are not periodic are
+// surveyed (track_survey): 128 MiB.
+inline constexpr int64_t SEPARATION_KEEP_WORDS = int64_t{1} << 24;
+
 // Separates the live cells `cells` (duplicates allowed) into objects, each
 // followed alone for at most `horizon` (>= 1) generations. Objects come in no
 // particular order. Cost: the clusters and every merge of them are followed
-// for up to `horizon` generations; pairs are compared generation by
-// generation up to `horizon`.
-void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Separation* out);
+// for up to `horizon` generations; pairs whose boxes over the horizon come
+// within two cells are compared generation by generation up to `horizon`,
+// and each periodic object that moves is compared with every other by its
+// boxes. Memory: about `keep_words` words of phases, then a few phases of
+// each object that is not periodic (those are run again where they are
+// compared); the separation is the same whatever `keep_words` is.
+void objects_separate(const std::vector<LivePoint>& cells, int32_t horizon, Separation* out,
+                      int64_t keep_words = SEPARATION_KEEP_WORDS);
 
 // The parts of a periodic object that evolve alone as they do together: its
 // 8-connected islands, grouped as finely as its evolution over one period

@@ -86,9 +86,11 @@ TEST(BoxesNear, NoneForEmptyOrSingleBoxes) {
 TEST(BoxesNear, BoxesFarOutInTheRange) {
     // Cells at the ends of the 32-bit range, with covers that drift past them.
     const int64_t far = int64_t{1} << 31;
-    const std::vector<CellBox> boxes = {{-far - 500, -far, -far + 3, -far + 3}, {-far + 5, -far + 1, -far + 6, -far + 2},
-                                        {far - 10, far - 10, far + 70000, far + 70000}, {far + 4000, far + 5000,
-                                        far + 4001, far + 5001}, {0, 0, 1, 1}};
+    const std::vector<CellBox> boxes = {{-far - 500, -far, -far + 3, -far + 3},
+                                        {-far + 5, -far + 1, -far + 6, -far + 2},
+                                        {far - 10, far - 10, far + 70000, far + 70000},
+                                        {far + 4000, far + 5000, far + 4001, far + 5001},
+                                        {0, 0, 1, 1}};
     EXPECT_EQ(boxes_near(boxes, 2), (Pairs{{0, 1}, {2, 3}}));
 }
 

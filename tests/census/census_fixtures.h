@@ -3,6 +3,8 @@
 // the census's own stepper is not checked against itself.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -11,7 +13,12 @@
 #include "cell_table.h"
 #include "census.h"
 #include "live_cells.h"
+#include "pattern_read.h"
 #include "tiles_evolve.h"
+
+#ifndef EXAMPLES_DIR
+#error "EXAMPLES_DIR must name the examples folder"
+#endif
 
 using Points = std::vector<LivePoint>;
 
@@ -85,4 +92,17 @@ inline std::string picture_text(const Points& cells) {
         }
     }
     return text + " at (" + std::to_string(x0) + ", " + std::to_string(y0) + ")";
+}
+
+// The first pattern of a file of examples/.
+inline Points example(const std::string& file) {
+    CellTable* table = new CellTable{};
+    PatternError error;
+    const std::string path = std::string(EXAMPLES_DIR) + "/" + file;
+    EXPECT_TRUE(pattern_read_first(path.c_str(), table->bucket, CELL_BUCKETS, &error)) << file;
+    Points cells;
+    live_cells_append(1, table->bucket, CELL_BUCKETS, &cells);
+    cells_clear(LAYER_ALL, table->bucket, CELL_BUCKETS);
+    delete table;
+    return cells;
 }

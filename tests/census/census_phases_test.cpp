@@ -9,26 +9,8 @@
 #include <string>
 
 #include "census_fixtures.h"
-#include "pattern_read.h"
-
-#ifndef EXAMPLES_DIR
-#error "EXAMPLES_DIR must name the examples folder"
-#endif
 
 namespace {
-
-// The first pattern of a file of examples/.
-Points example(const std::string& file) {
-    CellTable* table = new CellTable{};
-    PatternError error;
-    const std::string path = std::string(EXAMPLES_DIR) + "/" + file;
-    EXPECT_TRUE(pattern_read_first(path.c_str(), table->bucket, CELL_BUCKETS, &error)) << file;
-    Points cells;
-    live_cells_append(1, table->bucket, CELL_BUCKETS, &cells);
-    cells_clear(LAYER_ALL, table->bucket, CELL_BUCKETS);
-    delete table;
-    return cells;
-}
 
 std::vector<std::string> examples_of(const char* folder) {
     std::vector<std::string> files;

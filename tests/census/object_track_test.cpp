@@ -16,6 +16,10 @@ Points track_cells(const ObjectTrack& track, int64_t t) {
     return cells;
 }
 
+bool boxes_equal(const CellBox& a, const CellBox& b) {
+    return a.min_x == b.min_x && a.min_y == b.min_y && a.max_x == b.max_x && a.max_y == b.max_y;
+}
+
 bool same_cells(const Points& a, const Points& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const LivePoint& p, const LivePoint& q) { return p.x == q.x && p.y == q.y; });
@@ -48,10 +52,40 @@ TEST_P(Track, AgreesWithTheEngineEveryGeneration) {
     }
 }
 
+// A survey with nothing left to keep finds what a follow finds; it drops
+// the phases of an object that is not periodic, and only once it has more
+// than its first and last few; a periodic one keeps them all.
+TEST_P(Track, SurveyedFindsWhatIsFollowed) {
+    const Followed& c = GetParam();
+    const Points cells = picture(c.picture);
+    ObjectTrack followed, surveyed;
+    track_follow(cells, c.horizon, &followed);
+    for (int64_t keep : {int64_t{0}, int64_t{1} << 30}) {
+        int64_t left = keep;
+        track_survey(cells, c.horizon, &left, &surveyed);
+        EXPECT_EQ(surveyed.period, followed.period) << c.name;
+        EXPECT_EQ(surveyed.cycle, followed.cycle) << c.name;
+        EXPECT_EQ(surveyed.cycle_from, followed.cycle_from) << c.name;
+        EXPECT_EQ(surveyed.dx, followed.dx) << c.name;
+        EXPECT_EQ(surveyed.dy, followed.dy) << c.name;
+        EXPECT_EQ(track_last(surveyed), track_last(followed)) << c.name;
+        EXPECT_TRUE(boxes_equal(surveyed.reach, followed.reach)) << c.name;
+        EXPECT_TRUE(shapes_same_form(surveyed.envelope, followed.envelope)) << c.name;
+        const bool dropped = keep == 0 && c.period == 0 && followed.phases.size() > TRACK_CYCLE_MAX + 2;
+        EXPECT_EQ(surveyed.surveyed, dropped) << c.name;
+        ASSERT_EQ(surveyed.phases.size(), dropped ? 1 : followed.phases.size()) << c.name;
+        for (size_t t = 0; t < surveyed.phases.size(); ++t) {
+            EXPECT_TRUE(shapes_same_form(surveyed.phases[t], followed.phases[t])) << c.name << " phase " << t;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Objects, Track,
     testing::Values(Followed{"block", "**/**", 50, 1, 0}, Followed{"blinker", "***", 50, 2, 0},
                     Followed{"glider", ".*./..*/***", 50, 4, 0},
+                    // Period 15: more phases than a survey keeps while it looks.
+                    Followed{"pentadecathlon", "..*....*../**.****.**/..*....*..", 50, 15, 0},
                     // Three cells of a block: a block from generation 1 on.
                     Followed{"pre_block", "**/*.", 50, 0, 1},
                     // Dies at once, then nothing for good.
