@@ -79,8 +79,21 @@ for n in 250000 1000000; do
     echo "  N = $n: $(timed "$quarrix" -threads 1 -pat "$spaced" "$glider")"
 done
 echo "plendor -census, a random soup of side N"
-for n in 200 400; do
+for n in 200 400 600 1000; do
     awk -v n="$n" 'BEGIN { srand(n); for (y = 0; y < n; ++y) { line = "";
         for (x = 0; x < n; ++x) line = line (rand() < 0.5 ? "*" : "."); print line } }' > "$spaced"
     echo "  N = $n: $(timed "$build/tools/plendor" -census "$spaced")"
+done
+# The soup of side 200 laid K x K times, 800 cells apart: the copies never
+# meet within the settling limit, so the work should be K^2 times one copy's
+# (a soup that is larger, not copied, stays busy longer, and costs more a
+# cell for that).
+echo "plendor -census, K x K copies of the soup of side 200, 800 cells apart"
+for k in 1 2 4; do
+    awk -v k="$k" 'BEGIN { srand(200); gap = sprintf("%800s", ""); gsub(/ /, ".", gap);
+        for (y = 0; y < 200; ++y) { line = ""; for (x = 0; x < 200; ++x) line = line (rand() < 0.5 ? "*" : ".");
+            row[y] = line gap }
+        for (t = 0; t < k; ++t) { for (y = 0; y < 200; ++y) { line = ""; for (u = 0; u < k; ++u) line = line row[y];
+            print line } for (y = 0; y < 800; ++y) print "." } }' > "$spaced"
+    echo "  K = $k: $(timed "$build/tools/plendor" -census "$spaced")"
 done
