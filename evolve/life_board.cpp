@@ -91,9 +91,7 @@ bool use_memo(RunMemo* memo, BoardRun* run, int64_t* t, int64_t generations, boo
 int64_t step_run(BoardRun* run, int64_t t, int64_t generations, bool noting) {
     const int64_t quiet_until = quiet_end(*run, t, generations, noting);
     if (quiet_until > t + 1) return quiet_stretch(run, t, quiet_until);
-    if ((run->flying > 0 && bring_back_near(run, t)) || run->parts.size() > 1) merge_near_parts(run, t);
-    for (BoardPart& part : run->parts) board_step(&part.board);
-    step_ships(run);
+    step_generation(run, t);
     return t + 1;
 }
 

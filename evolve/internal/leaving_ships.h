@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "board_run.h"
+#include "far_parts.h"
 #include "flying_ships.h"
 #include "plane_geometry.h"
 
@@ -33,6 +34,15 @@ bool ship_of(BoardRun* run, const LivePoint* cells, size_t n, int out_x, int out
 // reach, or, for ships that meet far from every part, into a new part.
 // Returns whether any was.
 bool bring_back_near(BoardRun* run, int64_t t);
+
+// One generation of the run from generation t, every part and flying ship:
+// ships within reach of anything are put back first, and parts within
+// reach of each other made one. Nothing is taken off.
+inline void step_generation(BoardRun* run, int64_t t) {
+    if ((run->flying > 0 && bring_back_near(run, t)) || run->parts.size() > 1) merge_near_parts(run, t);
+    for (BoardPart& part : run->parts) board_step(&part.board);
+    step_ships(run);
+}
 
 // Drops the watched pairs that are clear for ever now, or of which a ship
 // was put back. Returns whether none is left.

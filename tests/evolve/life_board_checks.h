@@ -228,6 +228,16 @@ inline const Cells PULSAR = drawn({"..***...***..",
                             "..***...***.."});
 inline const Cells TEN_IN_A_ROW = drawn({"**********"});  // becomes a pentadecathlon, period 15
 inline const Cells FIGURE_EIGHT = drawn({"***", "***", "***", "...***", "...***", "...***"});  // period 8
+// The Gosper glider gun: one glider every 30 generations, flying (+1, +1).
+inline const Cells GOSPER_GUN = drawn({"........................*",
+                                       "......................*.*",
+                                       "............**......**............**",
+                                       "...........*...*....**............**",
+                                       "**........*.....*...**",
+                                       "**........*...*.**....*.*",
+                                       "..........*.....*.......*",
+                                       "...........*...*",
+                                       "............**"});
 
 // --- Scenarios against the reference -----------------------------------------------
 

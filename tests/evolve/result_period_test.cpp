@@ -94,4 +94,32 @@ INSTANTIATE_TEST_SUITE_P(
                     PeriodCase{"GliderOnTheBoardLookedPast", GLIDER_SE, 2, 0, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A gun's glider stream stays off the board past the result too: the look
+// runs on as the run did, and tells that the gun's result does not come
+// back, where a board holding the whole stream (1,500 cells along the
+// diagonal) would have outgrown its window and told nothing.
+TEST(LifeBoardPeriodAhead, GunStreamStaysOffForTheLook) {
+    constexpr int64_t generations = 6000;
+    constexpr int ahead = MAX_LOOK_AHEAD;
+    std::vector<LivePoint> cells, without;
+    for (const Pt& p : GOSPER_GUN) cells.push_back({p.x, p.y});
+    without = cells;
+    int period = 0;
+    ASSERT_TRUE(board_evolve(&cells, generations, nullptr, nullptr, &period, ahead));
+    ASSERT_TRUE(board_evolve(&without, generations));
+    EXPECT_EQ(period, RESULT_NOT_WITHIN);
+    auto sorted = [](std::vector<LivePoint> v) {
+        Cells c;
+        for (const LivePoint& p : v) c.push_back({p.x, p.y});
+        return sorted_cells(c);
+    };
+    const Cells result = sorted(cells);
+    EXPECT_EQ(result, sorted(without));
+    // One glider for every 30 generations, less those still forming.
+    EXPECT_GE(result.size(), GOSPER_GUN.size() + 5 * (generations / 30 - 2));
+    for (int j = 1; j <= ahead; ++j) {
+        EXPECT_NE(from_corner(reference(result, j)), from_corner(result)) << "comes back after " << j;
+    }
+}
+
 }  // namespace
