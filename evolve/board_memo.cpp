@@ -78,6 +78,11 @@ void memo_keep_run(RunMemo* memo, const BoardRun& run, int64_t t, bool jumped) {
     saved.ship0 = memo->ships.size();
     saved.ships = run.ships.size();
     memo->ships.insert(memo->ships.end(), run.ships.begin(), run.ships.end());
+    // Kept as they are at generation t, which a run that meets them takes.
+    for (size_t i = saved.ship0; i < memo->ships.size(); ++i) {
+        FlyingShip& s = memo->ships[i];
+        if (s.flying) ship_at(kind_of(run, s), &s, t);
+    }
     saved.kinds = run.kinds;
     saved.watched = run.watched;
     saved.flying = run.flying;
@@ -167,7 +172,12 @@ bool restore_run(BoardRun* run, const RunMemo& memo, const MemoHit& hit, int64_t
         if (part.period == 0) part_forget(&part, t);
     }
     run->ships = std::move(ships);
-    for (FlyingShip& s : run->ships) s.check_at = t;
+    for (FlyingShip& s : run->ships) {
+        s.check_at = t;
+        s.at = t;
+    }
+    due_ships(run);
+    run->blocks.clear();
     run->watched = saved.watched;
     run->flying = saved.flying;
     run->next_check = 0;

@@ -1,5 +1,8 @@
 #include "board_run.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "run_memo.h"
 
 BoardPart& new_part(BoardRun* run) {
@@ -32,6 +35,21 @@ void part_forget(BoardPart* part, int64_t t) {
     part->period = 0;
     part->snapshot_valid = false;
     part_period(part, t);
+}
+
+void ships_to(BoardRun* run, int64_t t) {
+    for (FlyingShip& s : run->ships) {
+        if (s.flying) ship_at(kind_of(*run, s), &s, t);
+    }
+}
+
+void due_ships(BoardRun* run) {
+    run->due.clear();
+    for (size_t i = 0; i < run->ships.size(); ++i) {
+        if (run->ships[i].flying) run->due.push_back({run->ships[i].check_at, i});
+    }
+    std::make_heap(run->due.begin(), run->due.end(), std::greater<>());
+    run->next_check = 0;
 }
 
 int64_t run_population(const BoardRun& run) {

@@ -150,11 +150,35 @@ bool flies_alongside_clear(const ShipCycle& ca, FlyingShip a, const ShipCycle& c
 
 }  // namespace
 
+bool hulls_clear(const CellBox& ha, int64_t adx, int64_t ady, int ap, const CellBox& hb, int64_t bdx, int64_t bdy,
+                 int bp) {
+    return axis_clear(ha.max_x, adx, ap, hb.min_x, bdx, bp) || axis_clear(hb.max_x, bdx, bp, ha.min_x, adx, ap) ||
+           axis_clear(ha.max_y, ady, ap, hb.min_y, bdy, bp) || axis_clear(hb.max_y, bdy, bp, ha.min_y, ady, ap);
+}
+
 bool pair_clear(const ShipCycle& ca, const FlyingShip& a, const ShipCycle& cb, const FlyingShip& b) {
-    const CellBox ha = ship_hull(ca, a), hb = ship_hull(cb, b);
-    return axis_clear(ha.max_x, ca.dx, ca.period, hb.min_x, cb.dx, cb.period) ||
-           axis_clear(hb.max_x, cb.dx, cb.period, ha.min_x, ca.dx, ca.period) ||
-           axis_clear(ha.max_y, ca.dy, ca.period, hb.min_y, cb.dy, cb.period) ||
-           axis_clear(hb.max_y, cb.dy, cb.period, ha.min_y, ca.dy, ca.period) ||
+    return hulls_clear(ship_hull(ca, a), ca.dx, ca.dy, ca.period, ship_hull(cb, b), cb.dx, cb.dy, cb.period) ||
            flies_alongside_clear(ca, a, cb, b);
+}
+
+void block_add(ShipBlock* block, const ShipCycle& c, const FlyingShip& s) {
+    if (box_empty(block->hulls)) {
+        block->dx = c.dx, block->dy = c.dy, block->period = c.period;
+    } else if (c.dx != block->dx || c.dy != block->dy || c.period != block->period) {
+        block->alike = false;
+    }
+    block->hulls = box_union(block->hulls, ship_hull(c, s));
+}
+
+bool block_clear(const ShipBlock& block, const ShipCycle& c, const FlyingShip& s, int64_t t) {
+    if (box_empty(block.hulls)) return true;
+    if (!block.alike) return false;
+    // A ship in phase k at block.at has flown (t - block.at + k) / period
+    // cycles by t: as many as the block, or one more.
+    const int64_t cycles = (t - block.at) / block.period;
+    const int64_t x = cycles * block.dx, y = cycles * block.dy;
+    const int64_t wx = std::abs(block.dx), wy = std::abs(block.dy);
+    const CellBox& h = block.hulls;
+    const CellBox now{h.min_x + x - wx, h.min_y + y - wy, h.max_x + x + wx, h.max_y + y + wy};
+    return hulls_clear(now, block.dx, block.dy, block.period, ship_hull(c, s), c.dx, c.dy, c.period);
 }

@@ -1,6 +1,7 @@
 #include "leaving_ships.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "far_parts.h"
@@ -8,16 +9,43 @@
 
 namespace {
 
-// Takes a ship off: `cells` (on the board) fly on as `ship`.
-void take_off_ship(BoardRun* run, BoardPart* part, const FlyingShip& ship, const LivePoint* cells, size_t n) {
-    const ShipCycle& kind = kind_of(*run, ship);
-    for (size_t i = 0; i < run->ships.size(); ++i) {
-        const FlyingShip& other = run->ships[i];
-        if (other.flying && !pair_clear(kind_of(*run, other), other, kind, ship)) {
-            run->watched.push_back({i, run->ships.size()});
-        }
+// Block b of the run's ships, made at generation t.
+ShipBlock ship_block(BoardRun* run, size_t b, int64_t t) {
+    ShipBlock block;
+    block.at = t;
+    for (size_t i = SHIP_BLOCK * b; i < SHIP_BLOCK * (b + 1); ++i) {
+        FlyingShip& s = run->ships[i];
+        if (!s.flying) continue;
+        const ShipCycle& kind = kind_of(*run, s);
+        ship_at(kind, &s, t);
+        block_add(&block, kind, s);
     }
+    return block;
+}
+
+// Takes a ship off at generation t: `cells` (on the board) fly on as `ship`.
+// It is compared with every ship flying, but for the blocks of them it
+// clears whole.
+void take_off_ship(BoardRun* run, BoardPart* part, FlyingShip ship, const LivePoint* cells, size_t n, int64_t t) {
+    const ShipCycle& kind = kind_of(*run, ship);
+    ship.at = t;
+    auto compare = [&](size_t i) {
+        FlyingShip& other = run->ships[i];
+        if (!other.flying) return;
+        const ShipCycle& other_kind = kind_of(*run, other);
+        ship_at(other_kind, &other, t);
+        if (!pair_clear(other_kind, other, kind, ship)) run->watched.push_back({i, run->ships.size()});
+    };
+    const size_t full = run->ships.size() / SHIP_BLOCK;
+    while (run->blocks.size() < full) run->blocks.push_back(ship_block(run, run->blocks.size(), t));
+    for (size_t b = 0; b < full; ++b) {
+        if (block_clear(run->blocks[b], kind, ship, t)) continue;
+        for (size_t i = SHIP_BLOCK * b; i < SHIP_BLOCK * (b + 1); ++i) compare(i);
+    }
+    for (size_t i = SHIP_BLOCK * full; i < run->ships.size(); ++i) compare(i);
     run->reach = box_union(run->reach, ship_hull(kind, ship));
+    run->due.push_back({ship.check_at, run->ships.size()});
+    std::push_heap(run->due.begin(), run->due.end(), std::greater<>());
     run->ships.push_back(ship);
     ++run->flying;
     run->next_check = 0;
@@ -92,15 +120,23 @@ bool bring_back_near(BoardRun* run, int64_t t) {
     // ship's box moves by at most one, so a ship g cells from every part
     // stays out of reach for (g - APART) / 2 generations more: it is not
     // compared again before then.
-    int64_t next_check = INT64_MAX;
-    for (size_t i = 0; i < run->ships.size(); ++i) {
+    std::vector<std::pair<int64_t, size_t>>& due = run->due;
+    std::vector<std::pair<int64_t, size_t>>& again = run->due_again;
+    again.clear();
+    auto stale = [run](const std::pair<int64_t, size_t>& e) {
+        const FlyingShip& s = run->ships[e.second];
+        return !s.flying || s.check_at != e.first;
+    };
+    while (!due.empty() && due.front().first <= t) {
+        std::pop_heap(due.begin(), due.end(), std::greater<>());
+        const std::pair<int64_t, size_t> e = due.back();
+        due.pop_back();
+        if (stale(e)) continue;
+        const size_t i = e.second;
         FlyingShip& s = run->ships[i];
-        if (!s.flying) continue;
-        if (s.check_at > t) {
-            next_check = std::min(next_check, s.check_at);
-            continue;
-        }
-        const CellBox box = ship_box(kind_of(*run, s), s);
+        const ShipCycle& kind = kind_of(*run, s);
+        ship_at(kind, &s, t);
+        const CellBox box = ship_box(kind, s);
         int64_t gap = INT64_MAX;
         size_t near = fresh;
         for (size_t k = 0; k < fresh && near == fresh; ++k) {
@@ -112,15 +148,26 @@ bool bring_back_near(BoardRun* run, int64_t t) {
         }
         if (near < fresh) {
             back.push_back({i, near});
-        } else if (gap != INT64_MAX) {
-            s.check_at = t + (gap - APART) / 2 + 1;
+            continue;
         }
-        next_check = std::min(next_check, s.check_at);
+        if (gap != INT64_MAX) s.check_at = t + (gap - APART) / 2 + 1;
+        again.push_back({s.check_at, i});
     }
-    run->next_check = next_check;
+    for (const std::pair<int64_t, size_t>& e : again) {
+        due.push_back(e);
+        std::push_heap(due.begin(), due.end(), std::greater<>());
+    }
+    while (!due.empty() && stale(due.front())) {
+        std::pop_heap(due.begin(), due.end(), std::greater<>());
+        due.pop_back();
+    }
+    run->next_check = due.empty() ? INT64_MAX : due.front().first;
     for (const auto& [i, j] : run->watched) {
-        const FlyingShip &a = run->ships[i], &b = run->ships[j];
-        if (a.flying && b.flying && box_gap(ship_box(kind_of(*run, a), a), ship_box(kind_of(*run, b), b)) < APART) {
+        FlyingShip &a = run->ships[i], &b = run->ships[j];
+        if (!a.flying || !b.flying) continue;
+        ship_at(kind_of(*run, a), &a, t);
+        ship_at(kind_of(*run, b), &b, t);
+        if (box_gap(ship_box(kind_of(*run, a), a), ship_box(kind_of(*run, b), b)) < APART) {
             back.push_back({i, fresh});
             back.push_back({j, fresh});
         }
@@ -148,20 +195,28 @@ bool bring_back_near(BoardRun* run, int64_t t) {
     // What was put back runs on the board now, where no ship's flight is
     // known to keep clear of it: every ship is compared again.
     for (FlyingShip& s : run->ships) s.check_at = t + 1;
+    due_ships(run);
     run->next_check = t + 1;
     return true;
 }
 
-bool prune_watched(BoardRun* run) {
+bool prune_watched(BoardRun* run, int64_t t) {
     std::erase_if(run->watched, [&](const std::pair<size_t, size_t>& w) {
-        const FlyingShip &a = run->ships[w.first], &b = run->ships[w.second];
-        return !a.flying || !b.flying || pair_clear(kind_of(*run, a), a, kind_of(*run, b), b);
+        FlyingShip &a = run->ships[w.first], &b = run->ships[w.second];
+        if (!a.flying || !b.flying) return true;
+        ship_at(kind_of(*run, a), &a, t);
+        ship_at(kind_of(*run, b), &b, t);
+        return pair_clear(kind_of(*run, a), a, kind_of(*run, b), b);
     });
-    if (run->flying == 0) run->ships.clear();
+    if (run->flying == 0) {
+        run->ships.clear();
+        run->due.clear();
+        run->blocks.clear();
+    }
     return run->watched.empty();
 }
 
-bool take_off_ships(BoardRun* run, BoardPart* part) {
+bool take_off_ships(BoardRun* run, BoardPart* part, int64_t t) {
     std::vector<LivePoint> pts;
     board_points(part->board, &pts);
     if (pts.size() < 5 || pts.size() > EXTRACT_MAX_CELLS) return false;
@@ -216,13 +271,13 @@ bool take_off_ships(BoardRun* run, BoardPart* part) {
     bool any = false;
     for (const Found& f : found) {
         if (!flies_clear(kind_of(*run, f.ship), f.ship, rest)) continue;
-        take_off_ship(run, part, f.ship, f.cells.data(), f.cells.size());
+        take_off_ship(run, part, f.ship, f.cells.data(), f.cells.size(), t);
         any = true;
     }
     return any;
 }
 
-bool take_off_edge_ships(BoardRun* run, BoardPart* part) {
+bool take_off_edge_ships(BoardRun* run, BoardPart* part, int64_t t) {
     bool any = false;
     CellBox all = board_box(part->board);  // again after each ship taken off
     for (const Edge e : EDGES) {
@@ -249,7 +304,7 @@ bool take_off_edge_ships(BoardRun* run, BoardPart* part) {
         FlyingShip ship;
         if (ship_of(run, found, static_cast<size_t>(n), e.sx, e.sy, &ship) &&
             flies_clear(kind_of(*run, ship), ship, rest)) {
-            take_off_ship(run, part, ship, found, static_cast<size_t>(n));
+            take_off_ship(run, part, ship, found, static_cast<size_t>(n), t);
             any = true;
             all = board_box(part->board);
         }
@@ -257,7 +312,7 @@ bool take_off_edge_ships(BoardRun* run, BoardPart* part) {
     return any;
 }
 
-bool take_off_edge_gliders(BoardRun* run, BoardPart* part) {
+bool take_off_edge_gliders(BoardRun* run, BoardPart* part, int64_t t) {
     const GliderPhase* phases = glider_phases();
     bool any = false;
     CellBox all = board_box(part->board);  // again after each glider taken off
@@ -298,7 +353,7 @@ bool take_off_edge_gliders(BoardRun* run, BoardPart* part) {
         const ShipCycle& kind = run->gliders[phase / 4];
         const CellBox& at = kind.boxes[phase % 4];
         take_off_ship(run, part, FlyingShip{phase / 4, phase % 4, g.min_x - at.min_x, g.min_y - at.min_y, true}, cells,
-                 5);
+                      5, t);
         any = true;
         all = board_box(part->board);
     }
@@ -327,11 +382,12 @@ bool take_off_whole_part(BoardRun* run, BoardPart* part, int64_t t) {
     const int n = board_points_in(part->board, box, cells, static_cast<int>(SHIP_MAX_CELLS));
     FlyingShip ship;
     if (n > static_cast<int>(SHIP_MAX_CELLS) || !ship_of(run, cells, static_cast<size_t>(n), 0, 0, &ship)) return false;
-    take_off_ship(run, part, ship, cells, static_cast<size_t>(n));
+    take_off_ship(run, part, ship, cells, static_cast<size_t>(n), t);
     return true;
 }
 
-bool all_clear(BoardRun* run) {
+bool all_clear(BoardRun* run, int64_t t) {
+    ships_to(run, t);
     for (size_t k = 0; k < run->parts.size(); ++k) {
         const CellBox& cycle = run->parts[k].cycle_box;
         for (size_t j = k + 1; j < run->parts.size(); ++j) {
@@ -342,5 +398,5 @@ bool all_clear(BoardRun* run) {
             if (s.flying && !flies_clear(kind_of(*run, s), s, cycle)) return false;
         }
     }
-    return prune_watched(run);
+    return prune_watched(run, t);
 }

@@ -107,7 +107,7 @@ bool fit_parts(BoardRun* run, int64_t t) {
             ++k;
             continue;
         }
-        take_off_ships(run, &part);
+        take_off_ships(run, &part, t);
         part_forget(&part, t);
         // Split, part k is gone and its groups are the last parts: the part
         // now at k is looked at next.
@@ -126,13 +126,13 @@ bool every_part_repeats(BoardRun* run, int64_t t) {
     return periodic;
 }
 
-// Runs every part on to the same phase of its cycle `left` generations on,
-// and the ships with them: the run's end, once nothing can reach a part.
+// Runs every part on to the same phase of its cycle `left` generations on
+// (the ships fly on unlooked at): the run's end, once nothing can reach a
+// part.
 void jump_to_end(BoardRun* run, int64_t left) {
     for (BoardPart& part : run->parts) {
         for (int64_t i = 0; i < left % part.period; ++i) board_step(&part.board);
     }
-    fly_ships(run, left);
 }
 
 // The look at the edges of every part at generation t: the reach grows by
@@ -149,26 +149,27 @@ void look_at_edges(BoardRun* run, int64_t t) {
         // ships of other kinds flying off, looked for before the gliders,
         // which may be one of a pair flying side by side.
         if (board_window(part.board) > part.search_window) {
-            taken = take_off_edge_ships(run, &part);
+            taken = take_off_edge_ships(run, &part, t);
             part.search_window = std::max(SHIP_SEARCH_WINDOW, 2 * board_window(part.board));
         }
         // A board that is one ship goes whole, before its gliders could be
         // taken off one by one.
         taken = take_off_whole_part(run, &part, t) || taken;
-        taken = take_off_edge_gliders(run, &part) || taken;
+        taken = take_off_edge_gliders(run, &part, t) || taken;
         if (taken) part_forget(&part, t);
     }
-    if (!run->watched.empty()) prune_watched(run);
+    if (!run->watched.empty()) prune_watched(run, t);
 }
 
-// Replaces `cells` by the run's live cells, parts first, and adds where
-// they and the flying ships' hulls lie to the run's reach.
-void collect_cells(BoardRun* run, std::vector<LivePoint>* cells) {
+// Replaces `cells` by the run's live cells at generation t, parts first,
+// and adds where they and the flying ships' hulls lie to the run's reach.
+void collect_cells(BoardRun* run, std::vector<LivePoint>* cells, int64_t t) {
     cells->clear();
     for (const BoardPart& part : run->parts) {
         board_points(part.board, cells);
         run->reach = box_union(run->reach, board_box(part.board));
     }
+    ships_to(run, t);
     for (const FlyingShip& s : run->ships) {
         if (!s.flying) continue;
         const ShipCycle& kind = kind_of(*run, s);
@@ -201,7 +202,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
         t = step_run(&run, t, generations, memo != nullptr && !kept);
         if (!fit_parts(&run, t)) return false;
         if (t == generations) break;
-        if (every_part_repeats(&run, t) && all_clear(&run)) {
+        if (every_part_repeats(&run, t) && all_clear(&run, t)) {
             if (memo != nullptr && !kept && t >= MEMO_MIN_TIME) memo_keep_run(memo, run, t, true);
             jump_to_end(&run, generations - t);
             jumped = true;
@@ -209,7 +210,7 @@ bool board_evolve(std::vector<LivePoint>* cells, int64_t generations, CellBox* r
         }
         if (t % EDGES_EVERY == 0) look_at_edges(&run, t);
     }
-    collect_cells(&run, cells);
+    collect_cells(&run, cells, generations);
     if (reach != nullptr) *reach = run.reach;
     if (period != nullptr) {
         *period = result_period(run, jumped);

@@ -22,6 +22,7 @@ int result_period(const BoardRun& run, bool jumped) {
 
 int period_ahead(BoardRun* run, int64_t t, int ahead, int64_t population) {
     if (ahead <= 0 || ahead > MAX_LOOK_AHEAD || run->parts.size() != 1) return 0;
+    ships_to(run, t);
     const CellBox box = run_box(*run);
     if (box_empty(box)) return 0;
     const int64_t width = box.max_x - box.min_x, height = box.max_y - box.min_y;
@@ -34,6 +35,7 @@ int period_ahead(BoardRun* run, int64_t t, int ahead, int64_t population) {
     // many ships have flown off.
     for (int j = 1; j <= ahead; ++j) {
         step_generation(run, t + j - 1);
+        ships_to(run, t + j);
         for (const BoardPart& part : run->parts) {
             if (board_window(part.board) > BOARD_MAX_WINDOW) return 0;
         }

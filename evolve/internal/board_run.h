@@ -73,7 +73,7 @@ struct BoardRun {
     const ShipCycle* gliders = glider_kinds();  // looked up once: they are looked at every generation
     std::vector<BoardPart> parts;
     std::vector<ShipCycle> kinds;   // ships other than gliders met in this run
-    std::vector<FlyingShip> ships;  // flying or put back; only flying ones count
+    std::vector<FlyingShip> ships;  // flying or put back; only flying ones count, each at its own `at`
     // Pairs of flying ships that may yet come within reach of each other:
     // only these are checked before every generation. Every other pair was
     // found clear for ever when the later of its two was taken off.
@@ -82,6 +82,16 @@ struct BoardRun {
     // No flying ship is due to be compared with the parts before this
     // generation (the least check_at); 0 after anything that may change it.
     int64_t next_check = 0;
+    // Every flying ship once, by its check_at (a heap of (check_at, ship),
+    // least first; see due_ships): bring_back_near looks only at the ships
+    // due, not at every ship flown off. Entries of ships put back, or given
+    // a later check_at, are passed over.
+    std::vector<std::pair<int64_t, size_t>> due;
+    // Scratch of bring_back_near, kept for its storage.
+    std::vector<std::pair<int64_t, size_t>> due_again;
+    // Block b holds ships SHIP_BLOCK b to SHIP_BLOCK (b + 1) - 1: made once
+    // all of them were taken off, and afresh after the ships are replaced.
+    std::vector<ShipBlock> blocks;
     // Every place a live cell has been during the run.
     CellBox reach = EMPTY_BOX;
     // Scratch of bring_back_near, kept for its storage.
@@ -160,22 +170,15 @@ inline __attribute__((always_inline)) int part_period(BoardPart* part, int64_t t
     return 0;
 }
 
-// One generation of every flying ship.
-inline void step_ships(BoardRun* run) {
-    for (FlyingShip& s : run->ships) {
-        if (s.flying) ship_step(kind_of(*run, s), &s);
-    }
-}
+// Moves every flying ship on to generation t.
+void ships_to(BoardRun* run, int64_t t);
 
-// `generations` generations of every flying ship at once.
-inline void fly_ships(BoardRun* run, int64_t generations) {
-    for (FlyingShip& s : run->ships) {
-        if (s.flying) ship_advance(kind_of(*run, s), &s, generations);
-    }
-}
+// Makes the run's due heap anew from the check_at of every flying ship.
+void due_ships(BoardRun* run);
 
 // The number of live cells of the run: its parts' and its flying ships'.
 int64_t run_population(const BoardRun& run);
 
-// The box of every live cell of the run.
+// The box of every live cell of the run, its ships moved on (ships_to) to
+// the generation of its parts.
 CellBox run_box(const BoardRun& run);

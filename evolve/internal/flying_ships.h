@@ -15,6 +15,7 @@
 // How ships are found and taken off, and put back: leaving_ships.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -51,8 +52,10 @@ struct ShipCycle {
     CellBox hull = EMPTY_BOX;                   // every phase's box
 };
 
-// A ship off the board. Its cells are those of phase `phase` of its kind at
-// (x, y).
+// A ship off the board. Its cells at generation `at` are those of phase
+// `phase` of its kind at (x, y); it flies on by its cycle unlooked at, and
+// is moved on to the generation it is looked at in (ship_at), so that a
+// generation costs nothing for the ships far off.
 struct FlyingShip {
     int kind;  // below GLIDER_KINDS a glider's direction, else BoardRun::kinds[kind - GLIDER_KINDS]
     int phase;
@@ -61,6 +64,7 @@ struct FlyingShip {
     // The generation from which it must be compared with the parts again:
     // until then it cannot come within their reach (see bring_back_near).
     int64_t check_at = 0;
+    int64_t at = 0;
 };
 
 // The four kinds of glider, one for each direction of flight, in the order
@@ -116,10 +120,50 @@ inline void ship_advance(const ShipCycle& c, FlyingShip* s, int64_t generations)
     s->phase = static_cast<int>(total % c.period);
 }
 
+// Moves the ship on to generation t, not before its `at`.
+inline void ship_at(const ShipCycle& c, FlyingShip* s, int64_t t) {
+    if (t == s->at) return;
+    ship_advance(c, s, t - s->at);
+    s->at = t;
+}
+
 // True when the ship is at least APART from the fixed box `still` along an
 // axis on which it flies away from it: its hull never moves back, so the gap
 // never shrinks.
 bool flies_clear(const ShipCycle& c, const FlyingShip& s, const CellBox& still);
 
+// True when a ship whose hull is `ha`, flying (adx, ady) every `ap`
+// generations, can never come within reach of one whose hull is `hb`,
+// flying (bdx, bdy) every `bp`, along some axis on which the gap cannot
+// shrink enough: the gap being larger, or either hull smaller, keeps it so.
+bool hulls_clear(const CellBox& ha, int64_t adx, int64_t ady, int ap, const CellBox& hb, int64_t bdx, int64_t bdy,
+                 int bp);
+
 // True when two ships can never come within reach of each other.
 bool pair_clear(const ShipCycle& ca, const FlyingShip& a, const ShipCycle& cb, const FlyingShip& b);
+
+// Where a run has many ships, a new one is compared with them SHIP_BLOCK at
+// a time: a block that it clears whole (block_clear) is passed over.
+inline constexpr size_t SHIP_BLOCK = 64;
+
+// Ships of a block as they were at generation `at`: the box of their hulls
+// then, and whether they all fly alike, (dx, dy) every `period`
+// generations. At any later generation t, each lies in the box moved on by
+// (t - at) / period cycles and widened by a cycle's move.
+struct ShipBlock {
+    CellBox hulls = EMPTY_BOX;
+    int64_t at = 0;
+    bool alike = true;
+    int64_t dx = 0, dy = 0;
+    int period = 0;
+};
+
+// Adds the ship `s` of kind c, as it is at generation block->at, to the
+// block.
+void block_add(ShipBlock* block, const ShipCycle& c, const FlyingShip& s);
+
+// True when the ship `s` of kind c, as it is at generation t (not before
+// block.at), can never come within reach of any ship of the block: its
+// ships fly alike and the box they all lie in is clear of it (hulls_clear).
+// Then pair_clear holds for it and each of them.
+bool block_clear(const ShipBlock& block, const ShipCycle& c, const FlyingShip& s, int64_t t);

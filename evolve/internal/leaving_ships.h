@@ -10,11 +10,13 @@
 // is about to give up (take_off_ships), or on a small board that may be one
 // ship whole (take_off_whole_part).
 //
-// A ship taken off is compared with every other flying ship once; pairs that
-// may yet meet are watched (BoardRun::watched) and checked before every
+// A ship taken off is compared with every other flying ship once (a block
+// of SHIP_BLOCK ships that it clears whole at once); pairs that may yet
+// meet are watched (BoardRun::watched) and checked before every
 // generation, the rest never again. Each ship is compared with the parts
 // again only from its check_at on, the generation before which the gap to
-// them cannot close.
+// them cannot close, and moved on only when it is looked at: a generation
+// costs nothing for the ships flown far off.
 #pragma once
 
 #include <cstddef>
@@ -41,12 +43,11 @@ bool bring_back_near(BoardRun* run, int64_t t);
 inline void step_generation(BoardRun* run, int64_t t) {
     if ((run->flying > 0 && bring_back_near(run, t)) || run->parts.size() > 1) merge_near_parts(run, t);
     for (BoardPart& part : run->parts) board_step(&part.board);
-    step_ships(run);
 }
 
 // Drops the watched pairs that are clear for ever now, or of which a ship
 // was put back. Returns whether none is left.
-bool prune_watched(BoardRun* run);
+bool prune_watched(BoardRun* run, int64_t t);
 
 // Takes off the board every ship that stands apart from the rest of it and
 // flies away from it. Groups of cells within two of each other are tried,
@@ -54,7 +55,7 @@ bool prune_watched(BoardRun* run);
 // two cells apart, now three), the groups near each other as one. Returns
 // whether any was. This searches the whole board; take_off_edge_ships is the
 // cheap search run as the board evolves.
-bool take_off_ships(BoardRun* run, BoardPart* part);
+bool take_off_ships(BoardRun* run, BoardPart* part, int64_t t);
 
 // Takes off each ship that is the only thing near an edge of the board's box
 // and flies out through that edge: the lines from the edge inwards up to two
@@ -62,7 +63,7 @@ bool take_off_ships(BoardRun* run, BoardPart* part);
 // that flies clear of everything else along some axis is the outermost thing
 // there, so each one is found this way once it is three cells beyond the
 // rest. Returns whether any ship was taken off.
-bool take_off_edge_ships(BoardRun* run, BoardPart* part);
+bool take_off_edge_ships(BoardRun* run, BoardPart* part, int64_t t);
 
 // Takes off each glider that is the only thing within five cells of an edge
 // of the board's box and flies out through that edge. A glider that flies
@@ -70,7 +71,7 @@ bool take_off_edge_ships(BoardRun* run, BoardPart* part);
 // each one is found this way once it is three cells beyond the rest; the
 // band of five lines then holds nothing else, which also leaves it alone.
 // Cheap enough to try often. Returns whether any glider was taken off.
-bool take_off_edge_gliders(BoardRun* run, BoardPart* part);
+bool take_off_edge_gliders(BoardRun* run, BoardPart* part, int64_t t);
 
 // Takes off the whole part when it is one ship: a small board that does
 // not repeat may be ships flying together that were put back where they
@@ -81,4 +82,4 @@ bool take_off_whole_part(BoardRun* run, BoardPart* part, int64_t t);
 
 // With every part repeating itself, true when no ship can ever come within
 // reach of a part or of another ship, and no part within reach of another.
-bool all_clear(BoardRun* run);
+bool all_clear(BoardRun* run, int64_t t);

@@ -19,7 +19,9 @@
 //   to it) and to the ships it may yet meet (before every generation) keeps
 //   it off, and it is put back where it is then when anything comes within
 //   reach. So the board covers what is still
-//   reacting, and its size follows that, not how far the ships have flown.
+//   reacting, and its size follows that, not how far the ships have flown;
+//   a ship is moved on only when it is looked at, so that a generation's
+//   cost does not follow how many have flown off either.
 //   Lone gliders are looked for at the board's edges every few generations;
 //   other ships, whose cycle is found by running the group alone, only when
 //   the board has doubled in size since the last look, so that runs without

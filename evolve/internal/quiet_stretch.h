@@ -32,22 +32,19 @@ inline int64_t quiet_end(const BoardRun& run, int64_t t, int64_t generations, bo
     return end;
 }
 
-// Steps the run's one part, and its flying ships, from generation t on:
+// Steps the run's one part from generation t on (its flying ships fly on
+// unlooked at):
 // stops at the generation `end`, or earlier where the main loop has
 // something to do after a generation (the edges are due, the board has grown
 // too large for it, or it repeats). Returns the generation reached. Each
 // generation passed over is looked at for a repeat as the main loop does.
 inline int64_t quiet_stretch(BoardRun* run, int64_t t, int64_t end) {
     BoardPart& part = run->parts[0];
-    const int64_t start = t;
     for (;;) {
         board_step(&part.board);
         ++t;
         if (t >= end || t % EDGES_EVERY == 0 || board_window(part.board) > BOARD_MAX_WINDOW) break;
         if (part_period(&part, t) > 0) break;
     }
-    // Nothing looks at the ships on the way: they fly the whole stretch at
-    // once.
-    fly_ships(run, t - start);
     return t;
 }

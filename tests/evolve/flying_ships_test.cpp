@@ -127,6 +127,71 @@ INSTANTIATE_TEST_SUITE_P(
                     PairCase{"LwssesFlyingApart", LWSS_W, moved(LWSS_E, 14, 0), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A block clears a ship only where pair_clear holds for it and each ship of
+// the block, however long after the block was made: blocks of ships alike
+// and of mixed kinds, at random places and phases, against ships of every
+// kind.
+TEST(ShipBlock, ClearsOnlyWhereEveryShipIsClear) {
+    std::vector<ShipCycle> kinds(glider_kinds(), glider_kinds() + GLIDER_KINDS);
+    for (const Cells& ship : {LWSS_W, LWSS_E}) {
+        ASSERT_TRUE(ship_cycle(shape_of_cells(ship), &kinds.emplace_back()));
+    }
+    uint64_t state = 20270103;
+    auto next = [&state](int64_t n) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<int64_t>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    auto ship_of_kind = [&](int k, int64_t spread, int64_t at) {
+        FlyingShip s{k, static_cast<int>(next(kinds[k].period)), next(spread) - spread / 2, next(spread) - spread / 2,
+                     true};
+        s.at = at;
+        return s;
+    };
+    int cleared = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        ShipBlock block;
+        block.at = next(100);
+        const int alike = static_cast<int>(next(static_cast<int64_t>(kinds.size())));
+        std::vector<FlyingShip> ships;
+        for (int i = 1 + static_cast<int>(next(6)); i > 0; --i) {
+            const int k = trial % 4 == 0 ? static_cast<int>(next(static_cast<int64_t>(kinds.size()))) : alike;
+            ships.push_back(ship_of_kind(k, 40, block.at));
+            block_add(&block, kinds[k], ships.back());
+        }
+        const int64_t t = block.at + next(200);
+        const FlyingShip s = ship_of_kind(static_cast<int>(next(static_cast<int64_t>(kinds.size()))), 80, t);
+        if (!block_clear(block, kinds[s.kind], s, t)) continue;
+        ++cleared;
+        for (FlyingShip other : ships) {
+            ship_at(kinds[other.kind], &other, t);
+            EXPECT_TRUE(pair_clear(kinds[other.kind], other, kinds[s.kind], s)) << "trial " << trial;
+        }
+    }
+    EXPECT_GT(cleared, 2000);
+}
+
+// The gliders a gun leaves, 30 generations apart, make a block that clears
+// the glider taken off two after its last: a long stream is passed over a
+// block at a time.
+TEST(ShipBlock, ClearsTheGliderBehindAStream) {
+    const ShipCycle* gliders = glider_kinds();
+    int se = 0;
+    while (gliders[se].dx != 1 || gliders[se].dy != 1) ++se;
+    const int64_t made = 30 * static_cast<int64_t>(SHIP_BLOCK - 1);
+    ShipBlock block;
+    block.at = made;
+    for (int64_t i = 0; i < static_cast<int64_t>(SHIP_BLOCK); ++i) {
+        FlyingShip s{se, 0, 0, 0, true};
+        s.at = 30 * i;
+        ship_at(gliders[se], &s, made);
+        block_add(&block, gliders[se], s);
+    }
+    FlyingShip behind{se, 0, 0, 0, true};
+    behind.at = made + 60;
+    EXPECT_TRUE(block_clear(block, gliders[se], behind, behind.at));
+    EXPECT_TRUE(block.alike);
+}
+
 // --- Things that move ------------------------------------------------------------
 
 struct MoverCase {

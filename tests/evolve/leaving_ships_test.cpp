@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"MwssBesideHwssHitBlock", {MWSS_W, moved(HWSS_W, 0, 7), moved(BLOCK, -400, 6)},
                  {500, 900, 1200}, true},
         Scenario{"LwssMeetsGliderPair", {moved(LWSS_W, 4, 12), GLIDER_PAIR}, {600, 1503}, true},
+        // A gun's stream, more than SHIP_BLOCK gliders in flight, that
+        // meets a glider head on: the debris sends ships of its own
+        // across the stream.
+        Scenario{"GunStreamMeetsGlider", {GOSPER_GUN, moved(GLIDER_NW, 1213, 1200)}, {2400, 4000}, true},
         // A period above the longest the board jumps over.
         Scenario{"PentadecathlonAndGlider", {TEN_IN_A_ROW, moved(GLIDER_SE, 12, 6)},
                  {1000, 2999, 3007}, false}),
