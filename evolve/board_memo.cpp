@@ -178,6 +178,7 @@ bool restore_run(BoardRun* run, const RunMemo& memo, const MemoHit& hit, int64_t
     }
     due_ships(run);
     run->blocks.clear();
+    run->groups.clear();
     run->watched = saved.watched;
     run->flying = saved.flying;
     run->next_check = 0;

@@ -161,24 +161,47 @@ bool pair_clear(const ShipCycle& ca, const FlyingShip& a, const ShipCycle& cb, c
            flies_alongside_clear(ca, a, cb, b);
 }
 
-void block_add(ShipBlock* block, const ShipCycle& c, const FlyingShip& s) {
+namespace {
+
+// Adds `box`, of ships flying (dx, dy) every `period` generations (or not
+// all alike), to the block.
+void block_cover(ShipBlock* block, const CellBox& box, int64_t dx, int64_t dy, int period, bool alike) {
     if (box_empty(block->hulls)) {
-        block->dx = c.dx, block->dy = c.dy, block->period = c.period;
-    } else if (c.dx != block->dx || c.dy != block->dy || c.period != block->period) {
+        block->dx = dx, block->dy = dy, block->period = period;
+    } else if (dx != block->dx || dy != block->dy || period != block->period) {
         block->alike = false;
     }
-    block->hulls = box_union(block->hulls, ship_hull(c, s));
+    block->alike = block->alike && alike;
+    block->hulls = box_union(block->hulls, box);
+}
+
+// The box that every ship of the block lies in at generation t. A ship in
+// phase k at block.at has flown (t - block.at + k) / period cycles by t: as
+// many as the block, or one more; a block joined into another, one or two
+// more than the two blocks' cycles together, which the widening on both
+// sides at each of the two covers.
+CellBox block_box_at(const ShipBlock& block, int64_t t) {
+    const int64_t cycles = (t - block.at) / block.period;
+    const int64_t x = cycles * block.dx, y = cycles * block.dy;
+    const int64_t wx = std::abs(block.dx), wy = std::abs(block.dy);
+    const CellBox& h = block.hulls;
+    return CellBox{h.min_x + x - wx, h.min_y + y - wy, h.max_x + x + wx, h.max_y + y + wy};
+}
+
+}  // namespace
+
+void block_add(ShipBlock* block, const ShipCycle& c, const FlyingShip& s) {
+    block_cover(block, ship_hull(c, s), c.dx, c.dy, c.period, true);
+}
+
+void block_join(ShipBlock* block, const ShipBlock& b) {
+    if (box_empty(b.hulls)) return;
+    block_cover(block, block_box_at(b, block->at), b.dx, b.dy, b.period, b.alike);
 }
 
 bool block_clear(const ShipBlock& block, const ShipCycle& c, const FlyingShip& s, int64_t t) {
     if (box_empty(block.hulls)) return true;
     if (!block.alike) return false;
-    // A ship in phase k at block.at has flown (t - block.at + k) / period
-    // cycles by t: as many as the block, or one more.
-    const int64_t cycles = (t - block.at) / block.period;
-    const int64_t x = cycles * block.dx, y = cycles * block.dy;
-    const int64_t wx = std::abs(block.dx), wy = std::abs(block.dy);
-    const CellBox& h = block.hulls;
-    const CellBox now{h.min_x + x - wx, h.min_y + y - wy, h.max_x + x + wx, h.max_y + y + wy};
-    return hulls_clear(now, block.dx, block.dy, block.period, ship_hull(c, s), c.dx, c.dy, c.period);
+    return hulls_clear(block_box_at(block, t), block.dx, block.dy, block.period, ship_hull(c, s), c.dx, c.dy,
+                       c.period);
 }

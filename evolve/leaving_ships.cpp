@@ -24,8 +24,8 @@ ShipBlock ship_block(BoardRun* run, size_t b, int64_t t) {
 }
 
 // Takes a ship off at generation t: `cells` (on the board) fly on as `ship`.
-// It is compared with every ship flying, but for the blocks of them it
-// clears whole.
+// It is compared with every ship flying, but for the blocks of them, and
+// the groups of blocks, that it clears whole.
 void take_off_ship(BoardRun* run, BoardPart* part, FlyingShip ship, const LivePoint* cells, size_t n, int64_t t) {
     const ShipCycle& kind = kind_of(*run, ship);
     ship.at = t;
@@ -36,12 +36,24 @@ void take_off_ship(BoardRun* run, BoardPart* part, FlyingShip ship, const LivePo
         ship_at(other_kind, &other, t);
         if (!pair_clear(other_kind, other, kind, ship)) run->watched.push_back({i, run->ships.size()});
     };
-    const size_t full = run->ships.size() / SHIP_BLOCK;
-    while (run->blocks.size() < full) run->blocks.push_back(ship_block(run, run->blocks.size(), t));
-    for (size_t b = 0; b < full; ++b) {
-        if (block_clear(run->blocks[b], kind, ship, t)) continue;
+    auto compare_block = [&](size_t b) {
+        if (block_clear(run->blocks[b], kind, ship, t)) return;
         for (size_t i = SHIP_BLOCK * b; i < SHIP_BLOCK * (b + 1); ++i) compare(i);
+    };
+    const size_t full = run->ships.size() / SHIP_BLOCK, groups = full / SHIP_BLOCK;
+    while (run->blocks.size() < full) run->blocks.push_back(ship_block(run, run->blocks.size(), t));
+    while (run->groups.size() < groups) {
+        ShipBlock group;
+        group.at = t;
+        const size_t g = run->groups.size();
+        for (size_t b = SHIP_BLOCK * g; b < SHIP_BLOCK * (g + 1); ++b) block_join(&group, run->blocks[b]);
+        run->groups.push_back(group);
     }
+    for (size_t g = 0; g < groups; ++g) {
+        if (block_clear(run->groups[g], kind, ship, t)) continue;
+        for (size_t b = SHIP_BLOCK * g; b < SHIP_BLOCK * (g + 1); ++b) compare_block(b);
+    }
+    for (size_t b = SHIP_BLOCK * groups; b < full; ++b) compare_block(b);
     for (size_t i = SHIP_BLOCK * full; i < run->ships.size(); ++i) compare(i);
     run->reach = box_union(run->reach, ship_hull(kind, ship));
     run->due.push_back({ship.check_at, run->ships.size()});
@@ -212,6 +224,7 @@ bool prune_watched(BoardRun* run, int64_t t) {
         run->ships.clear();
         run->due.clear();
         run->blocks.clear();
+        run->groups.clear();
     }
     return run->watched.empty();
 }

@@ -89,9 +89,11 @@ struct BoardRun {
     std::vector<std::pair<int64_t, size_t>> due;
     // Scratch of bring_back_near, kept for its storage.
     std::vector<std::pair<int64_t, size_t>> due_again;
-    // Block b holds ships SHIP_BLOCK b to SHIP_BLOCK (b + 1) - 1: made once
-    // all of them were taken off, and afresh after the ships are replaced.
+    // Block b holds ships SHIP_BLOCK b to SHIP_BLOCK (b + 1) - 1, and group
+    // g blocks SHIP_BLOCK g to SHIP_BLOCK (g + 1) - 1: each made once all of
+    // its ships were taken off, and afresh after the ships are replaced.
     std::vector<ShipBlock> blocks;
+    std::vector<ShipBlock> groups;
     // Every place a live cell has been during the run.
     CellBox reach = EMPTY_BOX;
     // Scratch of bring_back_near, kept for its storage.

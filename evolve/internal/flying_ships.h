@@ -162,6 +162,10 @@ struct ShipBlock {
 // block.
 void block_add(ShipBlock* block, const ShipCycle& c, const FlyingShip& s);
 
+// Adds the ships of block `b`, made at or before block->at, to the block:
+// a block of SHIP_BLOCK blocks clears a ship of a run of many at once.
+void block_join(ShipBlock* block, const ShipBlock& b);
+
 // True when the ship `s` of kind c, as it is at generation t (not before
 // block.at), can never come within reach of any ship of the block: its
 // ships fly alike and the box they all lie in is clear of it (hulls_clear).

@@ -129,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A block clears a ship only where pair_clear holds for it and each ship of
 // the block, however long after the block was made: blocks of ships alike
-// and of mixed kinds, at random places and phases, against ships of every
-// kind.
+// and of mixed kinds, at random places and phases, made of ships or joined
+// from two blocks made earlier, against ships of every kind.
 TEST(ShipBlock, ClearsOnlyWhereEveryShipIsClear) {
     std::vector<ShipCycle> kinds(glider_kinds(), glider_kinds() + GLIDER_KINDS);
     for (const Cells& ship : {LWSS_W, LWSS_E}) {
@@ -148,15 +148,29 @@ TEST(ShipBlock, ClearsOnlyWhereEveryShipIsClear) {
         return s;
     };
     int cleared = 0;
-    for (int trial = 0; trial < 20000; ++trial) {
-        ShipBlock block;
-        block.at = next(100);
+    for (int trial = 0; trial < 30000; ++trial) {
+        const bool joined = trial % 3 == 0;
         const int alike = static_cast<int>(next(static_cast<int64_t>(kinds.size())));
         std::vector<FlyingShip> ships;
-        for (int i = 1 + static_cast<int>(next(6)); i > 0; --i) {
-            const int k = trial % 4 == 0 ? static_cast<int>(next(static_cast<int64_t>(kinds.size()))) : alike;
-            ships.push_back(ship_of_kind(k, 40, block.at));
-            block_add(&block, kinds[k], ships.back());
+        // A block of a few ships made at `at`.
+        auto made_at = [&](int64_t at) {
+            ShipBlock block;
+            block.at = at;
+            for (int i = 1 + static_cast<int>(next(6)); i > 0; --i) {
+                const int k = trial % 4 == 0 ? static_cast<int>(next(static_cast<int64_t>(kinds.size()))) : alike;
+                ships.push_back(ship_of_kind(k, 40, at));
+                block_add(&block, kinds[k], ships.back());
+            }
+            return block;
+        };
+        ShipBlock block = made_at(next(100));
+        if (joined) {
+            const ShipBlock later = made_at(block.at + next(50));
+            ShipBlock group;
+            group.at = later.at + next(50);
+            block_join(&group, block);
+            block_join(&group, later);
+            block = group;
         }
         const int64_t t = block.at + next(200);
         const FlyingShip s = ship_of_kind(static_cast<int>(next(static_cast<int64_t>(kinds.size()))), 80, t);
@@ -167,7 +181,7 @@ TEST(ShipBlock, ClearsOnlyWhereEveryShipIsClear) {
             EXPECT_TRUE(pair_clear(kinds[other.kind], other, kinds[s.kind], s)) << "trial " << trial;
         }
     }
-    EXPECT_GT(cleared, 2000);
+    EXPECT_GT(cleared, 3000);
 }
 
 // The gliders a gun leaves, 30 generations apart, make a block that clears
