@@ -29,7 +29,7 @@ for g in 40000; do
     read -r s kb _ <<< "$("$probe" pair-points "$g")"
     echo "  pair, $g generations: $s s, peak $kb KB"
 done
-for g in 100000; do
+for g in 100000 1000000; do
     read -r s kb pop <<< "$("$probe" gun-points "$g")"
     echo "  gun, $g generations: $s s, peak $kb KB, $pop cells"
 done
@@ -70,7 +70,7 @@ for n in 4000 16000 100000; do
 done
 printf '*\n' > "$cell"
 echo "Gosper gun x one cell, -tc 1 1 (bench/data/gosper_gun.txt)"
-for g in 10000 30000; do
+for g in 10000 30000 100000 300000; do
     echo "  -gen $g: $(timed "$quarrix" -threads 1 -pat "$root/bench/data/gosper_gun.txt" "$cell" -tc 1 1 -gen "$g")"
 done
 echo "N cells spaced four apart x glider, no evaluation"
