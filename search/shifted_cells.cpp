@@ -162,7 +162,7 @@ bool points_format(std::vector<LivePoint>* cells, bool distinct, std::string* te
     }
     const int64_t height = max_y - min_y + 1;
     const int64_t words = (max_x - min_x + 64) / 64;
-    if (words * height > POINTS_PICTURE_MAX) return false;
+    if (words * height > std::max(POINTS_PICTURE_MAX, static_cast<int64_t>(cells->size()))) return false;
     const int rows = static_cast<int>(height);
     scratch->assign(static_cast<size_t>(words * height), 0);
     uint64_t* picture = scratch->data();

@@ -57,8 +57,10 @@ void cell_set_points(const CellSet& set, std::vector<LivePoint>* out);
 // live cells `cells` (duplicates allowed), drawn from a picture in *scratch,
 // into *text.
 // With `distinct` set, *cells is replaced by its distinct cells, row by row.
-// False, with nothing changed, when the picture would exceed
-// POINTS_PICTURE_MAX words: the caller then renders from a table.
+// False, with nothing changed, when the picture would exceed both
+// POINTS_PICTURE_MAX words and a word for each of `cells` (cells spread far
+// apart): the caller then renders from a table. So a dense pattern of
+// millions of cells is drawn from a picture no larger than its cells.
 inline constexpr int64_t POINTS_PICTURE_MAX = int64_t{1} << 16;
 bool points_format(std::vector<LivePoint>* cells, bool distinct, std::string* text,
                    std::vector<uint64_t>* scratch);

@@ -152,6 +152,21 @@ TEST(PointsFormat, WritesWhatPatternFormatWrites) {
     }
 }
 
+// A picture beyond POINTS_PICTURE_MAX words with a live cell for every
+// word is drawn, as pattern_format would write it from a table.
+TEST(PointsFormat, DrawsLargePicturesOfAsManyCells) {
+    std::vector<Pos> column;
+    for (int32_t y = 0; y < POINTS_PICTURE_MAX + 100; ++y) column.push_back({y % 3 == 0 ? 1 : 0, y});
+    Table table;
+    for (const Pos& p : column) table.put(p.x, p.y, 1);
+    std::string slow, fast;
+    pattern_format(1, &slow, table.t.bucket, N);
+    std::vector<LivePoint> points = points_from(column);
+    std::vector<uint64_t> scratch;
+    ASSERT_TRUE(points_format(&points, false, &fast, &scratch));
+    EXPECT_EQ(fast, slow);
+}
+
 TEST(PointsFormat, LeavesPicturesTooLargeToTheTable) {
     std::vector<uint64_t> scratch;
     std::string text = "untouched";
