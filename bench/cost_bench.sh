@@ -38,8 +38,8 @@ done
 quarrix="$build/search/quarrix"
 root=$(cd "$(dirname "$0")/.." && pwd)
 glider="$root/examples/spaceships/glider.txt"
-far=$(mktemp) cell=$(mktemp) spaced=$(mktemp)
-trap 'rm -f "$far" "$cell" "$spaced"' EXIT
+far=$(mktemp) cell=$(mktemp) spaced=$(mktemp) took=$(mktemp)
+trap 'rm -f "$far" "$cell" "$spaced" "$took"' EXIT
 printf '0 0\n1 0\n0 1\n1 1\n5000 5000\n5001 5000\n5000 5001\n5001 5001\n' > "$far"
 search() {
     /usr/bin/time -f "%e s, peak %M KB" "$quarrix" -threads 1 -pat "$1" "$glider" -nph 4 -tc 1 6 -gen "$2" \
@@ -77,6 +77,14 @@ echo "N cells spaced four apart x glider, no evaluation"
 for n in 250000 1000000; do
     awk -v n="$n" 'BEGIN { for (i = 0; i < n; ++i) print 4 * (i % 1000), 4 * int(i / 1000) }' > "$spaced"
     echo "  N = $n: $(timed "$quarrix" -threads 1 -pat "$spaced" "$glider")"
+done
+echo "N x N block x glider, -gen 0: to the first 30 MB of lines (each line draws the whole collision)"
+for n in 1600 2600; do
+    awk -v n="$n" 'BEGIN { printf "x = %d, y = %d\n", n, n
+        for (y = 1; y <= n; ++y) printf "%do%s", n, y < n ? "$\n" : "!\n" }' > "$spaced"
+    /usr/bin/time -o "$took" -f "%e s, peak %M KB" "$quarrix" -threads 1 -pat "$spaced" "$glider" 2> /dev/null |
+        head -c 30000000 > /dev/null
+    echo "  N = $n: $(tail -n 1 "$took")"
 done
 echo "plendor -census, a random soup of side N"
 for n in 200 400 600 1000; do
