@@ -57,12 +57,12 @@ void shape_tile(CellShape* shape) {
 }
 
 // Whether the tiles of the large shape s (box sbox) show no live cell
-// within two cells of the box `other`.
-bool tiles_clear(const CellShape& s, const CellBox& sbox, const CellBox& other) {
-    const int64_t c0 = std::max<int64_t>(0, other.min_x - 2 - sbox.min_x);
-    const int64_t c1 = std::min<int64_t>(s.width - 1, other.max_x + 2 - sbox.min_x);
-    const int64_t r0 = std::max<int64_t>(0, other.min_y - 2 - sbox.min_y);
-    const int64_t r1 = std::min<int64_t>(s.height - 1, other.max_y + 2 - sbox.min_y);
+// within `margin` cells of the box `other`.
+bool tiles_clear(const CellShape& s, const CellBox& sbox, const CellBox& other, int64_t margin = 2) {
+    const int64_t c0 = std::max<int64_t>(0, other.min_x - margin - sbox.min_x);
+    const int64_t c1 = std::min<int64_t>(s.width - 1, other.max_x + margin - sbox.min_x);
+    const int64_t r0 = std::max<int64_t>(0, other.min_y - margin - sbox.min_y);
+    const int64_t r1 = std::min<int64_t>(s.height - 1, other.max_y + margin - sbox.min_y);
     if (c0 > c1 || r0 > r1) return true;
     const int64_t t0 = c0 / 8, t1 = c1 / 8;
     for (int64_t tr = r0 / 8; tr <= r1 / 8; ++tr) {
@@ -237,6 +237,22 @@ bool shapes_within_reach(const CellShape& a, int64_t adx, int64_t ady, const Cel
         }
     }
     return false;
+}
+
+int64_t shape_clearance(const CellShape& shape, int64_t dx, int64_t dy, const CellBox& box, int64_t most) {
+    const CellBox sbox = shape_box(shape, dx, dy);
+    if (box_empty(sbox)) return most;
+    const int64_t gap = std::max<int64_t>(0, box_gap(sbox, box));
+    if (gap >= most) return most;
+    if (shape.tiles.empty()) return gap;
+    // No live tile within m cells of the box: the nearest cell is further.
+    // Margins double, so the tiles looked at cost about what the last look
+    // costs.
+    int64_t clear = gap;
+    for (int64_t m = std::max<int64_t>(gap, 2); m < most && tiles_clear(shape, sbox, box, m); m = 2 * m + 2) {
+        clear = m + 1;
+    }
+    return std::min(clear, most);
 }
 
 void shape_of_parts(const std::vector<PlacedShape>& parts, CellShape* shape) {

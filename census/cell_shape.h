@@ -56,6 +56,12 @@ bool shapes_same_form(const CellShape& a, const CellShape& b);
 bool shapes_within_reach(const CellShape& a, int64_t adx, int64_t ady, const CellShape& b, int64_t bdx,
                          int64_t bdy);
 
+// A lower bound, at most `most`, on the Chebyshev distance from the box (not
+// empty) to the nearest live cell of the shape moved by (dx, dy): from the
+// shape's box, and for a large shape from its tiles. `most` when the shape
+// is empty.
+int64_t shape_clearance(const CellShape& shape, int64_t dx, int64_t dy, const CellBox& box, int64_t most);
+
 // A shape moved by (dx, dy).
 struct PlacedShape {
     const CellShape* shape;

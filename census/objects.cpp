@@ -111,17 +111,65 @@ bool tracks_part(const ObjectTrack& a, const ObjectTrack& b) {
     return boxes_part(drift_box(a), a.dx, a.dy, a.period, drift_box(b), b.dx, b.dy, b.period);
 }
 
+// The generation from which the track repeats in place, every *lap
+// generations: 0 for a periodic object that does not move, cycle_from for
+// one that settled into a cycle; INT64_MAX when it does not.
+int64_t in_place_from(const ObjectTrack& track, int64_t* lap) {
+    *lap = 1;
+    if (track_periodic(track)) {
+        if (track_moves(track)) return INT64_MAX;
+        *lap = track.period;
+        return 0;
+    }
+    if (track.cycle == 0) return INT64_MAX;
+    *lap = track.cycle;
+    return track.cycle_from;
+}
+
 // The first generation 0..last at which a and b, each alone, come within
 // two cells of each other; -1 when they do not.
 int64_t tracks_first_meet(const ObjectTrack& a, const ObjectTrack& b, int64_t last) {
     // Boxes that hold each of them throughout, apart: they never meet.
     if (boxes_apart(track_cover(a, last), track_cover(b, last), 2)) return -1;
-    for (int64_t t = 0; t <= last; ++t) {
+    // A live cell has a live cell within one cell of it a generation before:
+    // an object spreads by at most a cell a generation, and a periodic one
+    // that stays in place never beyond its reach. So where a and b (the
+    // reach of one in place) are d cells apart, closing in by at most `rate`
+    // cells a generation, they stay out of reach for the next
+    // ceil((d - 2) / rate) - 1 generations, which need no look.
+    const bool a_still = track_periodic(a) && !track_moves(a);
+    const bool b_still = track_periodic(b) && !track_moves(b);
+    const int64_t rate = (a_still ? 0 : 1) + (b_still ? 0 : 1);
+    // Once both repeat in place, the pair stands the same way every common
+    // lap: a meeting, if any, comes within the first.
+    int64_t a_lap, b_lap;
+    const int64_t a_from = in_place_from(a, &a_lap), b_from = in_place_from(b, &b_lap);
+    if (a_from <= last && b_from <= last) {
+        last = std::min(last, std::max(a_from, b_from) + std::lcm(a_lap, b_lap) - 1);
+    }
+    for (int64_t t = 0; t <= last;) {
         int64_t adx, ady, bdx, bdy;
         const CellShape& sa = track_at(a, t, &adx, &ady);
         const CellShape& sb = track_at(b, t, &bdx, &bdy);
-        if (boxes_apart(shape_box(sa, adx, ady), shape_box(sb, bdx, bdy), 2)) continue;
-        if (shapes_within_reach(sa, adx, ady, sb, bdx, bdy)) return t;
+        const CellBox abox = a_still ? a.reach : shape_box(sa, adx, ady);
+        const CellBox bbox = b_still ? b.reach : shape_box(sb, bdx, bdy);
+        // Nothing comes of no cells.
+        if (box_empty(abox) || box_empty(bbox)) return -1;
+        if (!boxes_apart(abox, bbox, 2) && shapes_within_reach(sa, adx, ady, sb, bdx, bdy)) return t;
+        if (rate == 0) {
+            // Both in place: their reaches apart, they never meet.
+            if (boxes_apart(abox, bbox, 2)) return -1;
+            ++t;
+            continue;
+        }
+        // Out of reach now, so at least 3 apart, unless a reach stands in
+        // for the one in place; the boxes, and the tiles of a large shape
+        // that moves or changes, may tell more.
+        const int64_t most = 2 + rate * (last - t + 1);
+        int64_t d = a_still || b_still ? box_gap(abox, bbox) : 3;
+        if (!a_still) d = std::max(d, shape_clearance(sa, adx, ady, bbox, most));
+        if (!b_still) d = std::max(d, shape_clearance(sb, bdx, bdy, abox, most));
+        t += std::max<int64_t>(1, (d - 2 + rate - 1) / rate);
     }
     return -1;
 }

@@ -81,6 +81,61 @@ INSTANTIATE_TEST_SUITE_P(Lanes, GliderOnBlock,
                                          Collision{"annihilates", 0, "empty"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Whether some cell of a is within two cells of some cell of b.
+bool within_two(const Points& a, const Points& b) {
+    for (const LivePoint& p : a) {
+        for (const LivePoint& q : b) {
+            if (std::abs(p.x - q.x) <= 2 && std::abs(p.y - q.y) <= 2) return true;
+        }
+    }
+    return false;
+}
+
+struct Approach {
+    const char* name;
+    const char* picture;  // an object, alone named `alone` when judged at once
+    int32_t dx, dy;       // where it stands against a block at the origin
+    const char* alone;
+};
+
+class BlockApproached : public testing::TestWithParam<Approach> {};
+
+// An object coming towards a block from afar, judged at once: the two are
+// one object when the object alone comes within reach of the block within
+// the horizon, at its last generation too, and two when one generation
+// short. Objects far apart are compared only where they may have closed in.
+TEST_P(BlockApproached, MeetsAtTheGenerationItComesWithinReach) {
+    const Approach& c = GetParam();
+    const Points block = picture("**/**");
+    const Points object = moved(picture(c.picture), c.dx, c.dy);
+    int32_t meet = 0;
+    for (Points now = object; !within_two(now, block); now = evolved(now, 1)) {
+        ASSERT_LT(++meet, 1000) << "no meeting";
+    }
+    CensusSettings s;
+    s.settle_limit = 0;
+    s.max_period = meet;
+    const std::string together = "unsettled_" + std::to_string(4 + object.size());
+    EXPECT_EQ(census_text(joined(block, object), s), together) << "meeting at " << meet;
+    s.max_period = meet - 1;
+    EXPECT_EQ(census_text(joined(block, object), s), std::string(c.alone) + "+xs4_33");
+}
+
+// Gliders down the lane that annihilates the block; R-pentominoes, whose
+// debris spread in all directions, at blocks all around.
+INSTANTIATE_TEST_SUITE_P(
+    FromAfar, BlockApproached,
+    testing::Values(Approach{"glider_10", ".*./..*/***", -20, -20, "xq4_153"},
+                    Approach{"glider_41", ".*./..*/***", -51, -51, "xq4_153"},
+                    Approach{"glider_150", ".*./..*/***", -160, -160, "xq4_153"},
+                    Approach{"r_above", ".**/**./.*.", 0, 12, "unsettled_5"},
+                    Approach{"r_left", ".**/**./.*.", 20, 0, "unsettled_5"},
+                    Approach{"r_right", ".**/**./.*.", -30, 5, "unsettled_5"},
+                    Approach{"r_below", ".**/**./.*.", 8, -40, "unsettled_5"},
+                    Approach{"r_diagonal", ".**/**./.*.", -20, -20, "unsettled_5"},
+                    Approach{"r_far", ".**/**./.*.", -50, 0, "unsettled_5"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The engine agrees that this collision leaves no cell at all.
 TEST(GliderOnBlock, AnnihilationLeavesNoCell) {
     EXPECT_TRUE(evolved(glider_on_block(0), 100).empty());

@@ -157,4 +157,46 @@ TEST(ShapeReach, AgreesWithCellByCellOnRandomShapes) {
     EXPECT_GT(apart, 100);
 }
 
+// The Chebyshev distance from the box to the nearest of the cells.
+int64_t distance_to_box(const Points& cells, const CellBox& box) {
+    int64_t best = INT64_MAX;
+    for (const LivePoint& p : cells) {
+        const int64_t gx = std::max<int64_t>({0, box.min_x - p.x, p.x - box.max_x});
+        const int64_t gy = std::max<int64_t>({0, box.min_y - p.y, p.y - box.max_y});
+        best = std::min(best, std::max(gx, gy));
+    }
+    return best;
+}
+
+// The clearance never exceeds the true distance (pairs are skipped by it),
+// nor `most`; it is at least the gap between the boxes, and for a large
+// shape with tiles it finds most of a distance far beyond that gap.
+TEST(ShapeClearance, IsALowerBoundOnTheDistance) {
+    std::mt19937 rng(20270104);
+    const int32_t sizes[] = {3, 20, 64, 65, 150, 300};
+    int32_t beyond_gap = 0;
+    for (int32_t trial = 0; trial < 600; ++trial) {
+        const int32_t w = sizes[rng() % 6], h = sizes[rng() % 6];
+        const Points cells = sparse(&rng, 0, 0, w, h);
+        const CellShape shape = board_shape(cells);
+        const int64_t x = static_cast<int64_t>(rng() % static_cast<uint32_t>(w + 80)) - 40;
+        const int64_t y = static_cast<int64_t>(rng() % static_cast<uint32_t>(h + 80)) - 40;
+        const CellBox box{x, y, x + static_cast<int64_t>(rng() % 4), y + static_cast<int64_t>(rng() % 4)};
+        const int64_t most = 1 + static_cast<int64_t>(rng() % 200);
+        const int64_t distance = distance_to_box(cells, box);
+        const int64_t clear = shape_clearance(shape, 0, 0, box, most);
+        EXPECT_LE(clear, std::min(distance, most)) << "trial " << trial;
+        EXPECT_GE(clear, std::min(std::max<int64_t>(0, box_gap(shape_box(shape, 0, 0), box)), most))
+            << "trial " << trial;
+        // Moved as a whole, with the box.
+        EXPECT_EQ(shape_clearance(shape, 9, -4, {box.min_x + 9, box.min_y - 4, box.max_x + 9, box.max_y - 4}, most),
+                  clear)
+            << "trial " << trial;
+        if (clear > std::max<int64_t>(0, box_gap(shape_box(shape, 0, 0), box))) ++beyond_gap;
+    }
+    EXPECT_GT(beyond_gap, 20);
+    CellShape empty;
+    EXPECT_EQ(shape_clearance(empty, 0, 0, {0, 0, 0, 0}, 17), 17);
+}
+
 }  // namespace
