@@ -23,11 +23,20 @@ void grid_layout(LifeGrid* grid, const CellBox& box, const std::vector<LivePoint
     const size_t size = static_cast<size_t>(grid->words) * static_cast<size_t>(grid->rows);
     grid->cells.assign(size, 0);
     grid->spare.assign(size, 0);
+    const size_t rows = grid->words > 1 ? static_cast<size_t>(grid->rows) : 0;
+    grid->first_word.assign(rows, INT32_MAX);
+    grid->last_word.assign(rows, -1);
+    grid->next_first.assign(rows, INT32_MAX);
+    grid->next_last.assign(rows, -1);
     for (const LivePoint& p : points) {
         const int64_t cx = p.x - grid->x0;
-        const size_t at = static_cast<size_t>(p.y - grid->y0) * static_cast<size_t>(grid->words) +
-                          static_cast<size_t>(cx / 64);
-        grid->cells[at] |= uint64_t{1} << (cx % 64);
+        const size_t r = static_cast<size_t>(p.y - grid->y0);
+        const int32_t w = static_cast<int32_t>(cx / 64);
+        grid->cells[r * static_cast<size_t>(grid->words) + static_cast<size_t>(w)] |= uint64_t{1} << (cx % 64);
+        if (rows != 0) {
+            grid->first_word[r] = std::min(grid->first_word[r], w);
+            grid->last_word[r] = std::max(grid->last_word[r], w);
+        }
     }
 }
 
@@ -115,7 +124,7 @@ struct Measure {
 // empty stretches of a sparse board are skipped. Rows r0 - 1 and r1 + 1 are
 // on the board.
 GRID_CLONES void grid_step_wide(const LifeGrid& grid, int32_t r0, int32_t r1, int32_t w0, int32_t w1,
-                                uint64_t* next, Measure* m) {
+                                uint64_t* next, int32_t* next_first, int32_t* next_last, Measure* m) {
     // The window holds every cell that can be live next, and the words
     // beside it are dead: one or two words across, it is a strip alone,
     // stepped as one 64- or 128-bit word a row.
@@ -143,6 +152,8 @@ GRID_CLONES void grid_step_wide(const LifeGrid& grid, int32_t r0, int32_t r1, in
             m->first_r = std::min(m->first_r, r);
             m->last_r = r;
             const int32_t first = lo != 0 ? w0 : w0 + 1, last = hi != 0 ? w0 + 1 : w0;
+            next_first[r] = first;
+            next_last[r] = last;
             if (first < m->first_w) m->first_w = first, m->first_bits = 0;
             if (first == m->first_w) m->first_bits |= first == w0 ? lo : hi;
             if (last > m->last_w) m->last_w = last, m->last_bits = 0;
@@ -153,25 +164,23 @@ GRID_CLONES void grid_step_wide(const LifeGrid& grid, int32_t r0, int32_t r1, in
     const size_t words = static_cast<size_t>(grid.words);
     const uint64_t* cells = grid.cells.data();
     const int32_t last_word = grid.words - 1;
-    auto row_any = [&](int32_t r) {
-        const uint64_t* row = cells + static_cast<size_t>(r) * words;
-        uint64_t any = 0;
-        for (int32_t w = w0; w <= w1; ++w) any |= row[w];
-        return any != 0;
-    };
-    bool above = false, here = row_any(r0), below = row_any(r0 + 1);
+    const int32_t* first_word = grid.first_word.data();
+    const int32_t* last_word_of = grid.last_word.data();
     for (int32_t r = r0; r <= r1; ++r) {
-        if (r > r0) above = here, here = below, below = row_any(r + 1);
-        if (!above && !here && !below) continue;
+        // Only the words next to a live word of the three rows can be live.
+        const int32_t lo = std::max(w0, std::min({first_word[r - 1], first_word[r], first_word[r + 1]}) - 1);
+        const int32_t hi = std::min(w1, std::max({last_word_of[r - 1], last_word_of[r], last_word_of[r + 1]}) + 1);
+        if (lo > hi) continue;
         const uint64_t* a = cells + static_cast<size_t>(r - 1) * words;
         const uint64_t* b = cells + static_cast<size_t>(r) * words;
         const uint64_t* c = cells + static_cast<size_t>(r + 1) * words;
         uint64_t* out = next + static_cast<size_t>(r) * words;
         // Words w - 1, w and w + 1 of the three rows.
-        uint64_t al = w0 > 0 ? a[w0 - 1] : 0, bl = w0 > 0 ? b[w0 - 1] : 0, cl = w0 > 0 ? c[w0 - 1] : 0;
-        uint64_t am = a[w0], bm = b[w0], cm = c[w0];
+        uint64_t al = lo > 0 ? a[lo - 1] : 0, bl = lo > 0 ? b[lo - 1] : 0, cl = lo > 0 ? c[lo - 1] : 0;
+        uint64_t am = a[lo], bm = b[lo], cm = c[lo];
         int64_t population = 0;
-        for (int32_t w = w0; w <= w1; ++w) {
+        int32_t row_first = INT32_MAX, row_last = -1;
+        for (int32_t w = lo; w <= hi; ++w) {
             const bool edge = w == last_word;
             const uint64_t ae = edge ? 0 : a[w + 1], be = edge ? 0 : b[w + 1], ce = edge ? 0 : c[w + 1];
             if ((al | bl | cl | am | bm | cm | ae | be | ce) != 0) {
@@ -181,6 +190,8 @@ GRID_CLONES void grid_step_wide(const LifeGrid& grid, int32_t r0, int32_t r1, in
                 if (v != 0) {
                     out[w] = v;
                     population += __builtin_popcountll(v);
+                    row_first = std::min(row_first, w);
+                    row_last = w;
                     if (w < m->first_w) m->first_w = w, m->first_bits = 0;
                     if (w == m->first_w) m->first_bits |= v;
                     if (w > m->last_w) m->last_w = w, m->last_bits = 0;
@@ -190,6 +201,8 @@ GRID_CLONES void grid_step_wide(const LifeGrid& grid, int32_t r0, int32_t r1, in
             al = am, bl = bm, cl = cm;
             am = ae, bm = be, cm = ce;
         }
+        next_first[r] = row_first;
+        next_last[r] = row_last;
         if (population != 0) {
             m->population += population;
             m->first_r = std::min(m->first_r, r);
@@ -229,10 +242,17 @@ void grid_step(LifeGrid* grid) {
         return;
     }
     Measure m;
-    grid_step_wide(*grid, r0, r1, w0, w1, grid->spare.data(), &m);
+    // Rows skipped, or stepped to nothing, have no live word next.
+    std::fill(grid->next_first.begin() + r0, grid->next_first.begin() + r1 + 1, INT32_MAX);
+    std::fill(grid->next_last.begin() + r0, grid->next_last.begin() + r1 + 1, -1);
+    grid_step_wide(*grid, r0, r1, w0, w1, grid->spare.data(), grid->next_first.data(), grid->next_last.data(), &m);
     for (int32_t r = live_r0; r <= live_r1; ++r) {
-        std::fill_n(&grid->cells[static_cast<size_t>(r) * words + static_cast<size_t>(w0)], w1 - w0 + 1, 0);
+        const int32_t first = grid->first_word[static_cast<size_t>(r)], last = grid->last_word[static_cast<size_t>(r)];
+        if (first <= last) std::fill_n(&grid->cells[static_cast<size_t>(r) * words + static_cast<size_t>(first)], last - first + 1, 0);
     }
+    // Rows r0..r1 hold the new generation; the rest are empty in both.
+    std::copy(grid->next_first.begin() + r0, grid->next_first.begin() + r1 + 1, grid->first_word.begin() + r0);
+    std::copy(grid->next_last.begin() + r0, grid->next_last.begin() + r1 + 1, grid->last_word.begin() + r0);
     grid->cells.swap(grid->spare);
     grid->population = m.population;
     if (m.population == 0) {

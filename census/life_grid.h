@@ -14,7 +14,10 @@
 //   a generation never needs a cell outside it;
 // - min_x..max_x, min_y..max_y is the exact box of the live cells and
 //   population their number (empty: min > max, population 0);
-// - spare is all zero.
+// - spare is all zero;
+// - boards more than one word wide: row r has no live word before
+//   first_word[r] or after last_word[r] (first > last: none at all), so a
+//   step of a sparse board looks only at the words around its live ones.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +32,8 @@ struct LifeGrid {
     std::vector<uint64_t> spare;  // the next generation is built here; all zero between steps
     CellBox live = EMPTY_BOX;
     int64_t population = 0;
+    std::vector<int32_t> first_word, last_word;  // rows each, when words > 1
+    std::vector<int32_t> next_first, next_last;  // the next generation's, built by a step
 };
 
 // Makes the board hold exactly `points` (duplicates allowed).
