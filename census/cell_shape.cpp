@@ -272,6 +272,92 @@ void shape_of_parts(const std::vector<PlacedShape>& parts, CellShape* shape) {
     if (shape->row_words > 1 || shape->height > 64) shape_tile(shape);
 }
 
+void shape_points_within(const CellShape& shape, const CellBox& box, std::vector<LivePoint>* out) {
+    if (shape.population == 0 || box_empty(box)) return;
+    const int64_t r0 = std::max<int64_t>(0, box.min_y - shape.y), r1 = std::min<int64_t>(shape.height - 1, box.max_y - shape.y);
+    const int64_t c0 = std::max<int64_t>(0, box.min_x - shape.x), c1 = std::min<int64_t>(shape.width - 1, box.max_x - shape.x);
+    for (int64_t r = r0; r <= r1; ++r) {
+        for (int64_t c = c0; c <= c1; c += 64) {
+            uint64_t bits = shape_window(shape, r, c);
+            if (c1 - c < 63) bits &= (uint64_t{1} << (c1 - c + 1)) - 1;
+            for (; bits != 0; bits &= bits - 1) out->push_back({shape.x + c + std::countr_zero(bits), shape.y + r});
+        }
+    }
+}
+
+namespace {
+
+// Whether the live cells of the shape reach every side of its box.
+bool shape_box_exact(const CellShape& s) {
+    if (s.population == 0) return s.width == 0;
+    uint64_t top = 0, bottom = 0;
+    for (int32_t w = 0; w < s.row_words; ++w) top |= shape_row(s, 0)[w], bottom |= shape_row(s, s.height - 1)[w];
+    if (top == 0 || bottom == 0) return false;
+    const int32_t last = (s.width - 1) / 64;
+    const uint64_t right = uint64_t{1} << ((s.width - 1) % 64);
+    bool left_seen = false, right_seen = false;
+    for (int32_t r = 0; r < s.height && !(left_seen && right_seen); ++r) {
+        left_seen = left_seen || (shape_row(s, r)[0] & 1) != 0;
+        right_seen = right_seen || (shape_row(s, r)[last] & right) != 0;
+    }
+    return left_seen && right_seen;
+}
+
+}  // namespace
+
+CellBox shape_of_parts_patched(const std::vector<PlacedShape>& parts, const CellShape& patch, const CellBox& window,
+                               CellShape* shape) {
+    CellBox box = EMPTY_BOX;
+    int64_t population = 0;
+    for (const PlacedShape& p : parts) {
+        box = box_union(box, shape_box(*p.shape, p.dx, p.dy));
+        population += p.shape->population;
+    }
+    const CellBox pbox = shape_box(patch, 0, 0);
+    if (!box_empty(pbox)) {
+        const CellBox inside{std::max(pbox.min_x, window.min_x), std::max(pbox.min_y, window.min_y),
+                             std::min(pbox.max_x, window.max_x), std::min(pbox.max_y, window.max_y)};
+        box = box_union(box, inside);
+    }
+    if (box_empty(box)) {
+        shape_clear(shape);
+        return EMPTY_BOX;
+    }
+    shape_blank(box, shape);
+    for (const PlacedShape& p : parts) or_bits(shape, *p.shape, p.dx, p.dy);
+    // The window's cells from the patch, word by word of the shape's rows.
+    CellBox differ = EMPTY_BOX;
+    const int64_t r0 = std::max(window.min_y, box.min_y), r1 = std::min(window.max_y, box.max_y);
+    const int64_t c0 = std::max(window.min_x, box.min_x), c1 = std::min(window.max_x, box.max_x);
+    for (int64_t y = r0; y <= r1 && c0 <= c1; ++y) {
+        uint64_t* row = &shape->bits[static_cast<size_t>(y - box.min_y) * static_cast<size_t>(shape->row_words)];
+        for (int64_t k = (c0 - box.min_x) / 64; k <= (c1 - box.min_x) / 64; ++k) {
+            const int64_t x = box.min_x + 64 * k;  // column of bit 0 of this word
+            const int64_t lo = std::max(c0, x) - x, hi = std::min(c1, x + 63) - x;
+            const uint64_t mask = (hi == 63 ? ~uint64_t{0} : (uint64_t{1} << (hi + 1)) - 1) & ~((uint64_t{1} << lo) - 1);
+            const uint64_t from = box_empty(pbox) ? 0 : shape_window(patch, y - patch.y, x - patch.x);
+            const uint64_t was = row[k];
+            const uint64_t now = (was & ~mask) | (from & mask);
+            const uint64_t changed = was ^ now;
+            if (changed != 0) {
+                differ = box_union(differ, {x + std::countr_zero(changed), y, x + 63 - std::countl_zero(changed), y});
+                population += std::popcount(now) - std::popcount(was);
+                row[k] = now;
+            }
+        }
+    }
+    shape->population = population;
+    if (!shape_box_exact(*shape)) {
+        // Cells at an edge of the box died inside the window: the box shrinks.
+        std::vector<LivePoint> points;
+        shape_points(*shape, 0, 0, &points);
+        shape_of_points(points, shape);
+        if (population == 0) return differ;
+    }
+    if (shape->row_words > 1 || shape->height > 64) shape_tile(shape);
+    return differ;
+}
+
 void shape_or(CellShape* dst, const CellShape& src, int64_t dx, int64_t dy) {
     or_bits(dst, src, dx, dy);
     int64_t population = 0;

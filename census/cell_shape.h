@@ -72,6 +72,16 @@ struct PlacedShape {
 // that shape_of_grid makes of a board holding them all.
 void shape_of_parts(const std::vector<PlacedShape>& parts, CellShape* shape);
 
+// Appends the live cells of the shape that lie inside `box`, row by row.
+void shape_points_within(const CellShape& shape, const CellBox& box, std::vector<LivePoint>* out);
+
+// The union of the parts (as shape_of_parts), but inside `window` the cells
+// of `patch` instead: the shape that shape_of_grid makes of a board holding
+// the parts outside the window and patch inside it. Returns the box of the
+// cells inside the window where patch and the parts differ (empty: none).
+CellBox shape_of_parts_patched(const std::vector<PlacedShape>& parts, const CellShape& patch, const CellBox& window,
+                               CellShape* shape);
+
 // Sets the cells of `src` moved by (dx, dy) in `dst`, which must already
 // cover them.
 void shape_or(CellShape* dst, const CellShape& src, int64_t dx, int64_t dy);

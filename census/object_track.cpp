@@ -59,6 +59,14 @@ bool track_take(ObjectTrack* track, int32_t t) {
     return false;
 }
 
+// Gives a periodic object that stays in place its envelope.
+void track_finish(ObjectTrack* track) {
+    if (track_periodic(*track) && !track_moves(*track)) {
+        shape_blank(box_empty(track->reach) ? CellBox{0, 0, 0, 0} : track->reach, &track->envelope);
+        for (const CellShape& phase : track->phases) shape_or(&track->envelope, phase, 0, 0);
+    }
+}
+
 // Steps the board from generation `from` (phases.back()) to the horizon or
 // the end of the track, then finishes it. With `keep` (track_survey), the
 // words of the phases made, records included, are taken from *keep; once it
@@ -81,10 +89,73 @@ void track_run(LifeGrid* grid, int32_t from, int32_t horizon, ObjectTrack* track
             track->surveyed = true;
         }
     }
-    if (track_periodic(*track) && !track_moves(*track)) {
-        shape_blank(box_empty(track->reach) ? CellBox{0, 0, 0, 0} : track->reach, &track->envelope);
-        for (const CellShape& phase : track->phases) shape_or(&track->envelope, phase, 0, 0);
+    track_finish(track);
+}
+
+CellBox grown(const CellBox& b, int64_t by) {
+    return box_empty(b) ? b : CellBox{b.min_x - by, b.min_y - by, b.max_x + by, b.max_y + by};
+}
+
+CellBox box_meet(const CellBox& a, const CellBox& b) {
+    if (box_empty(a) || box_empty(b)) return EMPTY_BOX;
+    const CellBox m{std::max(a.min_x, b.min_x), std::max(a.min_y, b.min_y), std::min(a.max_x, b.max_x),
+                    std::min(a.max_y, b.max_y)};
+    return m.min_x > m.max_x || m.min_y > m.max_y ? EMPTY_BOX : m;
+}
+
+int64_t box_area(const CellBox& b) {
+    return box_empty(b) ? 0 : (b.max_x - b.min_x + 1) * (b.max_y - b.min_y + 1);
+}
+
+// Follows the union of the parts from generation `from` (phases.back(), the
+// parts laid together) to the horizon or the end of the track. A cell can
+// differ from the parts laid together only next to a cell that did, or where
+// two parts come within two cells (one part alone next to it does what it
+// does alone, the others having no cell near): so each generation is the
+// parts laid together, and over the window where it may differ the last
+// generation stepped on a small board. A window grown to an eighth of the
+// union is stepped whole on a board from there on.
+void track_run_joined(const std::vector<const ObjectTrack*>& parts, int32_t from, int32_t horizon,
+                      ObjectTrack* track) {
+    std::vector<PlacedShape> placed(parts.size());
+    std::vector<CellBox> boxes(parts.size());
+    CellBox differ = EMPTY_BOX;  // generation t - 1 is the parts laid together outside it
+    LifeGrid board;
+    CellShape patch;
+    std::vector<LivePoint> points;
+    for (int32_t t = from + 1; t <= horizon; ++t) {
+        CellBox window = grown(differ, 1);
+        CellBox all = EMPTY_BOX;
+        for (size_t k = 0; k < parts.size(); ++k) {
+            int64_t dx, dy;
+            const CellShape& shape = track_at(*parts[k], t - 1, &dx, &dy);
+            boxes[k] = shape_box(shape, dx, dy);
+            all = box_union(all, boxes[k]);
+            for (size_t j = 0; j < k; ++j) window = box_union(window, box_meet(grown(boxes[j], 1), grown(boxes[k], 1)));
+        }
+        const CellShape& last = track->phases.back();
+        if (8 * box_area(window) > box_area(box_union(all, shape_box(last, 0, 0)))) {
+            points.clear();
+            shape_points(last, 0, 0, &points);
+            grid_fill(&board, points);
+            track_run(&board, t - 1, horizon, track, false);
+            return;
+        }
+        for (size_t k = 0; k < parts.size(); ++k) placed[k].shape = &track_at(*parts[k], t, &placed[k].dx, &placed[k].dy);
+        if (box_empty(window)) {
+            shape_of_parts(placed, &track->phases.emplace_back());
+            differ = EMPTY_BOX;
+        } else {
+            points.clear();
+            shape_points_within(last, grown(window, 1), &points);
+            grid_fill(&board, points);
+            grid_step(&board);
+            shape_of_grid(board, &patch);
+            differ = shape_of_parts_patched(placed, patch, window, &track->phases.emplace_back());
+        }
+        if (track_take(track, t)) break;
     }
+    track_finish(track);
 }
 
 }  // namespace
@@ -134,13 +205,11 @@ void track_follow_joined(const std::vector<const ObjectTrack*>& parts, int32_t a
         laid_together(t);
         ended = track_take(track, t);
     }
-    LifeGrid grid;
-    if (!ended && stop < horizon) {
-        std::vector<LivePoint> now;
-        shape_points(track->phases.back(), 0, 0, &now);
-        grid_fill(&grid, now);
+    if (ended || stop >= horizon) {
+        track_finish(track);
+        return;
     }
-    track_run(&grid, stop, horizon, track, ended);
+    track_run_joined(parts, stop, horizon, track);
 }
 
 int64_t track_last(const ObjectTrack& track) {

@@ -3,6 +3,8 @@
 // generation checked against the tile engine.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "census_fixtures.h"
 #include "object_track.h"
 
@@ -96,6 +98,87 @@ INSTANTIATE_TEST_SUITE_P(
                     Followed{"r_pentomino", ".**/**./.*.", 100, 0, 0},
                     // Not followed far enough to see it repeat.
                     Followed{"pre_block_short", "**/*.", 1, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Piece {
+    const char* picture;
+    int32_t dx, dy;
+};
+
+struct Joined {
+    const char* name;
+    std::vector<Piece> pieces;  // apart at first
+    int32_t horizon;
+};
+
+// Whether some cell of a is within two cells of some cell of b.
+bool within_two(const Points& a, const Points& b) {
+    for (const LivePoint& p : a) {
+        for (const LivePoint& q : b) {
+            if (std::abs(p.x - q.x) <= 2 && std::abs(p.y - q.y) <= 2) return true;
+        }
+    }
+    return false;
+}
+
+class TrackJoined : public testing::TestWithParam<Joined> {};
+
+// The union of pieces followed alone is followed from where two of them
+// first come within reach: every generation, and its box, as the engine has
+// the union.
+TEST_P(TrackJoined, AgreesWithTheEngineEveryGeneration) {
+    const Joined& c = GetParam();
+    std::vector<Points> pieces;
+    std::vector<ObjectTrack> alone(c.pieces.size());
+    std::vector<const ObjectTrack*> parts;
+    Points all;
+    for (size_t k = 0; k < c.pieces.size(); ++k) {
+        pieces.push_back(moved(picture(c.pieces[k].picture), c.pieces[k].dx, c.pieces[k].dy));
+        track_follow(pieces[k], c.horizon, &alone[k]);
+        parts.push_back(&alone[k]);
+        all = joined(all, pieces[k]);
+    }
+    int32_t apart_until = 0;
+    for (std::vector<Points> now = pieces; apart_until < c.horizon; ++apart_until) {
+        bool meet = false;
+        for (size_t i = 0; i < now.size(); ++i) {
+            for (size_t j = i + 1; j < now.size(); ++j) meet = meet || within_two(now[i], now[j]);
+        }
+        if (meet) break;
+        for (Points& p : now) p = evolved(p, 1);
+    }
+    ObjectTrack track;
+    track_follow_joined(parts, apart_until, c.horizon, &track);
+    ObjectTrack whole;
+    track_follow(all, c.horizon, &whole);
+    EXPECT_EQ(track.period, whole.period);
+    EXPECT_EQ(track.cycle, whole.cycle);
+    ASSERT_EQ(track.phases.size(), whole.phases.size());
+    for (size_t t = 0; t < track.phases.size(); ++t) {
+        const CellShape& a = track.phases[t];
+        const CellShape& b = whole.phases[t];
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
+                    a.population == b.population && a.bits == b.bits && a.tiles == b.tiles)
+            << c.name << " generation " << t << " (pieces apart until " << apart_until << ")";
+        EXPECT_TRUE(same_cells(track_cells(track, static_cast<int64_t>(t)), evolved(all, static_cast<int32_t>(t))))
+            << c.name << " generation " << t;
+    }
+}
+
+// Pieces that meet in a corner of a large union (the window where it
+// differs from them stays small), that wreck each other (it spreads over
+// everything), and a glider that takes a cell off the edge of the union.
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, TrackJoined,
+    testing::Values(Joined{"glider_hits_block_far_from_a_soup",
+                           {{".**/**./.*.", 0, 0}, {"**/**", 120, 60}, {".*./..*/***", 100, 40}},
+                           300},
+                    Joined{"r_pentomino_reaches_a_block", {{".**/**./.*.", 0, 0}, {"**/**", 0, 12}}, 400},
+                    Joined{"two_r_pentominoes", {{".**/**./.*.", 0, 0}, {".**/**./.*.", 9, 3}}, 300},
+                    Joined{"glider_annihilates_a_block_at_the_edge",
+                           {{"**/**", 0, 0}, {".*./..*/***", -10, -10}, {"***", 30, -20}},
+                           100},
+                    Joined{"eater_eats_a_glider", {{"**../*.*./..*./..**", 0, 0}, {"..*/*.*/.**", -6, -10}}, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
