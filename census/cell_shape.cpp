@@ -32,6 +32,16 @@ void shape_size(CellShape* shape, int64_t width, int64_t height) {
     shape->tiles.clear();
 }
 
+// One bit per byte of the word that holds a live cell, gathered into 8
+// bits: the tiles of a word's 64 columns.
+uint64_t tile_bits(uint64_t any) {
+    any |= any >> 4;
+    any |= any >> 2;
+    any |= any >> 1;
+    any &= 0x0101010101010101;
+    return (any * 0x0102040810204080) >> 56;
+}
+
 // Sets the tiles of a large shape from its bits.
 void shape_tile(CellShape* shape) {
     const int32_t tile_columns = (shape->width + 7) / 8;
@@ -45,13 +55,7 @@ void shape_tile(CellShape* shape) {
             uint64_t any = 0;
             for (int32_t r = 8 * tr; r < r_end; ++r) any |= shape_row(*shape, r)[w];
             if (any == 0) continue;
-            // One bit per byte that holds a live cell, gathered into 8 bits.
-            any |= any >> 4;
-            any |= any >> 2;
-            any |= any >> 1;
-            any &= 0x0101010101010101;
-            const uint64_t eight = (any * 0x0102040810204080) >> 56;
-            tiles[w / 8] |= eight << (8 * (w % 8));
+            tiles[w / 8] |= tile_bits(any) << (8 * (w % 8));
         }
     }
 }
@@ -123,23 +127,41 @@ void shape_of_grid(const LifeGrid& grid, CellShape* shape) {
     }
     shape_blank(grid.live, shape);
     shape->population = grid.population;
+    const bool tiled = shape->row_words > 1 || shape->height > 64;
+    if (tiled) {
+        shape->tile_words = ((shape->width + 7) / 8 + 63) / 64;
+        shape->tiles.assign(static_cast<size_t>((shape->height + 7) / 8) * static_cast<size_t>(shape->tile_words), 0);
+    }
     const int64_t offset = grid.live.min_x - grid.x0;
     const int64_t w0 = offset / 64;
     const int shift = static_cast<int>(offset % 64);
     const uint64_t last_mask = shape->width % 64 == 0 ? ~uint64_t{0} : (uint64_t{1} << (shape->width % 64)) - 1;
+    const bool spans = grid.words > 1;
     for (int32_t r = 0; r < shape->height; ++r) {
-        const uint64_t* src =
-            &grid.cells[static_cast<size_t>(grid.live.min_y - grid.y0 + r) * static_cast<size_t>(grid.words)];
+        const size_t row = static_cast<size_t>(grid.live.min_y - grid.y0 + r);
+        // Shape word k is made of board words w0 + k and w0 + k + 1: only
+        // those next to the row's live words can hold a cell.
+        int64_t k0 = 0, k1 = shape->row_words - 1;
+        if (spans) {
+            if (grid.first_word[row] > grid.last_word[row]) continue;
+            k0 = std::max<int64_t>(k0, grid.first_word[row] - w0 - 1);
+            k1 = std::min<int64_t>(k1, grid.last_word[row] - w0);
+        }
+        const uint64_t* src = &grid.cells[row * static_cast<size_t>(grid.words)];
         uint64_t* dst = &shape->bits[static_cast<size_t>(r) * static_cast<size_t>(shape->row_words)];
-        for (int32_t k = 0; k < shape->row_words; ++k) {
+        uint64_t* tiles = tiled ? &shape->tiles[static_cast<size_t>(r / 8) * static_cast<size_t>(shape->tile_words)]
+                                : nullptr;
+        for (int64_t k = k0; k <= k1; ++k) {
             const int64_t w = w0 + k;
             const uint64_t lo = src[w];
             const uint64_t hi = w + 1 < grid.words ? src[w + 1] : 0;
-            dst[k] = shift == 0 ? lo : (lo >> shift) | (hi << (64 - shift));
+            uint64_t v = shift == 0 ? lo : (lo >> shift) | (hi << (64 - shift));
+            if (k == shape->row_words - 1) v &= last_mask;
+            if (v == 0) continue;
+            dst[k] = v;
+            if (tiled) tiles[k / 8] |= tile_bits(v) << (8 * (k % 8));
         }
-        dst[shape->row_words - 1] &= last_mask;
     }
-    if (shape->row_words > 1 || shape->height > 64) shape_tile(shape);
 }
 
 void shape_of_points(const std::vector<LivePoint>& points, CellShape* shape) {
