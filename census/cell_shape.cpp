@@ -234,28 +234,32 @@ bool shapes_within_reach(const CellShape& a, int64_t adx, int64_t ady, const Cel
         return false;
     }
     // Every row of b near a's box, 64 cells at a time, against the cells of
-    // a in the 5 x 5 square around each of them: a's rows widened by two
-    // cells each way once, then five of them together.
+    // a in the 5 x 5 square around each of them: 68 cells of each of a's
+    // rows, five rows together, widened by two cells each way.
     const int64_t r_lo = std::max(bbox.min_y, abox.min_y - 2), r_hi = std::min(bbox.max_y, abox.max_y + 2);
     const int64_t x_lo = std::max(bbox.min_x, abox.min_x - 2), x_hi = std::min(bbox.max_x, abox.max_x + 2);
+    typedef unsigned __int128 Cells128;
     for (int64_t x = x_lo; x <= x_hi; x += 64) {
-        // Bit i of wide(ay): row ay of a has a live cell within two columns
-        // of column x + i.
-        auto wide = [&](int64_t ay) -> uint64_t {
+        // Bit k of cells(ay): the cell of row ay of a at column x - 2 + k.
+        auto cells = [&](int64_t ay) -> Cells128 {
             if (ay < abox.min_y || ay > abox.max_y) return 0;
-            uint64_t w = 0;
-            for (int64_t j = -2; j <= 2; ++j) w |= shape_window(a, ay - abox.min_y, x + j - abox.min_x);
-            return w;
+            const int64_t c = x - 2 - abox.min_x;
+            return static_cast<Cells128>(shape_window(a, ay - abox.min_y, c + 64)) << 64 |
+                   shape_window(a, ay - abox.min_y, c);
         };
-        // ring[k % 5] is wide(k) for rows y - 2 .. y + 2.
-        uint64_t ring[5];
-        for (int64_t k = r_lo - 2; k < r_lo + 2; ++k) ring[((k % 5) + 5) % 5] = wide(k);
+        // ring[k % 5] is cells(k) for rows y - 2 .. y + 2.
+        Cells128 ring[5];
+        for (int64_t k = r_lo - 2; k < r_lo + 2; ++k) ring[((k % 5) + 5) % 5] = cells(k);
         const uint64_t keep = x_hi - x < 63 ? (uint64_t{1} << (x_hi - x + 1)) - 1 : ~uint64_t{0};
         for (int64_t y = r_lo; y <= r_hi; ++y) {
-            ring[(((y + 2) % 5) + 5) % 5] = wide(y + 2);
+            ring[(((y + 2) % 5) + 5) % 5] = cells(y + 2);
             const uint64_t bits = shape_window(b, y - bbox.min_y, x - bbox.min_x) & keep;
             if (bits == 0) continue;
-            if (((ring[0] | ring[1] | ring[2] | ring[3] | ring[4]) & bits) != 0) return true;
+            // Bit i: a live cell of a within two rows and two columns of
+            // column x + i.
+            const Cells128 near = ring[0] | ring[1] | ring[2] | ring[3] | ring[4];
+            const uint64_t wide = static_cast<uint64_t>(near | near >> 1 | near >> 2 | near >> 3 | near >> 4);
+            if ((wide & bits) != 0) return true;
         }
     }
     return false;
