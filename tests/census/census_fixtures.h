@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,6 +74,17 @@ inline Points evolved(const Points& cells, int32_t generations) {
         return a.y != b.y ? a.y < b.y : a.x < b.x;
     });
     return out;
+}
+
+// Whether some cell of a is within two cells of some cell of b, cell by
+// cell: the two can then affect each other's next generation.
+inline bool within_two(const Points& a, const Points& b) {
+    for (const LivePoint& p : a) {
+        for (const LivePoint& q : b) {
+            if (std::abs(p.x - q.x) <= 2 && std::abs(p.y - q.y) <= 2) return true;
+        }
+    }
+    return false;
 }
 
 // The pattern as a picture text, for failure messages.

@@ -81,15 +81,6 @@ INSTANTIATE_TEST_SUITE_P(Lanes, GliderOnBlock,
                                          Collision{"annihilates", 0, "empty"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Whether some cell of a is within two cells of some cell of b.
-bool within_two(const Points& a, const Points& b) {
-    for (const LivePoint& p : a) {
-        for (const LivePoint& q : b) {
-            if (std::abs(p.x - q.x) <= 2 && std::abs(p.y - q.y) <= 2) return true;
-        }
-    }
-    return false;
-}
 
 struct Approach {
     const char* name;

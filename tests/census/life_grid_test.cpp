@@ -122,15 +122,6 @@ CellShape board_shape(const Points& cells) {
     return shape;
 }
 
-// Some cell of a within two cells of some cell of b, cell by cell.
-bool within_cell_by_cell(const Points& a, const Points& b) {
-    for (const LivePoint& p : a) {
-        for (const LivePoint& q : b) {
-            if (std::abs(p.x - q.x) <= 2 && std::abs(p.y - q.y) <= 2) return true;
-        }
-    }
-    return false;
-}
 
 // Narrow, wide and tall shapes (one to three words a row, with and without
 // tiles), moved against each other: the word-wise comparison and the tiles
@@ -146,7 +137,7 @@ TEST(ShapeReach, AgreesWithCellByCellOnRandomShapes) {
         const int32_t by = static_cast<int32_t>(rng() % static_cast<uint32_t>(ah + bh + 8)) - bh - 4;
         const Points b = sparse(&rng, bx, by, bw, bh);
         const CellShape sa = board_shape(a), sb = board_shape(b);
-        const bool expected = within_cell_by_cell(a, b);
+        const bool expected = within_two(a, b);
         (expected ? within : apart) += 1;
         EXPECT_EQ(shapes_within_reach(sa, 0, 0, sb, 0, 0), expected) << "trial " << trial;
         EXPECT_EQ(shapes_within_reach(sb, 0, 0, sa, 0, 0), expected) << "trial " << trial;

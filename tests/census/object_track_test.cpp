@@ -3,8 +3,6 @@
 // generation checked against the tile engine.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "census_fixtures.h"
 #include "object_track.h"
 
@@ -111,15 +109,6 @@ struct Joined {
     int32_t horizon;
 };
 
-// Whether some cell of a is within two cells of some cell of b.
-bool within_two(const Points& a, const Points& b) {
-    for (const LivePoint& p : a) {
-        for (const LivePoint& q : b) {
-            if (std::abs(p.x - q.x) <= 2 && std::abs(p.y - q.y) <= 2) return true;
-        }
-    }
-    return false;
-}
 
 class TrackJoined : public testing::TestWithParam<Joined> {};
 
