@@ -1,7 +1,7 @@
 // Censuses per second of glider and block collisions: from the collision,
 // which the census runs until it settles, and from its debris once settled,
 // which the census has only to separate and name; and the same collisions
-// met again, answered from the thread's cache. Items are censuses.
+// met again, answered from a cache. Items are censuses.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "cell_table.h"
 #include "block_glider.h"
 #include "census.h"
+#include "census_cache.h"
 #include "live_cells.h"
 #include "tiles_evolve.h"
 
@@ -30,15 +31,15 @@ Pattern evolved(const Pattern& p, int32_t generations) {
     return out;
 }
 
-// Each pass at a settling limit of its own (1,000 and up), so that no
-// census is answered from what the thread remembers of earlier passes;
-// with `repeat`, every pass at 1,000, so that all but the first are.
+// Every census taken in full; with `repeat`, through a cache, so that all
+// passes but the first are answered from it.
 void run_censuses(benchmark::State& state, const std::vector<Pattern>& patterns, bool repeat = false) {
     CensusSettings settings;
-    int32_t pass = 0;
+    CensusCache cache;
     for (auto _ : state) {
-        settings.settle_limit = repeat ? 1000 : 1000 + pass++ % 1000000;
-        for (const Pattern& p : patterns) benchmark::DoNotOptimize(census_text(p, settings));
+        for (const Pattern& p : patterns) {
+            benchmark::DoNotOptimize(census_text(p, settings, repeat ? &cache : nullptr));
+        }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(patterns.size()));
 }

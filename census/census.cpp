@@ -65,18 +65,16 @@ std::vector<CensusCount> census_run(const std::vector<LivePoint>& cells, int64_t
 
 }  // namespace
 
-std::vector<CensusCount> census_take(const std::vector<LivePoint>& cells, const CensusSettings& settings) {
+std::vector<CensusCount> census_take(const std::vector<LivePoint>& cells, const CensusSettings& settings,
+                                     CensusCache* cache) {
     const int64_t limit = std::clamp(settings.settle_limit, 0, CENSUS_MAX_LIMIT);
     const int32_t horizon = std::clamp(settings.max_period, 1, CENSUS_MAX_PERIOD);
-    // One cache a thread: censuses on several threads share nothing.
-    thread_local CensusCache cache;
-    thread_local std::string key;
-    const bool keyed = census_key(cells, limit, horizon, &key);
+    const bool keyed = cache != nullptr && census_key(cells, limit, horizon, &cache->key);
     if (keyed) {
-        if (const std::vector<CensusCount>* known = census_cache_find(cache, key)) return *known;
+        if (const std::vector<CensusCount>* known = census_cache_find(*cache, cache->key)) return *known;
     }
     std::vector<CensusCount> counts = census_run(cells, limit, horizon);
-    if (keyed) census_cache_store(&cache, key, counts);
+    if (keyed) census_cache_store(cache, cache->key, counts);
     return counts;
 }
 
@@ -159,8 +157,8 @@ std::string census_format(const std::vector<CensusCount>& counts) {
     return text;
 }
 
-std::string census_text(const std::vector<LivePoint>& cells, const CensusSettings& settings) {
-    return census_format(census_take(cells, settings));
+std::string census_text(const std::vector<LivePoint>& cells, const CensusSettings& settings, CensusCache* cache) {
+    return census_format(census_take(cells, settings, cache));
 }
 
 std::string apgcode_of(const std::vector<LivePoint>& cells, int32_t max_period) {

@@ -17,9 +17,10 @@
 // the limit), one such name for each group of cells that may still affect
 // one another: a glider gun is one of them, beside the gliders it has shot.
 //
-// Safe to run on several threads at once: every state is the caller's, the
-// call's own or its thread's (census_take remembers the censuses of recent
-// patterns, up to translation, one bounded cache a thread: census_cache.h).
+// Safe to run on several threads at once: every state is the caller's or
+// the call's own. A caller that meets the same patterns again (a search's
+// worker, plendor's run) lends a cache of recent censuses, kept up to
+// translation and bounded (census_cache.h), one a thread.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@
 #include <vector>
 
 #include "plane_geometry.h"
+
+struct CensusCache;
 
 inline constexpr int32_t CENSUS_MAX_LIMIT = 1 << 24;   // settle_limit is cut to this
 inline constexpr int32_t CENSUS_MAX_PERIOD = 1 << 16;  // max_period is cut to this
@@ -52,14 +55,17 @@ struct CensusCount {
 
 // The census of the pattern of live cells `cells` (any order, duplicates
 // allowed; at 32-bit positions, as a cell table holds them): one entry per
-// name, in ASCII order of the names; none for an empty result.
-std::vector<CensusCount> census_take(const std::vector<LivePoint>& cells, const CensusSettings& settings);
+// name, in ASCII order of the names; none for an empty result. Answered
+// from `cache` when it holds the pattern, and kept there; null: no cache.
+std::vector<CensusCount> census_take(const std::vector<LivePoint>& cells, const CensusSettings& settings,
+                                     CensusCache* cache = nullptr);
 
 // The census text of counts in the order given (see above).
 std::string census_format(const std::vector<CensusCount>& counts);
 
-// census_format(census_take(cells, settings)).
-std::string census_text(const std::vector<LivePoint>& cells, const CensusSettings& settings);
+// census_format(census_take(cells, settings, cache)).
+std::string census_text(const std::vector<LivePoint>& cells, const CensusSettings& settings,
+                        CensusCache* cache = nullptr);
 
 // Cells spread over this many columns or rows are no one object.
 inline constexpr int64_t CENSUS_MAX_SPREAD = 1 << 16;

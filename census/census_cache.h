@@ -3,7 +3,8 @@
 // three of its censuses is new), and a census depends only on the shape of
 // the pattern and the settings, not on where it stands.
 //
-// A cache belongs to one caller or one thread; it holds at most
+// A cache belongs to one caller, lent to census_take, and is used by one
+// thread at a time (a search's worker keeps one in its tables); it holds at most
 // CENSUS_CACHE_ENTRIES patterns and CENSUS_CACHE_BYTES of keys and names,
 // and forgets everything when either is reached.
 #pragma once
@@ -25,6 +26,7 @@ inline constexpr size_t CENSUS_CACHE_MAX_CELLS = 4096;
 struct CensusCache {
     std::unordered_map<std::string, std::vector<CensusCount>> entries;
     size_t bytes = 0;  // keys and names held
+    std::string key;   // scratch: the key of the pattern being looked up
 };
 
 // The key of the pattern `cells` (duplicates allowed) under the settings

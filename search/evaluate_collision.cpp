@@ -142,7 +142,8 @@ const char* not_shown(const CollisionJob& job) {
 
 // The top left corner of what is left, and its census, when asked for and
 // the filter admits the outcome (found in full but for both).
-void note_cells(const CollisionJob& job, const std::vector<LivePoint>& cells, CollisionOutcome* outcome) {
+void note_cells(const CollisionJob& job, const std::vector<LivePoint>& cells, CollisionOutcome* outcome,
+                EvaluationScratch* scratch) {
     const ReportFormat& format = *job.settings->format;
     if (format.where) {
         CellBounds box = BOUNDS_EMPTY;
@@ -158,7 +159,7 @@ void note_cells(const CollisionJob& job, const std::vector<LivePoint>& cells, Co
         for (const LivePoint& p : cells) points.push_back({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
         CensusSettings settings;
         settings.settle_limit = format.census_limit;
-        outcome->census = census_text(points, settings);
+        outcome->census = census_text(points, settings, &scratch->census);
     }
 }
 
@@ -222,7 +223,7 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, const EvaluationCel
         outcome.result_text = not_shown(job);
         outcome.population = static_cast<int32_t>(cells->size());
         outcome.period = PERIOD_NONE;
-        note_cells(job, *cells, &outcome);
+        note_cells(job, *cells, &outcome, scratch);
         return outcome;
     }
 
@@ -255,6 +256,6 @@ CollisionOutcome evaluate_collision(const CollisionJob& job, const EvaluationCel
     outcome.result_text = outcome.period != PERIOD_OTHER ? remainder_text(job, cells, base, scratch)
                                                          : not_shown(job);
     outcome.population = static_cast<int32_t>(cells->size());
-    note_cells(job, *cells, &outcome);
+    note_cells(job, *cells, &outcome, scratch);
     return outcome;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "census_cache.h"
 #include "collide_contacts.h"
 #include "collision.h"
 #include "layer_period.h"
@@ -42,6 +43,7 @@ EvaluationCells evaluation_cells(const CollisionJob& job);
 
 // Storage an evaluation reuses from one collision to the next.
 struct EvaluationScratch {
+    CensusCache census;            // the censuses this worker took lately
     std::vector<LivePoint> cells;  // the collision being evaluated
     std::vector<LivePoint> start;  // the cells a run starts from, kept for the table
     std::vector<LivePoint> again;  // the collision run again, further on

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "census.h"
+#include "census_cache.h"
 #include "census_summary.h"
 #include "layer_period.h"
 #include "output_sink.h"
@@ -55,7 +56,7 @@ bool flying_alone(const GliderSet& set, int64_t n, const std::vector<LivePoint>&
 }
 
 // What is left at -gen, as an evaluated collision's outcome.
-CollisionOutcome outcome_of(const SearchSettings& s, const GliderClass& c, std::string* text) {
+CollisionOutcome outcome_of(const SearchSettings& s, const GliderClass& c, std::string* text, CensusCache* cache) {
     CollisionOutcome outcome{};
     const std::vector<LivePoint> cells = cells_at(c.set, s.eval_gen);
     outcome.population = static_cast<int32_t>(cells.size());
@@ -73,7 +74,7 @@ CollisionOutcome outcome_of(const SearchSettings& s, const GliderClass& c, std::
     if (s.format.census || s.summary) {
         CensusSettings census;
         census.settle_limit = s.format.census_limit;
-        outcome.census = census_text(cells, census);
+        outcome.census = census_text(cells, census, cache);
     }
     return outcome;
 }
@@ -134,10 +135,10 @@ struct UnitWork {
 
 // Lines of classes [begin, end), in order.
 void piece_lines(const SearchSettings& s, const std::vector<GliderClass>& classes, size_t begin, size_t end,
-                 PieceResult* result) {
+                 CensusCache* cache, PieceResult* result) {
     std::string census;
     for (size_t i = begin; i < end; ++i) {
-        const std::string line = glider_line(s, classes[i], &census);
+        const std::string line = glider_line(s, classes[i], &census, cache);
         if (line.empty()) continue;
         ++result->classes;
         if (s.summary) {
@@ -157,7 +158,7 @@ std::string clock_text(double seconds) {
 
 }  // namespace
 
-std::string glider_line(const SearchSettings& s, const GliderClass& c, std::string* census) {
+std::string glider_line(const SearchSettings& s, const GliderClass& c, std::string* census, CensusCache* cache) {
     std::string line;
     OutputSink sink = sink_to_buffer(&line);
     std::vector<LivePoint> first;
@@ -165,7 +166,7 @@ std::string glider_line(const SearchSettings& s, const GliderClass& c, std::stri
     sink_puts(&sink, cells_text(first).c_str());
     if (s.eval_gen != 0) {
         std::string text;
-        const CollisionOutcome outcome = outcome_of(s, c, &text);
+        const CollisionOutcome outcome = outcome_of(s, c, &text, cache);
         if (!report_admits(outcome, s.filter)) return "";
         if (census != nullptr) *census = outcome.census;
         sink_putc(&sink, ' ');
@@ -225,6 +226,7 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
     for (int i = 0; i < threads; ++i) {
         workers.emplace_back([&] {
             SetThreadPriority(GetCurrentThread(), s.priority);
+            CensusCache cache;  // this worker's censuses, kept while it runs
             std::unique_lock<std::mutex> hold(lock);
             while (!stopped()) {
                 // A piece of the earliest unit that has one, so units are
@@ -240,7 +242,7 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
                     const size_t begin = piece * PIECE_CLASSES;
                     PieceResult result;
                     piece_lines(s, unit->classes, begin, std::min(begin + PIECE_CLASSES, unit->classes.size()),
-                                &result);
+                                &cache, &result);
                     hold.lock();
                     unit->results[piece] = std::move(result);
                     ++unit->done;

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <string>
 
+#include "census.h"
 #include "glider_collisions.h"
 #include "search_run.h"
 #include "search_settings.h"
@@ -41,8 +42,10 @@ inline constexpr int64_t GLIDER_LEAD = 4;
 
 // The report line of one class, ended by a newline; empty when the filter
 // does not admit it. With -gen, *census (when not null) gets the census of
-// what is left, found with -census or -summary.
-std::string glider_line(const SearchSettings& settings, const GliderClass& c, std::string* census);
+// what is left, found with -census or -summary, through `cache` (the
+// caller's, null for none).
+std::string glider_line(const SearchSettings& settings, const GliderClass& c, std::string* census,
+                        CensusCache* cache);
 
 // Runs -gliders with finished settings, writing every unit asked for.
 // Ends as search_run does: done, a failed write, or stopped with the units

@@ -52,16 +52,22 @@ TEST(CensusCache, FindsWhatWasStoredAndForgetsWhenFull) {
     EXPECT_LE(cache.bytes, CENSUS_CACHE_BYTES);
 }
 
-// A census met again, moved, is the census of the pattern there.
+// A census met again through a cache, moved, is the census of the pattern
+// there, as taken without one; a turned pattern, or another limit, is
+// another entry.
 TEST(CensusCache, CensusesOfMovedPatternsAgree) {
     const Points herschel = picture("*../***/*.*/..*");
-    const std::string first = census_text(herschel, CensusSettings{});
-    EXPECT_EQ(census_text(moved(herschel, 5000, -5000), CensusSettings{}), first);
-    EXPECT_EQ(census_text(oriented(herschel, 5), CensusSettings{}), first);
+    CensusCache cache;
+    const std::string first = census_text(herschel, CensusSettings{}, &cache);
+    EXPECT_EQ(cache.entries.size(), 1u);
+    EXPECT_EQ(first, census_text(herschel, CensusSettings{}));
+    EXPECT_EQ(census_text(moved(herschel, 5000, -5000), CensusSettings{}, &cache), first);
+    EXPECT_EQ(census_text(oriented(herschel, 5), CensusSettings{}, &cache), first);
     CensusSettings short_run;
     short_run.settle_limit = 10;
-    EXPECT_EQ(census_text(moved(herschel, 1, 1), short_run),
+    EXPECT_EQ(census_text(moved(herschel, 1, 1), short_run, &cache),
               "unsettled_" + std::to_string(evolved(herschel, 10).size()));
+    EXPECT_EQ(cache.entries.size(), 3u);
 }
 
 }  // namespace
