@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "glider_collisions.h"
-#include "held_files.h"
 #include "live_cells.h"
+#include "read_line.h"
 
 namespace {
 
@@ -38,14 +38,6 @@ std::vector<std::vector<LivePoint>> parts_of(const std::vector<LivePoint>& cells
     return parts;
 }
 
-// The next line of `in` into *line, without its newline; false at the end.
-bool read_text_line(FILE* in, std::string* line) {
-    line->clear();
-    int c;
-    while ((c = getc(in)) != EOF && c != '\n') line->push_back(static_cast<char>(c));
-    return c == '\n' || !line->empty();
-}
-
 // Whether the line is an RLE header, "x = m, y = n[, rule = ...]".
 bool is_rle_header(const std::string& line) {
     size_t at = line.find_first_not_of(" \t");
@@ -62,18 +54,20 @@ bool is_rle_body_text(const std::string& line) {
     });
 }
 
-// The RLE bodies of a collection file, in order, when every line that is
-// neither blank nor a "#" comment is an RLE body or header: a body a line
-// where no header comes first, and after a header the body of that RLE
-// document, on as many lines as it takes up to its "!". False, with
-// nothing read, for any other file.
-bool rle_collection(const char* path, const HeldFiles* held, std::vector<std::string>* bodies) {
-    FILE* in = held_file_open(held, path);
-    if (in == nullptr) return false;
+// The RLE bodies of a collection file, read from its stream's lines, in
+// order, when every line that is neither blank nor a "#" comment is an RLE
+// body or header: a body a line where no header comes first, and after a
+// header the body of that RLE document, on as many lines as it takes up to
+// its "!". False, with *bodies empty, for any other file, and when the
+// reading fails (the pattern reader, reading the file again, says why).
+bool rle_collection(PatternStream* stream, std::vector<std::string>* bodies) {
     std::string line, document;
     bool in_document = false;
     bool collection = true;
-    while (collection && read_text_line(in, &line)) {
+    PatternError error;
+    LineRead read = LINE_END;
+    while (collection && (read = stream_line_next(stream, &error)) == LINE_READ) {
+        line = stream->text;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#' ||
             std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c) != 0; })) {
@@ -100,8 +94,7 @@ bool rle_collection(const char* path, const HeldFiles* held, std::vector<std::st
             in_document = false;
         }
     }
-    fclose(in);
-    if (!collection) {
+    if (!collection || read == LINE_FAILED) {
         bodies->clear();
         return false;
     }
@@ -168,15 +161,7 @@ std::string glider_classify_cells(const std::vector<LivePoint>& cells, int32_t d
         // Gliders that touched before without a trace, as two passing each
         // other by: run on from that first contact, the gliders met must be
         // these, or what touched them there changed them.
-        std::vector<LivePoint> now = cells;
-        std::sort(now.begin(), now.end(), [](const LivePoint& a, const LivePoint& b) {
-            return a.x != b.x ? a.x < b.x : a.y < b.y;
-        });
-        const std::vector<LivePoint> run = glider_set_state(set, first, 0);
-        const auto same = [](const LivePoint& a, const LivePoint& b) { return a.x == b.x && a.y == b.y; };
-        if (!std::equal(now.begin(), now.end(), run.begin(), run.end(), same)) {
-            return "refused: a glider not from afar";
-        }
+        if (!glider_set_alone_at(set, 0, glider_set_state(set, first, 0))) return "refused: a glider not from afar";
     }
     GliderSet from_first;
     for (const Glider& g : set) from_first.push_back(glider_shifted(g, first));
@@ -191,8 +176,9 @@ bool glider_classify_file(const SearchSettings& s, OutputSink* sink, PatternErro
     PatternStream* stream = pattern_open(s.classify_file, error, s.notes, s.held);
     if (stream == nullptr) return false;
     std::vector<std::string> bodies;
-    if (rle_collection(s.classify_file, s.held, &bodies)) {
-        pattern_close(stream);
+    const bool collection = rle_collection(stream, &bodies);
+    pattern_close(stream);
+    if (collection) {
         std::vector<LivePoint> cells;
         int64_t number = 0;
         for (const std::string& body : bodies) {
@@ -201,6 +187,9 @@ bool glider_classify_file(const SearchSettings& s, OutputSink* sink, PatternErro
         }
         return true;
     }
+    // Any other pattern file, read again from its start by its own reader.
+    stream = pattern_open(s.classify_file, error, s.notes, s.held);
+    if (stream == nullptr) return false;
     CellTable* table = new CellTable{};
     PatternRead read;
     std::vector<LivePoint> cells;

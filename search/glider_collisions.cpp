@@ -141,6 +141,10 @@ std::vector<LivePoint> glider_set_state(const GliderSet& set, int64_t from, int6
     return cells;
 }
 
+bool glider_set_alone_at(const GliderSet& set, int64_t t, const std::vector<LivePoint>& cells) {
+    return same_cells(cells, glider_set_state(set, t, t));
+}
+
 bool glider_set_all_take_part(const GliderSet& set, int64_t horizon) {
     const std::vector<LivePoint> all = glider_set_state(set, 0, horizon);
     for (size_t i = 0; i < set.size(); ++i) {

@@ -50,6 +50,10 @@ std::vector<GliderClass> glider_pairs();
 // from there; distinct and sorted by x, then y.
 std::vector<LivePoint> glider_set_state(const GliderSet& set, int64_t from, int64_t to);
 
+// Whether `cells`, distinct and sorted as glider_set_state sorts them, are
+// the set's gliders flying alone at generation t.
+bool glider_set_alone_at(const GliderSet& set, int64_t t, const std::vector<LivePoint>& cells);
+
 // Whether every glider of the set takes part by generation `horizon`: the
 // state there differs from the other gliders' state together with the
 // glider flying alone. The set's first contact is generation 0.

@@ -47,20 +47,12 @@ std::vector<LivePoint> cells_at(const GliderSet& set, int64_t n) {
     return glider_set_state(set, t < 0 ? t : 0, t);
 }
 
-// Whether the cells are the gliders flying alone at generation n.
-bool flying_alone(const GliderSet& set, int64_t n, const std::vector<LivePoint>& cells) {
-    const int64_t t = n - 1 - GLIDER_LEAD;
-    const std::vector<LivePoint> alone = glider_set_state(set, t, t);
-    return std::equal(cells.begin(), cells.end(), alone.begin(), alone.end(),
-                      [](const LivePoint& p, const LivePoint& q) { return p.x == q.x && p.y == q.y; });
-}
-
 // What is left at -gen, as an evaluated collision's outcome.
 CollisionOutcome outcome_of(const SearchSettings& s, const GliderClass& c, std::string* text, CensusCache* cache) {
     CollisionOutcome outcome{};
     const std::vector<LivePoint> cells = cells_at(c.set, s.eval_gen);
     outcome.population = static_cast<int32_t>(cells.size());
-    if (flying_alone(c.set, s.eval_gen, cells)) {
+    if (glider_set_alone_at(c.set, s.eval_gen - 1 - GLIDER_LEAD, cells)) {
         outcome.period = PERIOD_NONE;
         *text = "not_shown";
     } else {
@@ -222,6 +214,7 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
     // the threads, not the run.
     const int64_t window = 2 * static_cast<int64_t>(threads);
     const auto stopped = [&] { return stop->load(std::memory_order_relaxed); };
+    const auto complete = [](const UnitWork& w) { return w.ready && w.done == w.pieces; };
     std::vector<std::thread> workers;
     for (int i = 0; i < threads; ++i) {
         workers.emplace_back([&] {
@@ -282,7 +275,7 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
         std::vector<PieceResult> results;
         {
             std::unique_lock<std::mutex> hold(lock);
-            while (!(w.ready && w.done == w.pieces) && !stopped()) {
+            while (!complete(w) && !stopped()) {
                 changed.wait_for(hold, std::chrono::milliseconds(200));
                 if (s.progress && Clock::now() - said >= std::chrono::seconds(1)) {
                     said = Clock::now();
@@ -292,7 +285,7 @@ SearchEnd glider_run(const SearchSettings& s, OutputSink* sink, const std::atomi
                             clock_text(std::chrono::duration<double>(said - start).count()).c_str());
                 }
             }
-            if (!(w.ready && w.done == w.pieces)) break;
+            if (!complete(w)) break;
             results = std::move(w.results);
             w.classes = std::vector<GliderClass>();
             written = unit + 1;
