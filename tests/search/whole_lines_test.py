@@ -16,6 +16,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from life_reference import life  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GLIDER = os.path.join(ROOT, "examples", "lists", "glider.txt")
 failures = []
@@ -47,17 +50,6 @@ def moved(cells):
     return {(x - mx, y - my) for x, y in cells}
 
 
-def step(cells):
-    """One generation of B3/S23."""
-    counts = {}
-    for x, y in cells:
-        for dx in (-1, 0, 1):
-            for dy in (-1, 0, 1):
-                if dx or dy:
-                    counts[(x + dx, y + dy)] = counts.get((x + dx, y + dy), 0) + 1
-    return {c for c, n in counts.items() if n == 3 or (n == 2 and c in cells)}
-
-
 def main():
     quarrix = os.path.abspath(sys.argv[1])
     far = "**" + "." * 8998 + "**!**" + "." * 8998 + "**!"
@@ -66,7 +58,7 @@ def main():
         glider = cells_of(f.read().split()[0])
     phases = [glider]
     for _ in range(3):
-        phases.append(step(phases[-1]))
+        phases.append(life(phases[-1]))
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "far_blocks.txt")
         with open(path, "w") as f:

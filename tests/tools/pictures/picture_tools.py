@@ -5,6 +5,9 @@ import os
 import shutil
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from life_reference import life  # noqa: E402,F401  (the tests here take it from this module)
+
 SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
 
 
@@ -33,6 +36,15 @@ def find_bgolly():
     return find_program("TESSARY_BGOLLY", "bgolly")
 
 
+def bgolly_or_skip():
+    """bgolly's path; without one the test ends as skipped."""
+    bgolly = find_bgolly()
+    if bgolly is None:
+        print("SKIP: no bgolly (set TESSARY_BGOLLY, or install the golly package)")
+        sys.exit(SKIP)
+    return bgolly
+
+
 def chromium_command(chromium, work, *extra):
     """Headless Chromium with a profile of its own in `work`, nothing fetched
     in the background, one device pixel a CSS pixel, then `extra`."""
@@ -57,14 +69,3 @@ def pattern_cells(text, x0=0, y0=0):
     return cells
 
 
-def life(cells, generations):
-    """`cells` after `generations` generations of B3/S23."""
-    for _ in range(generations):
-        counts = {}
-        for x, y in cells:
-            for dx in (-1, 0, 1):
-                for dy in (-1, 0, 1):
-                    if dx or dy:
-                        counts[(x + dx, y + dy)] = counts.get((x + dx, y + dy), 0) + 1
-        cells = {c for c, n in counts.items() if n == 3 or (n == 2 and c in cells)}
-    return cells

@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-from picture_tools import SKIP, fail, find_bgolly
+from picture_tools import bgolly_or_skip, fail
 
 # Layouts that move blocks apart in every direction, none overlapping.
 LAYOUTS = [
@@ -41,10 +41,7 @@ def golly_cells(bgolly, path, work):
 
 def main():
     tessary, source = sys.argv[1], sys.argv[2]
-    bgolly = find_bgolly()
-    if bgolly is None:
-        print("SKIP: no bgolly (set TESSARY_BGOLLY, or install the golly package)")
-        sys.exit(SKIP)
+    bgolly = bgolly_or_skip()
     with open(source, "rb") as f:
         text = f.read() + EXTRA
 

@@ -17,7 +17,7 @@ import subprocess
 import sys
 import tempfile
 
-from picture_tools import SKIP, fail, find_bgolly, life, pattern_cells
+from picture_tools import bgolly_or_skip, fail, life, pattern_cells
 
 GENERATIONS = 1000
 # Close enough for the gliders of the input to hit other blocks.
@@ -79,10 +79,7 @@ def tessary_file(tessary, args, text, path):
 
 def main():
     tessary, source = sys.argv[1], sys.argv[2]
-    bgolly = find_bgolly()
-    if bgolly is None:
-        print("SKIP: no bgolly (set TESSARY_BGOLLY, or install the golly package)")
-        sys.exit(SKIP)
+    bgolly = bgolly_or_skip()
     with open(source, "rb") as f:
         lines = f.read().splitlines(keepends=True)
     spread = CLOSE + ["-spread", str(GENERATIONS)]
